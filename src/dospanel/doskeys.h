@@ -1,0 +1,11 @@
+#pragma once
+// What a panel in DOS mode does with a key, and deleting one DOS file.
+#include <cstdint>
+#include <string_view>
+
+class Panel;
+
+void handleDosKey(Panel& panel);
+// Opens the file for reading and writing, then erases it; the DOS error code of a
+// failed open is handed back, 0 otherwise.
+uint16_t deleteDosFile(std::string_view path);

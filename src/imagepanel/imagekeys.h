@@ -1,0 +1,5 @@
+#pragma once
+// What a panel in image mode does with a key.
+class Panel;
+
+void handleImageKey(Panel& panel);

@@ -1,0 +1,168 @@
+#pragma once
+// DOS file services over host directories. The system talks to this class the way the
+// DOS program called interrupt 21h: DOS paths ("C:\GAMES\ELITE.TRD"), 8.3 names in
+// capitals, attribute bytes, handles, and a DOS error code after every failed call.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::dos {
+
+// Attribute bits of a directory entry.
+constexpr uint8_t attrReadOnly = 0x01;
+constexpr uint8_t attrHidden = 0x02;
+constexpr uint8_t attrSystem = 0x04;
+constexpr uint8_t attrVolume = 0x08;
+constexpr uint8_t attrDirectory = 0x10;
+constexpr uint8_t attrArchive = 0x20;
+
+// DOS error codes (the ones this platform reports).
+constexpr uint16_t errNone = 0;
+constexpr uint16_t errFileNotFound = 2;
+constexpr uint16_t errPathNotFound = 3;
+constexpr uint16_t errTooManyOpenFiles = 4;
+constexpr uint16_t errAccessDenied = 5;
+constexpr uint16_t errInvalidHandle = 6;
+constexpr uint16_t errInvalidDrive = 15;
+constexpr uint16_t errNoMoreFiles = 18;
+constexpr uint16_t errNotReady = 21;
+constexpr uint16_t errWriteFault = 29;
+constexpr uint16_t errReadFault = 30;
+constexpr uint16_t errDiskFull = 39;
+
+// What the host says a drive is; the system's own drive-type codes are derived from it.
+enum class HostDriveKind : uint8_t { fixed, removable, network, cdrom };
+
+struct Drive {
+  char letter;  // 'A'..'Z'
+  std::filesystem::path root;
+  HostDriveKind kind;
+};
+
+enum class OpenMode : uint8_t { read = 0, write = 1, readWrite = 2 };
+enum class SeekOrigin : uint8_t { start = 0, current = 1, end = 2 };
+
+using Handle = uint16_t;
+
+// One directory entry as find first / find next report it.
+struct FindResult {
+  uint8_t attribute = 0;
+  int32_t size = 0;    // capped at 2,147,483,647
+  std::string name;    // the 8.3 name in capitals ("GAME.TAP", "README", "." or "..")
+};
+
+// The search in progress between find first and find next.
+struct FindState {
+  std::vector<FindResult> matches;
+  size_t next = 0;
+};
+
+// Test hook: make writes fail as on a full disk (the write transfers fewer bytes than asked).
+struct FaultPlan {
+  int failWriteNumber = 0;      // 1-based number of the write call that transfers nothing; 0 = none
+  int64_t failAfterBytes = -1;  // writes transfer nothing beyond this many bytes in total; -1 = no limit
+  // Counters, advanced by every write call while the plan is installed.
+  int writesSeen = 0;
+  int64_t bytesWritten = 0;
+};
+
+class Dos {
+ public:
+  Dos();
+  ~Dos();
+  Dos(const Dos&) = delete;
+  Dos& operator=(const Dos&) = delete;
+
+  // --- drive table (set up by main before the system starts)
+  void mount(char letter, std::filesystem::path root, HostDriveKind kind);
+  const Drive* drive(char letter) const;
+  const std::vector<Drive>& drives() const { return drives_; }
+  // Makes the drive and directory that hold hostDirectory current, as the start-up
+  // directory; false when no drive contains it (the first drive's root is then current).
+  bool setCurrentFromHost(const std::filesystem::path& hostDirectory);
+
+  // --- current drive and directory (functions 19h, 47h)
+  uint8_t currentDrive() const;  // 0 = A:
+  // The current directory of a drive (0 = current, 1 = A:), without drive and leading
+  // backslash: "" at the root, "GAMES\ZX" below it.
+  std::string currentDirectory(uint8_t drive = 0) const;
+
+  // --- free space (function 36h); false for a drive that does not exist
+  bool freeSpace(uint8_t drive, uint16_t& sectorsPerCluster, uint16_t& freeClusters,
+                 uint16_t& bytesPerSector) const;
+
+  // --- drive queries that never touch the medium
+  // IOCTL 4408h: false when there is no such drive (carry set); removable set otherwise.
+  bool ioctlRemovable(uint8_t drive, bool& removable) const;
+  // IOCTL 4409h: false when there is no such drive; remote set otherwise.
+  bool ioctlRemote(uint8_t drive, bool& remote) const;
+  // CD-ROM extension (multiplex 1500h / 150Bh): letters it owns, and whether a drive (0 = A:) is one.
+  uint16_t cdromDriveCount() const;
+  bool cdromDriveCheck(uint8_t drive0) const;
+
+  // --- directory search (functions 4Eh, 4Fh). pattern is a DOS path ending in a
+  // wildcard name ("C:\GAMES\*.*"). Entries come in host-name order, "." and ".."
+  // first except at a drive's root. Normal files are always reported; hidden, system
+  // and directory entries only when their bit is in attrMask. Only regular files and
+  // directories are ever reported.
+  bool findFirst(std::string_view pattern, uint8_t attrMask, FindState& state, FindResult& result);
+  bool findNext(FindState& state, FindResult& result);
+
+  // --- file handles (functions 3Ch, 3Dh, 3Eh, 3Fh, 40h, 42h, 68h). Each returns false and
+  // sets lastError on failure. Opening for writing fails for a read-only file, also as root.
+  bool open(std::string_view path, OpenMode mode, Handle& handle);
+  // Creates a new file or truncates an existing one; a new file keeps the case of its name.
+  bool create(std::string_view path, Handle& handle);
+  bool read(Handle handle, void* buffer, uint32_t count, uint32_t& done);
+  // A full disk (or an installed fault) transfers fewer bytes than asked without an error, as DOS does.
+  bool write(Handle handle, const void* buffer, uint32_t count, uint32_t& done);
+  bool seek(Handle handle, int32_t offset, SeekOrigin origin, uint32_t& position);
+  bool fileSize(Handle handle, int32_t& size);
+  bool commit(Handle handle);  // flush the file's data to the medium
+  bool close(Handle handle);
+
+  // --- names (functions 41h, 56h)
+  bool erase(std::string_view path);
+  // Renames a file, replacing an existing target in one step (the host's atomic rename).
+  bool rename(std::string_view from, std::string_view to);
+  // True when the two DOS paths name the same existing file (same device and inode).
+  bool sameFile(std::string_view a, std::string_view b) const;
+
+  // --- program execution (function 4Bh). The program name is looked up in the current
+  // directory, or replaced by the host program set with setEmulator. Words of the command
+  // tail that name existing DOS files are handed over as their host paths. Runs without a
+  // shell, as an argument vector; false when the program could not be started.
+  void setEmulator(std::string hostCommand) { emulator_ = std::move(hostCommand); }
+  bool execute(std::string_view program, std::string_view commandTail);
+  // Called around a program run so that a front end can hand the terminal over.
+  void setExecHooks(void (*before)(void*), void (*after)(void*), void* context);
+
+  // Host path of a DOS path that exists (or whose directory exists, for a new file).
+  std::optional<std::filesystem::path> hostPath(std::string_view dosPath) const;
+
+  uint16_t lastError() const { return lastError_; }
+
+  // --- test hook
+  void setFaultPlan(const FaultPlan& plan) { faults_ = plan; faultsOn_ = true; }
+  void clearFaultPlan() { faultsOn_ = false; }
+  const FaultPlan& faultPlan() const { return faults_; }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::vector<Drive> drives_;
+  std::string emulator_;
+  uint16_t lastError_ = errNone;
+  FaultPlan faults_;
+  bool faultsOn_ = false;
+  void (*beforeExec_)(void*) = nullptr;
+  void (*afterExec_)(void*) = nullptr;
+  void* execContext_ = nullptr;
+};
+
+}  // namespace platform::dos

@@ -1,0 +1,13 @@
+#pragma once
+// Marking files of an image deleted, and packing the image without them.
+#include <cstdint>
+#include <string_view>
+
+// Name of the temporary image, in the start-up directory, while an image is packed.
+constexpr std::string_view packTemporaryName = "Velmora!.Swp";
+
+bool markDeleted(std::string_view imagePath, uint8_t record);
+// Rebuilds the image with its live files only. False when the pack could not complete;
+// the image is then exactly as it was. An image that cannot be opened or holds no files
+// is left alone and counts as done.
+bool packImage(std::string_view imagePath);

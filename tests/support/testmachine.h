@@ -1,0 +1,86 @@
+#pragma once
+// In-process test support: a Machine over a temporary drive, keys fed from a list,
+// virtual time, and exits that come back to the test as an exception.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace testing_support {
+
+// Thrown by the test host where the program would end.
+struct ProgramExit {
+  int code;
+};
+
+// A host whose key queue runs dry into a ProgramExit of code 3, like the headless front end.
+class TestHost : public platform::Host {
+ public:
+  void waitForKey(platform::Machine& machine) override;
+  void sleep(platform::Machine& machine, unsigned ms) override;
+  [[noreturn]] void terminate(platform::Machine& machine, int exitCode) override;
+  uint64_t elapsedMs = 0;
+  int keyWaits = 0;
+};
+
+// A fresh directory under the system temporary directory, removed afterwards.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(std::string_view name) const { return path_ / std::string(name); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// GoogleTest fixture: a Machine with C: mounted on a temporary directory, which is also
+// the start-up directory. Keys are queued with press / type.
+class MachineTest : public ::testing::Test {
+ protected:
+  MachineTest();
+  ~MachineTest() override;
+
+  platform::Machine machine;
+  TestHost host;
+  TempDir drive;
+
+  void press(uint8_t character, uint8_t scanCode = 0);
+  void pressExtended(uint8_t scanCode) { press(0, scanCode); }
+  void type(std::string_view text);
+  // The 80x25 screen from the display start, one line a row, code page 437 bytes.
+  std::string screenText() const;
+  std::string screenRow(int row) const;
+  uint8_t attributeAt(int x, int y) const;
+};
+
+// Files.
+std::string readFile(const std::filesystem::path& path);
+void writeFile(const std::filesystem::path& path, std::string_view bytes);
+std::filesystem::path fixturesDir();
+// Copies a file or folder of the shared fixtures into dir; returns the copy's path.
+std::filesystem::path copyFixture(std::string_view relative, const std::filesystem::path& dir);
+
+// The whole program, run headless as a separate process.
+struct RunResult {
+  int exitCode = -1;
+  std::string stdoutText;
+  std::string stderrText;
+  std::filesystem::path snapshotDir;
+  // Snapshot NNNN (1-based) as written by the headless front end.
+  std::string snapshotText(int n) const;
+  std::string snapshotAttributes(int n) const;
+  int snapshotCount() const;
+};
+RunResult runVelmora(const std::vector<std::string>& arguments, const std::filesystem::path& workingDir,
+                     const std::filesystem::path& snapshotDir);
+
+}  // namespace testing_support
