@@ -1,0 +1,58 @@
+// Transfers into an image panel: each file goes through an adder, whose result is shown,
+// and the target's catalogue is read again. The DOS lists have not changed.
+#include "imagepanel/imageload.h"
+#include "shell/panel/flags.h"
+#include "shell/panel/panel.h"
+#include "transfer/chosenrows.h"
+#include "transfer/refusals.h"
+#include "transfer/transfers.h"
+#include "zxformats/imagewriter.h"
+
+namespace {
+
+void reloadTarget(Panel& target) {
+  loadImagePanel(target);
+  redrawPending = 1;
+}
+
+}  // namespace
+
+void copyDosToImage(Panel& source, Panel& target) {
+  if (!showsDiskImage(target)) return;
+  std::string image = target.cursorPath();
+  forEachChosenDosRow(source, [&](uint16_t i) {
+    uint8_t kind = source.dosRow(i).kind;
+    uint8_t result;
+    if (kind == Hobeta)
+      result = addHobetaToImage(source.entryPath(i), image);
+    else if (kind == Screen)
+      result = addScreenToImage(source.entryPath(i), image);
+    else {
+      refuseKind(kind);
+      return;
+    }
+    showAddResult(result, dosToImageIoMessage);
+    // After every file, so that the panel lists what the image now holds.
+    reloadTarget(target);
+  });
+}
+
+void copyImageToImage(Panel& source, Panel& target) {
+  uint8_t kind = containerKind(source);
+  if (kind != DiskImage && kind != Hobeta) {
+    refuseKind(kind);
+    return;
+  }
+  if (!showsDiskImage(target)) return;
+  std::string image = target.cursorPath();
+  if (kind == Hobeta) {
+    // A Hobeta file holds one file: it is copied whatever the selection, which stays.
+    showAddResult(addHobetaToImage(source.cursorPath(), image), imageToImageIoMessage);
+  } else {
+    std::string sourceImage = source.cursorPath();
+    forEachChosenImageRow(source, [&](uint16_t i) {
+      showAddResult(addImageFileToImage(sourceImage, static_cast<uint8_t>(i - 1), image), imageToImageIoMessage);
+    });
+  }
+  reloadTarget(target);
+}
