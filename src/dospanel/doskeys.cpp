@@ -1,0 +1,176 @@
+// The keys of a panel in DOS mode: movement, marks, entering directories, deleting files,
+// and the commands that open their own dialogs (new image, drive menu).
+#include "dospanel/doskeys.h"
+
+#include <string>
+
+#include "dospanel/dosmoves.h"
+#include "dospanel/drives.h"
+#include "dospanel/marks.h"
+#include "dospanel/newimage.h"
+#include "dospanel/view/display.h"
+#include "dospanel/view/scan.h"
+#include "platform/machine.h"
+#include "screen/dialogs.h"
+#include "screen/keys.h"
+#include "shell/panel/flags.h"
+#include "shell/panel/panel.h"
+
+namespace {
+
+constexpr std::string_view deleteQuestion = "You realy Delete file(s)?";
+constexpr std::string_view directoryNotDeleted = "You can`t delete directory.";
+constexpr size_t longestPath = 255;
+
+bool onSubdir(const Panel& panel) { return panel.dosRow(panel.dosCursor).kind == Subdir; }
+
+void toggleCursorMark(Panel& panel) {
+  if (!onSubdir(panel)) setDosMark(panel, panel.dosCursor, !panel.dosRow(panel.dosCursor).selected);
+  dosCursorDown(panel);
+}
+
+// Subdirectories are never marked; mark gives a file row's new mark from its old one.
+template <typename Mark>
+void markFileRows(Panel& panel, Mark mark) {
+  for (uint16_t i = 1; i <= panel.dosCount; ++i) {
+    const DosEntry& row = panel.dosRow(i);
+    if (row.kind != Subdir) setDosMark(panel, i, mark(row.selected != 0));
+  }
+}
+
+void unmarkAll(Panel& panel) {
+  for (uint16_t i = 1; i <= panel.dosCount; ++i) setDosMark(panel, i, false);
+}
+
+void enterDirectory(Panel& panel) {
+  const DosEntry& row = panel.dosRow(panel.dosCursor);
+  std::string path = panel.path;
+  if (row.name.view() == "..") {
+    // From the character before the final backslash back to the one before it.
+    size_t previous = path.size() >= 2 ? path.rfind('\\', path.size() - 2) : std::string::npos;
+    if (previous == std::string::npos) return;
+    path.resize(previous + 1);
+  } else {
+    path += row.name.view();
+    if (!row.extension.empty()) path += "." + std::string(row.extension.view());
+    path += "\\";
+    if (path.size() > longestPath) return;  // a DOS path could not hold it
+  }
+  panel.path = path;
+  scanDirectory(panel);
+  panel.dosCursor = panel.dosCount > 0 ? 1 : 0;
+  panel.dosTop = 1;
+  sortDosEntries(panel);
+  drawDosPanel(panel);
+}
+
+void enterRow(Panel& panel) {
+  switch (panel.dosRow(panel.dosCursor).kind) {
+    case Subdir:
+      enterDirectory(panel);
+      break;
+    default:
+      break;
+  }
+}
+
+void deleteFiles(Panel& panel) {
+  if (!confirm(deleteQuestion)) {
+    redrawPending = 1;
+    return;
+  }
+  if (onSubdir(panel)) {
+    showMessage(directoryNotDeleted);
+  } else if (panel.dosSelectedCount == 0) {
+    deleteDosFile(panel.cursorPath());
+  } else {
+    for (uint16_t i = 1; i <= panel.dosCount; ++i) {
+      if (!panel.dosRow(i).selected) continue;
+      setDosMark(panel, i, false);
+      deleteDosFile(panel.entryPath(i));
+    }
+  }
+  reloadPending = 1;
+  redrawPending = 1;
+}
+
+void changeDrive(Panel& panel) {
+  if (chooseDrive(panel)) {
+    scanDirectory(panel);
+    sortDosEntries(panel);
+  }
+  drawDosPanel(panel);
+}
+
+void handleExtendedKey(Panel& panel, uint8_t scanCode) {
+  if (moveDosCursor(panel, scanCode)) {
+    drawDosPanel(panel);
+    return;
+  }
+  bool empty = panel.dosCount == 0;
+  switch (scanCode) {
+    case scanIns:
+      if (empty) return;
+      toggleCursorMark(panel);
+      drawDosPanel(panel);
+      break;
+    case scanF4:
+      newImageCommand(panel);
+      break;
+    case scanF8:
+    case scanDel:
+      if (!empty) deleteFiles(panel);
+      break;
+    case scanAltD:
+      changeDrive(panel);
+      break;
+    default:
+      break;
+  }
+}
+
+void handleCharacterKey(Panel& panel, uint8_t character) {
+  bool empty = panel.dosCount == 0;
+  switch (character) {
+    case keySpace:
+      if (empty) return;
+      toggleCursorMark(panel);
+      break;
+    case keyStar:
+      markFileRows(panel, [](bool marked) { return !marked; });
+      break;
+    case keyPlus:
+      markFileRows(panel, [](bool) { return true; });
+      break;
+    case keyMinus:
+      unmarkAll(panel);
+      break;
+    case keyEnter:
+      if (!empty) enterRow(panel);
+      return;
+    default:
+      return;
+  }
+  drawDosPanel(panel);
+}
+
+}  // namespace
+
+void handleDosKey(Panel& panel) {
+  if (!panel.isActive) return;
+  if (lastKeyExtended)
+    handleExtendedKey(panel, lastKeyCode);
+  else
+    handleCharacterKey(panel, lastKeyCode);
+}
+
+uint16_t deleteDosFile(std::string_view path) {
+  platform::dos::Dos& dos = platform::machine().dos;
+  platform::dos::Handle handle = 0;
+  // Opened for writing first, so that a read-only file stays where it is.
+  if (!dos.open(path, platform::dos::OpenMode::readWrite, handle)) return dos.lastError();
+  dos.close(handle);
+  // A failed erase is not reported: the file shows up again at the next scan.
+  dos.erase(path);
+  return platform::dos::errNone;
+}

@@ -1,0 +1,6 @@
+#pragma once
+// F4 in a DOS panel: a new empty disk image in the panel's directory, filled at once with
+// the panel's marked Hobeta and screen files.
+class Panel;
+
+void newImageCommand(Panel& panel);

@@ -1,0 +1,111 @@
+// The directory scan: each entry of the panel's directory is classified by the first
+// test it meets (directory attribute, exact size, Hobeta header, extension); everything
+// else is left out of the list.
+#include "dospanel/view/scan.h"
+
+#include <string>
+#include <string_view>
+
+#include "platform/machine.h"
+#include "screen/dialogs.h"
+#include "shell/panel/panel.h"
+#include "zxformats/hobeta.h"
+#include "zxformats/trdos.h"
+
+namespace {
+
+using platform::dos::FindResult;
+
+// Read-only, hidden, system, directory and archive entries; no volume label.
+constexpr uint8_t searchMask = 0x37;
+constexpr int32_t screenBytes = 6912;
+constexpr int32_t bitmapBytes = 6144;
+// Files of 17 bytes or less are left out: a Hobeta header alone holds no file.
+constexpr int32_t shortestCandidate = 18;
+
+constexpr std::string_view tooManyEntriesMessage = "More than 2500 files here: only the first 2500 are listed.";
+
+struct KindByExtension {
+  std::string_view extension;
+  EntryKind kind;
+};
+constexpr KindByExtension kindsByExtension[] = {{"TAP", Tape}, {"SPC", Spc}, {"Z80", Z80}};
+
+struct Classified {
+  bool listed = false;
+  uint8_t kind = Subdir;
+  uint8_t fileCount = 0;
+};
+
+// The name is cut at its first dot; ".." has nothing before it and stays whole.
+void splitName(std::string_view found, std::string_view& name, std::string_view& extension) {
+  size_t dot = found.find('.');
+  if (dot == 0 || dot == std::string_view::npos) {
+    name = found;
+    extension = {};
+  } else {
+    name = found.substr(0, dot);
+    extension = found.substr(dot + 1);
+  }
+}
+
+Classified classify(const std::string& path, const FindResult& entry, std::string_view extension) {
+  if (entry.attribute == platform::dos::attrDirectory) {
+    // Only a directory with no other attribute bit; the others fall to the size tests.
+    if (entry.name == ".") return {};
+    return {true, Subdir, 0};
+  }
+  if (entry.size == imageBytes) return {true, DiskImage, getFileCount(path + entry.name)};
+  if (entry.size == screenBytes || entry.size == bitmapBytes) return {true, Screen, 1};
+  if (entry.size < shortestCandidate) return {};
+  if (hasValidHobetaHeader(path + entry.name)) return {true, Hobeta, 1};
+  for (const KindByExtension& known : kindsByExtension)
+    if (extension == known.extension) return {true, known.kind, 0};
+  return {};
+}
+
+void appendRow(Panel& panel, std::string_view name, std::string_view extension, const Classified& what,
+               int32_t size) {
+  ++panel.dosCount;
+  DosEntry& row = panel.dosRow(panel.dosCount);
+  row = DosEntry{};
+  row.name.assign(name);
+  row.extension.assign(extension);
+  row.kind = what.kind;
+  row.fileCount = what.fileCount;
+  row.size = size;
+}
+
+}  // namespace
+
+void scanDirectory(Panel& panel) {
+  panel.dosCount = 0;
+  panel.dosSelectedCount = 0;
+  panel.dosSelectedBytes = 0;
+
+  platform::dos::Dos& dos = platform::machine().dos;
+  platform::dos::FindState search;
+  FindResult entry;
+  bool cutShort = false;
+  for (bool found = dos.findFirst(panel.path + "*.*", searchMask, search, entry); found;
+       found = dos.findNext(search, entry)) {
+    std::string_view name, extension;
+    splitName(entry.name, name, extension);
+    Classified what = classify(panel.path, entry, extension);
+    if (!what.listed) continue;
+    if (panel.dosCount == maxDosEntries) {
+      // The rest of the directory is not read: one entry more is enough to know.
+      cutShort = true;
+      break;
+    }
+    appendRow(panel, name, extension, what, entry.size);
+  }
+  if (cutShort) showMessage(tooManyEntriesMessage);
+
+  if (panel.dosCursor > panel.dosCount)
+    panel.dosCursor = panel.dosCount;
+  else if (panel.dosCursor == 0 && panel.dosCount > 0)
+    panel.dosCursor = 1;
+  // The cursor row becomes the last row of the page when it lies beyond the first page.
+  panel.dosTop = panel.dosCursor < entriesPerPage ? 1 : panel.dosCursor - (entriesPerPage - 1);
+}
