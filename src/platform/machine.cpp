@@ -38,6 +38,13 @@ uint8_t Machine::readKeyByte() {
   return keyboard.nextByte();
 }
 
+void Machine::waitForKeyOrBreak() {
+  while (!keyboard.hasKey() && !keyboard.breakPending()) {
+    if (host == nullptr) std::abort();
+    host->waitForKey(*this);
+  }
+}
+
 void Machine::wait(unsigned ms) {
   if (host != nullptr) host->sleep(*this, ms);
 }

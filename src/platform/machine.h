@@ -48,6 +48,9 @@ class Machine {
   uint8_t readKeyByte();
   // True once after each Ctrl+Break (checked before a key is waited for, as DOS does).
   bool breakPressed() { return keyboard.takeBreak(); }
+  // Waits until the keyboard holds a key or Ctrl+Break was pressed: DOS character input
+  // lets Ctrl+Break end a wait, which readKeyByte alone would sit through.
+  void waitForKeyOrBreak();
 
   // --- clock
   void wait(unsigned ms);
