@@ -1,0 +1,9 @@
+#pragma once
+// Ctrl+Enter: the external emulator on the disk image under the panel's DOS cursor.
+class Panel;
+
+constexpr const char* emulatorProgram = "spectrum.exe";
+
+// Reads the DOS list whatever the panel shows, so an image panel starts its own image.
+// The run's outcome is not looked at, and the screen is left as it is.
+void startEmulator(const Panel& panel);
