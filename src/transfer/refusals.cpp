@@ -1,13 +1,9 @@
 #include "transfer/refusals.h"
 
+#include "imagepanel/container.h"
 #include "screen/dialogs.h"
 #include "shell/panel/panel.h"
 #include "zxformats/imagewriter.h"
-
-uint8_t containerKind(const Panel& panel) {
-  if (panel.dosCursor < 1 || panel.dosCursor > panel.dosCount) return noContainer;
-  return panel.dosRow(panel.dosCursor).kind;
-}
 
 void refuseKind(uint8_t kind) {
   if (kind == Subdir)
@@ -17,7 +13,7 @@ void refuseKind(uint8_t kind) {
 }
 
 bool showsDiskImage(const Panel& panel) {
-  uint8_t kind = containerKind(panel);
+  uint8_t kind = containerKindOf(panel);
   if (kind == DiskImage) return true;
   refuseKind(kind);
   return false;

@@ -12,13 +12,9 @@ constexpr std::string_view noFreeSpaceMessage = "No free space in TRD file.";
 constexpr std::string_view dosToImageIoMessage = "I/O Error.";
 constexpr std::string_view imageToImageIoMessage = "I/O error.";
 
-// The kind of the file an image panel shows: the DOS row under its dosCursor, or
-// noContainer when the cursor is off the list.
-constexpr uint8_t noContainer = 0xFF;
-uint8_t containerKind(const Panel& panel);
-
 // Refuses a file or container of this kind: "Crack no good." for a directory, the
-// unsupported-kind message for every other kind, nothing for an unknown value.
+// unsupported-kind message for every other kind, nothing for an unknown value (such as
+// the kind of an image panel whose cursor is off its DOS list).
 void refuseKind(uint8_t kind);
 
 // True when the image panel shows a TR-DOS image; otherwise refuses its container.

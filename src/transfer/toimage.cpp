@@ -1,5 +1,6 @@
 // Transfers into an image panel: each file goes through an adder, whose result is shown,
 // and the target's catalogue is read again. The DOS lists have not changed.
+#include "imagepanel/container.h"
 #include "imagepanel/imageload.h"
 #include "shell/panel/flags.h"
 #include "shell/panel/panel.h"
@@ -38,7 +39,7 @@ void copyDosToImage(Panel& source, Panel& target) {
 }
 
 void copyImageToImage(Panel& source, Panel& target) {
-  uint8_t kind = containerKind(source);
+  uint8_t kind = containerKindOf(source);
   if (kind != DiskImage && kind != Hobeta) {
     refuseKind(kind);
     return;

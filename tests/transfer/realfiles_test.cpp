@@ -1,0 +1,132 @@
+// F5 with real Spectrum files: whole images copied file by file, images written out as
+// Hobeta files, and real Hobeta files poured into an image until it is full.
+#include <map>
+#include <string>
+
+#include "transferfixture.h"
+#include "zxformats/hobeta.h"
+#include "zxformats/imagewriter.h"
+
+namespace transfer_test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::copyFixture;
+using testing_support::fixturesDir;
+using testing_support::readFile;
+
+class RealFilesTest : public TransferTest {
+ protected:
+  // The fixture images, copied to C:\TRD\, as the DOS panel lists them. Cut images (shorter
+  // than 655,360 bytes) are not images to the scan and do not appear.
+  std::vector<std::string> listedImages() {
+    copyFixture("trd", drive.path());
+    showDirectory(left, "TRD");
+    std::vector<std::string> names;
+    for (uint16_t i = 1; i <= left.dosCount; ++i)
+      if (left.dosRow(i).kind == DiskImage) names.push_back(left.entryFileName(i));
+    size_t fullSize = 0;
+    for (auto& entry : fs::directory_iterator(fixturesDir() / "trd")) fullSize += entry.file_size() == 655360;
+    EXPECT_EQ(names.size(), fullSize);
+    EXPECT_GE(names.size(), 20u);
+    return names;
+  }
+
+  fs::path hostFile(const std::string& dosPath) {
+    auto path = machine.dos.hostPath(dosPath);
+    return path ? *path : fs::path();
+  }
+};
+
+TEST_F(RealFilesTest, EveryFileOfEachImageIntoANewImage) {
+  for (const std::string& name : listedImages()) {
+    SCOPED_TRACE(name);
+    showContainer(left, "TRD", name);
+    std::vector<SpectrumFile> files = imageFiles(hostFile(left.cursorPath()));
+    ASSERT_EQ(left.imageCount, files.size());
+    selectAllImageRows(left);
+
+    makeImage(drive / "NEW" / "NEW.TRD", {});
+    showContainer(right, "NEW", "NEW.TRD");
+    copy(left, right);
+    EXPECT_TRUE(recorder.messages.empty()) << recorder.messages.front();
+    std::vector<SpectrumFile> copied = imageFiles(drive / "NEW" / "NEW.TRD");
+    ASSERT_EQ(copied.size(), files.size());
+    for (size_t i = 0; i < files.size(); ++i) EXPECT_TRUE(copied[i] == files[i]) << "record " << i;
+    EXPECT_EQ(right.imageCount, files.size());
+  }
+}
+
+TEST_F(RealFilesTest, EachImageOutAsHobetaFiles) {
+  int n = 0;
+  for (const std::string& name : listedImages()) {
+    SCOPED_TRACE(name);
+    showContainer(left, "TRD", name);
+    std::vector<SpectrumFile> files = imageFiles(hostFile(left.cursorPath()));
+    selectAllImageRows(left);
+    std::string directory = "OUT" + std::to_string(++n);
+    fs::create_directories(drive / directory);
+    showDirectory(right, directory);
+    copy(left, right);
+    EXPECT_TRUE(recorder.messages.empty());
+
+    // Files of the same DOS name replace each other: the last one stays.
+    std::map<std::string, const SpectrumFile*> expected;
+    for (const SpectrumFile& file : files) {
+      auto name8 = reinterpret_cast<const uint8_t*>(file.header.data());
+      expected[upperCase(makeHobetaName(name8, static_cast<uint8_t>(file.header[8])))] = &file;
+    }
+    EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(drive / directory), fs::directory_iterator())),
+              expected.size());
+    for (auto& [hobetaName, file] : expected) {
+      std::string bytes = readFile(hostFile(right.path + hobetaName));
+      ASSERT_EQ(bytes.size(), 17u + file->sectorCount * 256) << hobetaName;
+      EXPECT_EQ(bytes[13], 0);
+      uint16_t stored = static_cast<uint8_t>(bytes[15]) | static_cast<uint8_t>(bytes[16]) << 8;
+      EXPECT_EQ(stored, hobetaCheckValue(bytes)) << hobetaName;
+      EXPECT_TRUE(hobetaFile(bytes) == *file) << hobetaName;
+    }
+  }
+}
+
+TEST_F(RealFilesTest, HobetaFilesIntoAnImageUntilItIsFull) {
+  copyFixture("hobeta", drive.path());
+  // An image with 150 free sectors: 9 files of 255 sectors and one of 99 fill the rest.
+  std::vector<SpectrumFile> fillers(9, spectrumFile("filler", 'C', 65280, 255, 0));
+  fillers.push_back(spectrumFile("filler", 'C', 25344, 99, 0));
+  makeImage(drive / "IMG" / "FULL.TRD", fillers);
+  ASSERT_EQ(imageFreeSectors(drive / "IMG" / "FULL.TRD"), 150);
+
+  showDirectory(left, "HOBETA");
+  showContainer(right, "IMG", "FULL.TRD");
+  std::vector<SpectrumFile> expectedFiles = fillers;
+  std::vector<std::string> expectedMessages;
+  int free = 150;
+  bool acceptedAfterRefusal = false;
+  for (uint16_t i = 1; i <= left.dosCount; ++i) {
+    if (left.dosRow(i).kind != Hobeta) continue;
+    selectDosRow(left, i);
+    SpectrumFile file = hobetaFile(readFile(hostFile(left.entryPath(i))));
+    if (file.sectorCount < free) {
+      expectedFiles.push_back(file);
+      free -= file.sectorCount;
+      acceptedAfterRefusal = !expectedMessages.empty();
+    } else {
+      expectedMessages.push_back("No free space in TRD file.");
+    }
+  }
+  ASSERT_GE(left.dosSelectedCount, 10);
+  ASSERT_FALSE(expectedMessages.empty());
+  ASSERT_TRUE(acceptedAfterRefusal) << "a smaller file after a refused one";
+
+  copy(left, right);
+  EXPECT_EQ(recorder.messages, expectedMessages);
+  std::vector<SpectrumFile> files = imageFiles(drive / "IMG" / "FULL.TRD");
+  ASSERT_EQ(files.size(), expectedFiles.size());
+  for (size_t i = 0; i < files.size(); ++i) EXPECT_TRUE(files[i] == expectedFiles[i]) << "record " << i;
+  EXPECT_EQ(imageFreeSectors(drive / "IMG" / "FULL.TRD"), free);
+  EXPECT_EQ(right.imageCount, files.size());
+}
+
+}  // namespace
+}  // namespace transfer_test

@@ -1,0 +1,217 @@
+#include "transferfixture.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "dospanel/view/scan.h"
+#include "imagepanel/imageload.h"
+#include "shell/panel/flags.h"
+#include "transfer/copypanels.h"
+#include "zxformats/imagewriter.h"
+
+namespace transfer_test {
+
+namespace fs = std::filesystem;
+using testing_support::readFile;
+using testing_support::writeFile;
+
+void RecordingHost::waitForKey(platform::Machine& machine) {
+  std::string row;
+  int start = machine.video.displayStart();
+  for (int x = 1; x < platform::screenColumns; ++x) row.push_back(static_cast<char>(machine.video.text[(start + x) * 2]));
+  row.erase(row.find_last_not_of(' ') + 1);
+  messages.push_back(row);
+  // Answer the message; a program that keeps waiting runs dry and ends the test.
+  if (messages.size() < 1000) machine.keyboard.push({' ', 0x39});
+  TestHost::waitForKey(machine);
+}
+
+std::string fileHeader(std::string_view name8, char type, uint16_t start, uint16_t length) {
+  std::string header(name8);
+  header.resize(8, ' ');
+  header.push_back(type);
+  for (uint16_t word : {start, length}) {
+    header.push_back(static_cast<char>(word & 0xFF));
+    header.push_back(static_cast<char>(word >> 8));
+  }
+  return header;
+}
+
+SpectrumFile spectrumFile(std::string_view name8, char type, uint16_t length, uint8_t sectors, uint8_t seed) {
+  SpectrumFile file{fileHeader(name8, type, 32768, length), sectors, {}};
+  for (int i = 0; i < sectors * 256; ++i) file.data.push_back(static_cast<char>(seed + i / 256 * 7 + i % 251));
+  return file;
+}
+
+uint16_t hobetaCheckValue(std::string_view header15) {
+  unsigned sum = 0;
+  for (int i = 0; i < 15; ++i) sum += static_cast<uint8_t>(header15[i]);
+  return static_cast<uint16_t>(sum * 257 + 105);
+}
+
+std::string hobetaBytes(const SpectrumFile& file) {
+  std::string bytes = file.header;
+  bytes.push_back(0);
+  bytes.push_back(static_cast<char>(file.sectorCount));
+  uint16_t check = hobetaCheckValue(bytes);
+  bytes.push_back(static_cast<char>(check & 0xFF));
+  bytes.push_back(static_cast<char>(check >> 8));
+  return bytes + file.data;
+}
+
+SpectrumFile hobetaFile(std::string_view bytes) {
+  if (bytes.size() < 17) return {};
+  uint8_t sectors = static_cast<uint8_t>(bytes[14]);
+  return {std::string(bytes.substr(0, 13)), sectors, std::string(bytes.substr(17, sectors * 256))};
+}
+
+std::vector<SpectrumFile> imageFiles(const fs::path& image) {
+  std::string bytes = readFile(image);
+  std::vector<SpectrumFile> files;
+  for (int record = 0; record < 128 && record * 16 + 16 <= static_cast<int>(bytes.size()); ++record) {
+    std::string_view entry = std::string_view(bytes).substr(record * 16, 16);
+    if (entry[0] == 0) break;
+    uint8_t sectors = static_cast<uint8_t>(entry[13]);
+    size_t offset = (static_cast<uint8_t>(entry[15]) * 16 + static_cast<uint8_t>(entry[14])) * size_t{256};
+    std::string data = offset < bytes.size() ? bytes.substr(offset, sectors * 256) : std::string();
+    files.push_back({std::string(entry.substr(0, 13)), sectors, data});
+  }
+  return files;
+}
+
+int imageFreeSectors(const fs::path& image) {
+  std::string bytes = readFile(image);
+  return static_cast<uint8_t>(bytes.at(2048 + 229)) | static_cast<uint8_t>(bytes.at(2048 + 230)) << 8;
+}
+
+std::string upperCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+Snapshot snapshot(const fs::path& root) {
+  Snapshot files;
+  for (auto& entry : fs::recursive_directory_iterator(root))
+    if (entry.is_regular_file()) files[fs::relative(entry.path(), root).generic_string()] = readFile(entry.path());
+  return files;
+}
+
+std::vector<std::string> changedPaths(const Snapshot& before, const Snapshot& after) {
+  std::vector<std::string> changed;
+  for (auto& [path, bytes] : after) {
+    auto old = before.find(path);
+    if (old == before.end() || old->second != bytes) changed.push_back(path);
+  }
+  for (auto& [path, bytes] : before)
+    if (!after.count(path)) changed.push_back(path);
+  return changed;
+}
+
+TransferTest::TransferTest() { machine.host = &recorder; }
+
+void TransferTest::makeImage(const fs::path& image, const std::vector<SpectrumFile>& files) {
+  fs::create_directories(image.parent_path());
+  std::string dosPath = "C:\\" + fs::relative(image, drive.path()).string();
+  std::replace(dosPath.begin(), dosPath.end(), '/', '\\');
+  ASSERT_TRUE(createImage(dosPath, "test"));
+  std::vector<uint8_t> buffer(dataBufferSize);
+  for (const SpectrumFile& file : files) {
+    LoadedFile loaded{};
+    std::memcpy(&loaded.header, file.header.data(), 13);
+    std::memcpy(buffer.data(), file.data.data(), file.data.size());
+    loaded.data = buffer.data();
+    loaded.sectorCount = file.sectorCount;
+    ASSERT_TRUE(appendFile(dosPath, loaded));
+  }
+}
+
+std::string TransferTest::pictureBytes() {
+  std::string bytes;
+  for (int i = 0; i < 6912; ++i) bytes.push_back(static_cast<char>(i * 13 % 256));
+  return bytes;
+}
+
+void TransferTest::makeSampleTree() {
+  for (const char* dir : {"SRC", "DST"}) fs::remove_all(drive / dir);
+  // Built once through the system's own writers, then copied on the host.
+  if (!fs::is_empty(sampleTree.path())) {
+    for (const char* dir : {"SRC", "DST"}) fs::copy(sampleTree / dir, drive / dir, fs::copy_options::recursive);
+    return;
+  }
+  fs::create_directories(drive / "SRC" / "SUB");
+  fs::create_directories(drive / "DST" / "BOX");
+  makeImage(drive / "SRC" / "DISK.TRD", {first, second});
+  makeImage(drive / "DST" / "TARGET.TRD", {resident});
+  const std::string other(100, 'x');  // neither a Hobeta file nor of a size the scan knows
+  writeFile(drive / "SRC" / "GAME.$B", hobetaBytes(game));
+  writeFile(drive / "SRC" / "PIC.SCR", picture);
+  writeFile(drive / "SRC" / "PROG.TAP", other);
+  writeFile(drive / "SRC" / "SNAP.SPC", other);
+  writeFile(drive / "SRC" / "SNAP.Z80", other);
+  writeFile(drive / "DST" / "ONE.$C", hobetaBytes(one));
+  writeFile(drive / "DST" / "SC.SCR", picture);
+  writeFile(drive / "DST" / "T.TAP", other);
+  writeFile(drive / "DST" / "S.SPC", other);
+  writeFile(drive / "DST" / "Z.Z80", other);
+  for (const char* dir : {"SRC", "DST"}) fs::copy(drive / dir, sampleTree / dir, fs::copy_options::recursive);
+}
+
+void TransferTest::showDirectory(Panel& panel, std::string_view directory) {
+  panel.mode = dosMode;
+  panel.path = "C:\\" + std::string(directory) + (directory.empty() ? "" : "\\");
+  panel.dosCursor = 0;
+  scanDirectory(panel);
+  sortDosEntries(panel);
+  panel.dosCursor = panel.dosCount > 0 ? 1 : 0;
+  panel.dosTop = 1;
+}
+
+void TransferTest::showContainer(Panel& panel, std::string_view directory, std::string_view fileName) {
+  showDirectory(panel, directory);
+  panel.dosCursor = rowOf(panel, fileName);
+  panel.mode = imageMode;
+  panel.imageCursor = 1;
+  loadImagePanel(panel);
+}
+
+uint16_t TransferTest::rowOf(const Panel& panel, std::string_view fileName) {
+  for (uint16_t i = 1; i <= panel.dosCount; ++i)
+    if (panel.entryFileName(i) == fileName) return i;
+  ADD_FAILURE() << "no row " << fileName << " in " << panel.path;
+  return 0;
+}
+
+void TransferTest::selectDosRow(Panel& panel, uint16_t i) {
+  DosEntry& row = panel.dosRow(i);
+  if (row.selected) return;
+  row.selected = 1;
+  panel.dosSelectedCount += 1;
+  panel.dosSelectedBytes += row.size;
+}
+
+void TransferTest::selectImageRow(Panel& panel, uint16_t i) {
+  ImageEntry& row = panel.imageRow(i);
+  if (row.selected) return;
+  row.selected = 1;
+  panel.imageSelectedCount += 1;
+  panel.imageSelectedBytes += row.header.length;
+}
+
+void TransferTest::selectAllDosRows(Panel& panel) {
+  for (uint16_t i = 1; i <= panel.dosCount; ++i) selectDosRow(panel, i);
+}
+
+void TransferTest::selectAllImageRows(Panel& panel) {
+  for (uint16_t i = 1; i <= panel.imageCount; ++i) selectImageRow(panel, i);
+}
+
+void TransferTest::copy(Panel& source, Panel& target) {
+  recorder.messages.clear();
+  redrawPending = 0;
+  reloadPending = 0;
+  machine.keyboard.clear();
+  copyBetweenPanels(source, target);
+}
+
+}  // namespace transfer_test
