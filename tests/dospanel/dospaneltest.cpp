@@ -1,0 +1,180 @@
+#include "dospaneltest.h"
+
+#include <cstdio>
+
+#include "dospanel/doskeys.h"
+#include "dospanel/view/display.h"
+#include "dospanel/view/scan.h"
+#include "frontend/cp437.h"
+#include "screen/colours.h"
+#include "screen/keys.h"
+#include "shell/panel/flags.h"
+
+namespace dospanel_test {
+
+namespace fs = std::filesystem;
+
+void ScriptHost::waitForKey(platform::Machine& machine) {
+  int start = machine.video.displayStart();
+  if (machine.video.text[start * 2 + 1] == messageColour) {
+    std::string row;
+    for (int x = 1; x < platform::screenColumns; ++x) row.push_back(static_cast<char>(machine.video.text[(start + x) * 2]));
+    row.erase(row.find_last_not_of(' ') + 1);
+    messages.push_back(row);
+  }
+  screens.push_back(regionText(machine, 0, 0, 79, 24));
+  if (script.empty()) throw testing_support::ProgramExit{3};
+  machine.keyboard.push(script.front());
+  script.pop_front();
+}
+
+platform::KeyPress ext(uint8_t scanCode) { return {0, scanCode}; }
+platform::KeyPress chr(uint8_t character) { return {character, 0}; }
+const platform::KeyPress up = ext(scanUp), down = ext(scanDown), left = ext(scanLeft), right = ext(scanRight),
+                         pgUp = ext(scanPgUp), pgDn = ext(scanPgDn), home = ext(scanHome), end = ext(scanEnd),
+                         ins = ext(scanIns), del = ext(scanDel), f4 = ext(scanF4), f6 = ext(scanF6),
+                         f8 = ext(scanF8), altD = ext(scanAltD), enter = chr(keyEnter), esc = chr(keyEsc),
+                         space = chr(keySpace);
+
+std::string hobetaBytes(std::string_view name8, char type, uint8_t sectors) {
+  std::string bytes(name8);
+  bytes.resize(8, ' ');
+  bytes.push_back(type);
+  uint16_t length = static_cast<uint16_t>(sectors * 256);
+  for (uint16_t word : {uint16_t{32768}, length}) {
+    bytes.push_back(static_cast<char>(word & 0xFF));
+    bytes.push_back(static_cast<char>(word >> 8));
+  }
+  bytes.push_back(0);
+  bytes.push_back(static_cast<char>(sectors));
+  unsigned sum = 0;
+  for (int i = 0; i < 15; ++i) sum += static_cast<uint8_t>(bytes[i]);
+  uint16_t check = static_cast<uint16_t>(sum * 257 + 105);
+  bytes.push_back(static_cast<char>(check & 0xFF));
+  bytes.push_back(static_cast<char>(check >> 8));
+  for (int i = 0; i < sectors * 256; ++i) bytes.push_back(static_cast<char>(i * 7));
+  return bytes;
+}
+
+std::string imageBytes(uint8_t fileCount) {
+  std::string bytes(655360, '\0');
+  bytes[2048 + 227] = 0x16;
+  bytes[2048 + 228] = static_cast<char>(fileCount);
+  bytes[2048 + 231] = 0x10;
+  return bytes;
+}
+
+std::string bytesOf(size_t size, char fill) { return std::string(size, fill); }
+
+std::string regionText(const platform::Machine& machine, int x0, int y0, int x1, int y1) {
+  std::string text;
+  int start = machine.video.displayStart();
+  for (int y = y0; y <= y1; ++y) {
+    std::string row;
+    for (int x = x0; x <= x1; ++x) row.push_back(static_cast<char>(machine.video.text[(start + y * 80 + x) * 2]));
+    text += frontend::cp437ToUtf8(row) + "\n";
+  }
+  return text;
+}
+
+std::string regionAttributes(const platform::Machine& machine, int x0, int y0, int x1, int y1,
+                             const std::map<uint8_t, char>& legend) {
+  std::string grid;
+  int start = machine.video.displayStart();
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      auto found = legend.find(machine.video.text[(start + y * 80 + x) * 2 + 1]);
+      grid.push_back(found == legend.end() ? '?' : found->second);
+    }
+    grid += "\n";
+  }
+  return grid;
+}
+
+DosPanelTest::DosPanelTest() {
+  machine.host = &scripted;
+  redrawPending = 0;
+  reloadPending = 0;
+}
+
+void DosPanelTest::put(std::string_view relative, std::string_view bytes) {
+  fs::path path = drive / relative;
+  fs::create_directories(path.parent_path());
+  testing_support::writeFile(path, bytes);
+}
+
+void DosPanelTest::makeDir(std::string_view relative) { fs::create_directories(drive / relative); }
+
+void DosPanelTest::show(std::string_view directory) {
+  std::string path = "C:\\" + std::string(directory);
+  if (!directory.empty()) path += "\\";
+  panel.path = path;
+  panel.isActive = 1;
+  panel.dosCursor = 0;
+  scanDirectory(panel);
+  panel.dosCursor = panel.dosCount > 0 ? 1 : 0;
+  panel.dosTop = 1;
+  sortDosEntries(panel);
+}
+
+void DosPanelTest::keys(std::initializer_list<platform::KeyPress> script) {
+  scripted.script.insert(scripted.script.end(), script.begin(), script.end());
+  while (!scripted.script.empty()) {
+    readKey();
+    handleDosKey(panel);
+    if (reloadPending) {
+      scanDirectory(panel);
+      sortDosEntries(panel);
+      reloadPending = 0;
+    }
+    if (redrawPending) {
+      drawDosPanel(panel);
+      redrawPending = 0;
+    }
+  }
+}
+
+namespace {
+std::string fileName(const DosEntry& row) {
+  std::string name(row.name.view());
+  if (!row.extension.empty()) name += "." + std::string(row.extension.view());
+  return name;
+}
+}  // namespace
+
+std::vector<std::string> DosPanelTest::listing() const {
+  std::vector<std::string> rows;
+  for (uint16_t i = 1; i <= panel.dosCount; ++i) {
+    const DosEntry& row = panel.dosRow(i);
+    rows.push_back(fileName(row) + " " + std::to_string(row.kind) + " " + std::to_string(row.fileCount));
+  }
+  return rows;
+}
+
+uint16_t DosPanelTest::rowOf(std::string_view name) const {
+  for (uint16_t i = 1; i <= panel.dosCount; ++i)
+    if (fileName(panel.dosRow(i)) == name) return i;
+  return 0;
+}
+
+void DosPanelTest::setRows(int count) {
+  panel.dosCount = static_cast<uint16_t>(count);
+  for (int i = 1; i <= count; ++i) {
+    DosEntry& row = panel.dosRow(static_cast<uint16_t>(i));
+    row = DosEntry{};
+    char name[9];
+    std::snprintf(name, sizeof name, "F%04d", i);
+    row.name.assign(name);
+    row.extension.assign("SCR");
+    row.kind = Screen;
+    row.fileCount = 1;
+    row.size = 6912;
+  }
+  panel.dosCursor = count > 0 ? 1 : 0;
+  panel.dosTop = 1;
+  panel.dosSelectedCount = 0;
+  panel.dosSelectedBytes = 0;
+  panel.isActive = 1;
+}
+
+}  // namespace dospanel_test
