@@ -1,2 +1,103 @@
-// Placeholder until the front ends land.
-int main() { return 0; }
+// Velmora: the platform options, the Machine with its drives, the front end, then the program.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frontend/headless/headlesshost.h"
+#include "frontend/headless/keyscript.h"
+#include "frontend/options.h"
+#include "frontend/terminal/terminalhost.h"
+#include "platform/dos/mounts.h"
+#include "platform/machine.h"
+#include "shell/program.h"
+
+namespace {
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "velmora: %s\n", message.c_str());
+  return 2;
+}
+
+std::string readText(const std::filesystem::path& file, bool& ok) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  ok = static_cast<bool>(in) || in.eof();
+  return text.str();
+}
+
+// C: is the host root; mounted removable, optical and network media get letters of their own.
+void mountDefaultDrives(platform::dos::Dos& dos) {
+  dos.mount('C', "/", platform::dos::HostDriveKind::fixed);
+  bool ok = false;
+  std::string mounts = readText("/proc/self/mounts", ok);
+  if (!ok) return;
+  for (const platform::dos::Drive& drive : platform::dos::drivesFromMountTable(mounts, "C"))
+    dos.mount(drive.letter, drive.root, drive.kind);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  frontend::ParsedOptions parsed = frontend::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.error.empty()) return fail(parsed.error);
+  const frontend::Options& options = parsed.options;
+  if (options.help) {
+    std::fputs(frontend::usageText, stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::fputs(frontend::versionText, stdout);
+    return 0;
+  }
+
+  // Lives until the process ends: the program ends it from deep inside through the host.
+  static platform::Machine machine;
+  if (options.drives.empty()) {
+    mountDefaultDrives(machine.dos);
+  } else {
+    // Canonical, so that the working directory (which the kernel gives canonical) is found on it.
+    for (const frontend::DriveOption& drive : options.drives) {
+      std::error_code ec;
+      std::filesystem::path root = std::filesystem::canonical(drive.directory, ec);
+      machine.dos.mount(drive.letter, ec ? std::filesystem::absolute(drive.directory) : root,
+                        platform::dos::HostDriveKind::fixed);
+    }
+  }
+  std::error_code ec;
+  std::filesystem::path workingDirectory = std::filesystem::current_path(ec);
+  machine.dos.setCurrentFromHost(workingDirectory);  // else the first drive's root
+  if (!options.emulator.empty()) machine.dos.setEmulator(options.emulator);
+
+  if (options.headless) {
+    std::string script;
+    for (const frontend::KeySource& source : options.keys) {
+      bool ok = true;
+      std::string text = source.isFile ? readText(source.text, ok) : source.text;
+      if (!ok) return fail("cannot read the key script " + source.text);
+      script += text;
+      script += ' ';
+    }
+    frontend::KeyScript keys = frontend::parseKeyScript(script);
+    if (!keys.error.empty()) return fail(keys.error);
+    if (!options.snapshotDir.empty()) {
+      std::filesystem::create_directories(options.snapshotDir, ec);
+      if (!std::filesystem::is_directory(options.snapshotDir, ec))
+        return fail("cannot make the snapshot directory " + options.snapshotDir);
+    }
+    static frontend::HeadlessHost host(std::move(keys.keys), options.snapshotDir);
+    machine.host = &host;
+  } else {
+    if (!isatty(STDIN_FILENO)) return fail("standard input is not a terminal (use --headless to run without one)");
+    static frontend::TerminalHost host;
+    if (!host.start(machine)) return fail("cannot set up the terminal");
+    machine.host = &host;
+  }
+  platform::installMachine(&machine);
+  runVelmora();
+}

@@ -1,0 +1,275 @@
+#include "frontend/terminal/renderer.h"
+
+#include <string_view>
+
+#include "frontend/cp437.h"
+
+namespace frontend {
+
+namespace {
+
+using platform::Rgb;
+
+// The sixteen VGA text colours in ANSI order (red is bit 0, blue bit 2), so that the
+// standard palette maps each text colour onto its own ANSI colour.
+constexpr Rgb ansiReference[16] = {
+    {0x00, 0x00, 0x00}, {0x2A, 0x00, 0x00}, {0x00, 0x2A, 0x00}, {0x2A, 0x15, 0x00},
+    {0x00, 0x00, 0x2A}, {0x2A, 0x00, 0x2A}, {0x00, 0x2A, 0x2A}, {0x2A, 0x2A, 0x2A},
+    {0x15, 0x15, 0x15}, {0x3F, 0x15, 0x15}, {0x15, 0x3F, 0x15}, {0x3F, 0x3F, 0x15},
+    {0x15, 0x15, 0x3F}, {0x3F, 0x15, 0x3F}, {0x15, 0x3F, 0x3F}, {0x3F, 0x3F, 0x3F}};
+
+int square(int v) { return v * v; }
+
+int nearestAnsi(Rgb c) {
+  int best = 0;
+  int bestDistance = 1 << 30;
+  for (int i = 0; i < 16; ++i) {
+    const Rgb& r = ansiReference[i];
+    int d = square(c.r - r.r) + square(c.g - r.g) + square(c.b - r.b);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = i;
+    }
+  }
+  return best;
+}
+
+// The xterm 256-colour palette: a 6x6x6 cube from 16 and a grey ramp from 232.
+constexpr int cubeLevels[6] = {0, 95, 135, 175, 215, 255};
+
+int nearestCubeLevel(int v) {
+  int best = 0;
+  for (int i = 1; i < 6; ++i)
+    if (square(v - cubeLevels[i]) < square(v - cubeLevels[best])) best = i;
+  return best;
+}
+
+int nearest256(Rgb c) {
+  int r = dacTo8Bit(c.r), g = dacTo8Bit(c.g), b = dacTo8Bit(c.b);
+  int cr = nearestCubeLevel(r), cg = nearestCubeLevel(g), cb = nearestCubeLevel(b);
+  int cubeDistance = square(r - cubeLevels[cr]) + square(g - cubeLevels[cg]) + square(b - cubeLevels[cb]);
+  int grey = (r + g + b) / 3;
+  int step = grey < 8 ? 0 : grey > 238 ? 23 : (grey - 8 + 5) / 10;
+  int level = 8 + step * 10;
+  int greyDistance = square(r - level) + square(g - level) + square(b - level);
+  if (greyDistance < cubeDistance) return 232 + step;
+  return 16 + cr * 36 + cg * 6 + cb;
+}
+
+// A colour as the terminal is told it: an ANSI index, a palette index or 0xRRGGBB.
+using Pen = uint32_t;
+constexpr Pen unknownPen = 0xFFFFFFFF;
+
+Pen penFor(Rgb c, ColourDepth depth) {
+  switch (depth) {
+    case ColourDepth::ansi16: return static_cast<Pen>(nearestAnsi(c));
+    case ColourDepth::palette256: return static_cast<Pen>(nearest256(c));
+    case ColourDepth::trueColour: break;
+  }
+  return (Pen{dacTo8Bit(c.r)} << 16) | (Pen{dacTo8Bit(c.g)} << 8) | dacTo8Bit(c.b);
+}
+
+void appendNumber(std::string& out, unsigned v) {
+  char digits[10];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  while (n > 0) out.push_back(digits[--n]);
+}
+
+void appendColour(std::string& out, Pen pen, bool background, ColourDepth depth) {
+  switch (depth) {
+    case ColourDepth::ansi16:
+      appendNumber(out, (pen < 8 ? (background ? 40 : 30) : (background ? 100 : 90)) + pen % 8);
+      return;
+    case ColourDepth::palette256:
+      out += background ? "48;5;" : "38;5;";
+      appendNumber(out, pen);
+      return;
+    case ColourDepth::trueColour:
+      out += background ? "48;2;" : "38;2;";
+      appendNumber(out, pen >> 16);
+      out.push_back(';');
+      appendNumber(out, (pen >> 8) & 0xFF);
+      out.push_back(';');
+      appendNumber(out, pen & 0xFF);
+      return;
+  }
+}
+
+// Glyphs that show no foreground: their cells differ only by the background.
+bool blankGlyph(uint8_t code) { return code == 0x20 || code == 0x00 || code == 0xFF; }
+
+struct Look {
+  uint8_t glyph;
+  Pen foreground;
+  Pen background;
+};
+
+bool sameLook(const Look& a, const Look& b) {
+  return a.glyph == b.glyph && a.background == b.background &&
+         (blankGlyph(a.glyph) || a.foreground == b.foreground);
+}
+
+// The pens of one frame's sixteen text colours, and the look of its cells.
+class FrameLooks {
+ public:
+  FrameLooks(const TextFrame& frame, ColourDepth depth) : frame_(frame) {
+    for (int c = 0; c < 16; ++c) pens_[c] = penFor(frame.colours[c], depth);
+  }
+  Look at(int cell) const {
+    uint8_t attribute = frame_.attributes[cell];
+    // Bit 7 is the blink bit, as the BIOS leaves the attribute controller.
+    return Look{frame_.characters[cell], pens_[attribute & 15], pens_[(attribute >> 4) & 7]};
+  }
+
+ private:
+  const TextFrame& frame_;
+  std::array<Pen, 16> pens_;
+};
+
+// Writes cells one after another, tracking where the cursor is and which colours are
+// in effect, so that it moves and recolours only when it must.
+class CellWriter {
+ public:
+  CellWriter(std::string& out, ColourDepth depth) : out_(out), depth_(depth) {}
+
+  // Moves to (row, column); gapLooks yields the looks of the cells between the cursor
+  // and column on the same row, which may be cheaper to write again than to skip.
+  template <typename LookAt>
+  void moveTo(int row, int column, LookAt gapLook) {
+    if (row == row_ && column == column_) return;
+    if (row == row_ && column == 0) {
+      out_.push_back('\r');
+    } else if (row_ >= 0 && row == row_ + 1 && column == 0) {
+      out_ += "\r\n";
+    } else if (row == row_ && column_ >= 0 && column > column_) {
+      int gap = column - column_;
+      std::string skip = "\x1b[";
+      if (gap > 1) appendNumber(skip, static_cast<unsigned>(gap));
+      skip.push_back('C');
+      size_t rewrite = 0;
+      for (int x = column_; x < column && rewrite <= skip.size(); ++x) {
+        Look look = gapLook(x);
+        if (look.background != background_ || (!blankGlyph(look.glyph) && look.foreground != foreground_))
+          rewrite = skip.size() + 1;  // would need a colour change: skip instead
+        else
+          rewrite += utf8Length(look.glyph);
+      }
+      if (rewrite <= skip.size()) {
+        for (int x = column_; x < column; ++x) appendCp437AsUtf8(out_, gapLook(x).glyph);
+      } else {
+        out_ += skip;
+      }
+    } else if (row == 0 && column == 0) {
+      out_ += "\x1b[H";
+    } else {
+      out_ += "\x1b[";
+      appendNumber(out_, static_cast<unsigned>(row + 1));
+      if (column != 0) {
+        out_.push_back(';');
+        appendNumber(out_, static_cast<unsigned>(column + 1));
+      }
+      out_.push_back('H');
+    }
+    row_ = row;
+    column_ = column;
+  }
+
+  void write(const Look& look) {
+    bool setForeground = !blankGlyph(look.glyph) && look.foreground != foreground_;
+    bool setBackground = look.background != background_;
+    if (setForeground || setBackground) {
+      out_ += "\x1b[";
+      if (setForeground) appendColour(out_, look.foreground, false, depth_);
+      if (setForeground && setBackground) out_.push_back(';');
+      if (setBackground) appendColour(out_, look.background, true, depth_);
+      out_.push_back('m');
+      if (setForeground) foreground_ = look.foreground;
+      background_ = look.background;
+    }
+    appendCp437AsUtf8(out_, look.glyph);
+    // Past the last column the cursor position depends on the terminal's width and
+    // wrap mode; only a carriage return is sure to work from there.
+    column_ = column_ + 1 < platform::screenColumns ? column_ + 1 : -1;
+  }
+
+ private:
+  std::string& out_;
+  ColourDepth depth_;
+  int row_ = -1;
+  int column_ = -1;
+  Pen foreground_ = unknownPen;
+  Pen background_ = unknownPen;
+
+  static size_t utf8Length(uint8_t glyph) {
+    char32_t c = cp437ToUnicode(glyph);
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+  }
+};
+
+}  // namespace
+
+ColourDepth colourDepthFor(const char* colorterm, const char* term) {
+  std::string_view ct = colorterm ? colorterm : "";
+  if (ct == "truecolor" || ct == "24bit") return ColourDepth::trueColour;
+  std::string_view t = term ? term : "";
+  if (t.find("256") != std::string_view::npos) return ColourDepth::palette256;
+  return ColourDepth::ansi16;
+}
+
+std::string renderText(const TextFrame* previous, const TextFrame& next, ColourDepth depth) {
+  std::string out;
+  FrameLooks now(next, depth);
+  CellWriter writer(out, depth);
+  if (previous == nullptr) {
+    out.reserve(6000);
+    for (int row = 0; row < platform::screenRows; ++row)
+      for (int x = 0; x < platform::screenColumns; ++x) {
+        int cell = row * platform::screenColumns + x;
+        writer.moveTo(row, x, [&](int gx) { return now.at(row * platform::screenColumns + gx); });
+        writer.write(now.at(cell));
+      }
+    return out;
+  }
+  FrameLooks before(*previous, depth);
+  for (int row = 0; row < platform::screenRows; ++row)
+    for (int x = 0; x < platform::screenColumns; ++x) {
+      int cell = row * platform::screenColumns + x;
+      Look look = now.at(cell);
+      if (sameLook(look, before.at(cell))) continue;
+      writer.moveTo(row, x, [&](int gx) { return now.at(row * platform::screenColumns + gx); });
+      writer.write(look);
+    }
+  return out;
+}
+
+std::string renderExitText(const std::vector<platform::Machine::ExitLine>& lines,
+                           const std::array<platform::Rgb, 16>& colours, ColourDepth depth) {
+  std::array<Pen, 16> pens;
+  for (int c = 0; c < 16; ++c) pens[c] = penFor(colours[c], depth);
+  std::string out;
+  for (const auto& line : lines) {
+    Pen foreground = unknownPen, background = unknownPen;
+    for (size_t i = 0; i < line.characters.size(); ++i) {
+      auto attribute = static_cast<uint8_t>(line.attributes[i]);
+      Pen f = pens[attribute & 15], b = pens[(attribute >> 4) & 7];
+      if (f != foreground || b != background) {
+        out += "\x1b[";
+        appendColour(out, f, false, depth);
+        out.push_back(';');
+        appendColour(out, b, true, depth);
+        out.push_back('m');
+        foreground = f;
+        background = b;
+      }
+      appendCp437AsUtf8(out, static_cast<uint8_t>(line.characters[i]));
+    }
+    out += "\x1b[0m\r\n";
+  }
+  return out;
+}
+
+}  // namespace frontend

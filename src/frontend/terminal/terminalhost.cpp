@@ -1,0 +1,268 @@
+#include "frontend/terminal/terminalhost.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+
+namespace frontend {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// What the signal handlers need, kept where they can reach it.
+termios savedTermios;
+volatile sig_atomic_t terminalTaken = 0;
+volatile sig_atomic_t programRunning = 0;  // the terminal is handed to a program DOS runs
+volatile sig_atomic_t resized = 0;
+int wakePipe[2] = {-1, -1};
+
+// Alternate screen, cursor hidden, no autowrap (the last column may be written
+// safely), xterm's modifyOtherKeys so that Ctrl+Enter can be told from Enter.
+constexpr char enterSequence[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[>4;1m\x1b[0m\x1b[2J";
+constexpr char leaveSequence[] = "\x1b[>4m\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+
+// Async-signal-safe.
+void writeAll(const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = write(STDOUT_FILENO, data, size);
+    if (n < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      return;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+}
+void writeAll(const std::string& s) { writeAll(s.data(), s.size()); }
+
+// Async-signal-safe: the normal screen, the cursor and the saved terminal modes back.
+void releaseTerminal() {
+  if (!terminalTaken) return;
+  terminalTaken = 0;
+  writeAll(leaveSequence, sizeof leaveSequence - 1);
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &savedTermios);
+}
+
+bool takeTerminal() {
+  termios raw = savedTermios;
+  cfmakeraw(&raw);  // also ISIG off: Ctrl+C arrives as a byte and becomes Ctrl+Break
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  // Flushing drops what was typed while someone else had the terminal.
+  if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) != 0) return false;
+  terminalTaken = 1;
+  writeAll(enterSequence, sizeof enterSequence - 1);
+  return true;
+}
+
+extern "C" void onEndingSignal(int signalNumber) {
+  // Ctrl+C and Ctrl+\ while a program runs are that program's: it shares our process group.
+  if ((signalNumber == SIGINT || signalNumber == SIGQUIT) && programRunning) return;
+  int savedErrno = errno;
+  releaseTerminal();
+  signal(signalNumber, SIG_DFL);
+  raise(signalNumber);  // delivered with the default action once the handler returns
+  errno = savedErrno;
+}
+
+extern "C" void onResize(int) {
+  int savedErrno = errno;
+  resized = 1;
+  char byte = 0;
+  if (write(wakePipe[1], &byte, 1) < 0) {
+    // The pipe is full: a wake-up is pending anyway.
+  }
+  errno = savedErrno;
+}
+
+void releaseAtExit() { releaseTerminal(); }
+
+void installHandlers() {
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = onEndingSignal;
+  for (int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+    sigaction(s, &action, nullptr);
+  action.sa_handler = onResize;
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &action, nullptr);
+}
+
+TerminalGeometry terminalGeometry() {
+  TerminalGeometry g;
+  winsize ws{};
+  if (ioctl(STDIN_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+    g.columns = ws.ws_col;
+    g.rows = ws.ws_row;
+    if (ws.ws_xpixel > 0 && ws.ws_ypixel > 0) {
+      g.cellWidth = ws.ws_xpixel / ws.ws_col;
+      g.cellHeight = ws.ws_ypixel / ws.ws_row;
+    }
+  }
+  return g;
+}
+
+bool operator==(const TerminalGeometry& a, const TerminalGeometry& b) {
+  return a.columns == b.columns && a.rows == b.rows && a.cellWidth == b.cellWidth && a.cellHeight == b.cellHeight;
+}
+
+}  // namespace
+
+TerminalHost::TerminalHost()
+    : depth_(colourDepthFor(std::getenv("COLORTERM"), std::getenv("TERM"))),
+      pictureMode_(pictureModeFor(std::getenv("TERM"), std::getenv("TERM_PROGRAM"), std::getenv("KITTY_WINDOW_ID"),
+                                  std::getenv("TMUX"))) {}
+
+TerminalHost::~TerminalHost() { releaseTerminal(); }
+
+bool TerminalHost::start(platform::Machine& machine) {
+  if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &savedTermios) != 0) return false;
+  if (wakePipe[0] < 0 && pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) return false;
+  installHandlers();
+  std::atexit(releaseAtExit);
+  if (!takeTerminal()) return false;
+  machine.dos.setExecHooks(beforeProgram, afterProgram, this);
+  return true;
+}
+
+void TerminalHost::forgetShown() {
+  shown_.reset();
+  shownPicture_.clear();
+  noticeShown_ = false;
+}
+
+void TerminalHost::present(platform::Machine& machine) {
+  if (resized) {
+    resized = 0;
+    char drain[64];
+    while (read(wakePipe[0], drain, sizeof drain) > 0) {
+    }
+    forgetShown();
+  }
+  TerminalGeometry geometry = terminalGeometry();
+  if (!(geometry == shownGeometry_)) {
+    shownGeometry_ = geometry;
+    forgetShown();
+  }
+  if (geometry.columns < platform::screenColumns || geometry.rows < platform::screenRows) {
+    if (!noticeShown_) {
+      writeAll("\x1b[0m\x1b[2J\x1b[2;2HVelmora needs a terminal of at least 80x25.\x1b[3;2HThis one is " +
+               std::to_string(geometry.columns) + "x" + std::to_string(geometry.rows) + ": please make it larger.");
+      noticeShown_ = true;
+    }
+    return;
+  }
+  if (machine.video.mode() == 0x13)
+    presentPicture(machine, geometry);
+  else
+    presentText(machine);
+}
+
+void TerminalHost::presentText(platform::Machine& machine) {
+  if (!shownPicture_.empty() || noticeShown_) forgetShown();
+  TextFrame next = captureTextFrame(machine.video);
+  std::string bytes;
+  if (!shown_) {
+    bytes = "\x1b[0m\x1b[2J";
+    if (pictureMode_ == PictureMode::kitty) bytes += "\x1b_Ga=d\x1b\\";
+  }
+  bytes += renderText(shown_ ? &*shown_ : nullptr, next, depth_);
+  writeAll(bytes);
+  shown_ = next;
+}
+
+void TerminalHost::presentPicture(platform::Machine& machine, const TerminalGeometry& geometry) {
+  // Drawn again only when the picture itself (graphics memory through the DAC) changed.
+  std::vector<uint8_t> picture = graphicsPixels(machine.video, 3);
+  if (picture == shownPicture_) return;
+  writeAll(renderPicture(machine.video, geometry, pictureMode_, depth_));
+  shownPicture_ = std::move(picture);
+  shown_.reset();
+  noticeShown_ = false;
+}
+
+void TerminalHost::readInput(platform::Machine& machine, int timeoutMs) {
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
+  int ready = poll(fds, 2, timeoutMs);
+  if (ready < 0) return;  // a signal: the caller looks again
+  if (ready == 0) {
+    if (decoder_.pending() && Clock::now() - lastInput_ >= std::chrono::milliseconds(KeyDecoder::escapeTimeoutMs))
+      decoder_.timeout(decoded_);
+  } else if (fds[0].revents != 0) {
+    uint8_t buffer[256];
+    ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
+      // The terminal went away: end as a hang-up does.
+      releaseTerminal();
+      signal(SIGHUP, SIG_DFL);
+      raise(SIGHUP);
+      std::_Exit(128 + SIGHUP);
+    }
+    for (ssize_t i = 0; i < n; ++i) decoder_.feed(buffer[i], decoded_);
+    lastInput_ = Clock::now();
+  }
+  for (const DecodedKey& key : decoded_) {
+    if (key.ctrlBreak)
+      machine.keyboard.pressBreak();
+    else
+      machine.keyboard.push(key.press);
+  }
+  decoded_.clear();
+}
+
+int TerminalHost::escapeWaitMs() const {
+  if (!decoder_.pending()) return -1;
+  auto since = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastInput_).count();
+  return since >= KeyDecoder::escapeTimeoutMs ? 0 : static_cast<int>(KeyDecoder::escapeTimeoutMs - since);
+}
+
+void TerminalHost::waitForKey(platform::Machine& machine) {
+  while (!machine.keyboard.hasKey() && !machine.keyboard.breakPending()) {
+    present(machine);
+    readInput(machine, escapeWaitMs());
+  }
+}
+
+void TerminalHost::sleep(platform::Machine& machine, unsigned ms) {
+  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(ms);
+  present(machine);
+  // Keys typed meanwhile are queued, as the BIOS buffers them.
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) break;
+    int wait = static_cast<int>(left);
+    int escape = escapeWaitMs();
+    if (escape >= 0 && escape < wait) wait = escape;
+    readInput(machine, wait);
+  }
+}
+
+void TerminalHost::terminate(platform::Machine& machine, int exitCode) {
+  present(machine);
+  releaseTerminal();
+  // The exit text stays on the normal screen, above the shell's prompt.
+  writeAll(renderExitText(machine.exitText(), captureTextFrame(machine.video).colours, depth_));
+  std::exit(exitCode);
+}
+
+void TerminalHost::beforeProgram(void*) {
+  programRunning = 1;
+  releaseTerminal();
+}
+
+void TerminalHost::afterProgram(void* host) {
+  takeTerminal();
+  programRunning = 0;
+  static_cast<TerminalHost*>(host)->forgetShown();  // the next present repaints everything
+}
+
+}  // namespace frontend

@@ -1,0 +1,57 @@
+#pragma once
+// The front end for a real terminal: the Machine's screen on the alternate screen in
+// raw mode, keys decoded into the BIOS queue, real time for the clock. The terminal
+// is put back as it was on every way out, signals and crashes included.
+#include <chrono>
+#include <optional>
+#include <vector>
+
+#include "frontend/shownscreen.h"
+#include "frontend/terminal/keydecoder.h"
+#include "frontend/terminal/picture.h"
+#include "frontend/terminal/renderer.h"
+#include "platform/machine.h"
+
+namespace frontend {
+
+class TerminalHost : public platform::Host {
+ public:
+  // Colour depth and picture mode from the environment.
+  TerminalHost();
+  ~TerminalHost() override;
+  TerminalHost(const TerminalHost&) = delete;
+  TerminalHost& operator=(const TerminalHost&) = delete;
+
+  // Takes the terminal (standard input must be one) and installs the signal handlers
+  // and the DOS program-execution hooks. False when the terminal cannot be set up.
+  bool start(platform::Machine& machine);
+
+  void waitForKey(platform::Machine& machine) override;
+  void sleep(platform::Machine& machine, unsigned ms) override;
+  [[noreturn]] void terminate(platform::Machine& machine, int exitCode) override;
+
+ private:
+  ColourDepth depth_;
+  PictureMode pictureMode_;
+  KeyDecoder decoder_;
+  std::vector<DecodedKey> decoded_;
+  std::optional<TextFrame> shown_;     // what the terminal shows in text mode; none: unknown
+  std::vector<uint8_t> shownPicture_;  // the mode 13h picture last drawn, through the DAC
+  TerminalGeometry shownGeometry_{};
+  bool noticeShown_ = false;
+  std::chrono::steady_clock::time_point lastInput_{};
+
+  void present(platform::Machine& machine);
+  void presentText(platform::Machine& machine);
+  void presentPicture(platform::Machine& machine, const TerminalGeometry& geometry);
+  // Waits up to timeoutMs (-1: without limit) for input and queues the keys it completes.
+  void readInput(platform::Machine& machine, int timeoutMs);
+  void forgetShown();
+  // How long an open escape sequence may still wait for its next byte; -1 when none is open.
+  int escapeWaitMs() const;
+
+  static void beforeProgram(void* host);
+  static void afterProgram(void* host);
+};
+
+}  // namespace frontend

@@ -1,0 +1,78 @@
+// The real binary's command line: help, version, the one-line errors with exit code 2,
+// and headless runs.
+#include <gtest/gtest.h>
+
+#include "support/testmachine.h"
+#include "tmux.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::readFile;
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the binary with standard input from /dev/null (not a terminal).
+Outcome velmora(const std::string& arguments) {
+  testing_support::TempDir dir;
+  Outcome run;
+  run.out = e2e::shellOutput(std::string(VELMORA_BINARY) + " " + arguments + " < /dev/null 2> " +
+                                 e2e::quoted((dir / "err").string()),
+                             &run.status);
+  run.err = readFile(dir / "err");
+  return run;
+}
+
+bool oneLine(const std::string& text) {
+  return text.rfind("velmora: ", 0) == 0 && text.find('\n') == text.size() - 1;
+}
+
+TEST(CommandLine, HelpAndVersion) {
+  Outcome help = velmora("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--drive X:=DIR"), std::string::npos);
+  EXPECT_NE(help.out.find("--snapshot-dir DIR"), std::string::npos);
+  Outcome version = velmora("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "velmora 1.0.0\n");
+}
+
+TEST(CommandLine, ErrorsAreOneLineAndExitCode2) {
+  testing_support::TempDir dir;
+  for (std::string arguments : {std::string("--frob"), std::string("--drive"),
+                                "--drive C:=" + (dir / "missing").string(), std::string("--headless --keys Bogus"),
+                                "--drive C:=" + dir.path().string()}) {
+    Outcome run = velmora(arguments);
+    EXPECT_EQ(run.status, 2) << arguments;
+    EXPECT_TRUE(oneLine(run.err)) << arguments << ": " << run.err;
+    EXPECT_EQ(run.out, "") << arguments;
+  }
+  // The last one: the terminal front end without a terminal.
+  EXPECT_NE(velmora("--drive C:=" + dir.path().string()).err.find("not a terminal"), std::string::npos);
+}
+
+TEST(CommandLine, HeadlessRunsOutOfKeysWithCode3AndALastSnapshot) {
+  testing_support::TempDir drive, snaps;
+  testing_support::RunResult result =
+      testing_support::runVelmora({"--drive", "C:=" + drive.path().string()}, drive.path(), snaps.path());
+  EXPECT_EQ(result.exitCode, 3) << result.stderrText;
+  EXPECT_GE(result.snapshotCount(), 1);
+  EXPECT_EQ(result.snapshotText(result.snapshotCount()).size() >= 25 * 81u, true);
+}
+
+TEST(CommandLine, HeadlessF10PrintsTheBanner) {
+  testing_support::TempDir drive, snaps;
+  testing_support::RunResult result = testing_support::runVelmora(
+      {"--drive", "C:=" + drive.path().string(), "--keys", "F10"}, drive.path(), snaps.path());
+  EXPECT_EQ(result.exitCode, 0) << result.stderrText;
+  // Three lines: the rows DOS output moved past, banner text at column 2.
+  int lines = 0;
+  for (char c : result.stdoutText) lines += c == '\n';
+  EXPECT_EQ(lines, 3) << result.stdoutText;
+}
+
+}  // namespace

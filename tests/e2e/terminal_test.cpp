@@ -1,0 +1,119 @@
+// The terminal front end of the real binary, in a tmux pane: start, keys, the exit
+// banner above the shell prompt, Ctrl+C, signals, a small terminal, and the terminal
+// modes exactly as they were before.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "support/testmachine.h"
+#include "tmux.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing_support::readFile;
+
+class TerminalFrontEnd : public ::testing::Test {
+ protected:
+  testing_support::TempDir temp;
+  fs::path drive = temp / "drive";
+  fs::path state = temp / "state";
+
+  TerminalFrontEnd() {
+    fs::create_directories(drive);
+    fs::create_directories(state);
+  }
+
+  // The pane runs velmora between two `stty -g`, then leaves a prompt. The inner shell
+  // execs the binary, so its process id is velmora's.
+  fs::path script() {
+    fs::path file = state / "run.sh";
+    std::string s = state.string();
+    std::ofstream out(file);
+    out << "stty -g > " << e2e::quoted(s + "/before") << "\n"
+        << "cd " << e2e::quoted(drive.string()) << "\n"
+        << "sh -c 'echo $$ > " << s << "/pid; exec " << VELMORA_BINARY << " --drive C:=" << drive.string() << "'\n"
+        << "status=$?\n"
+        << "stty -g > " << e2e::quoted(s + "/after") << "\n"
+        << "echo $status > " << e2e::quoted(s + "/code") << "\n"
+        << "printf 'PROMPT>'\n"
+        << "exec sleep 600\n";
+    return file;
+  }
+
+  // Waits for the program to take the terminal (the alternate screen goes on).
+  void waitForStart(e2e::TmuxPane& pane) {
+    ASSERT_TRUE(e2e::waitUntil([&] { return pane.alternateScreen(); }, 20s)) << pane.text();
+  }
+
+  int exitCode(e2e::TmuxPane& pane) {
+    bool ended = e2e::waitUntil(
+        [&] { return fs::exists(state / "code") && pane.text().find("PROMPT>") != std::string::npos; }, 30s);
+    EXPECT_TRUE(ended) << pane.text();
+    return ended ? std::stoi(readFile(state / "code")) : -1;
+  }
+
+  void expectTerminalRestored(e2e::TmuxPane& pane) {
+    EXPECT_EQ(readFile(state / "after"), readFile(state / "before"));
+    EXPECT_FALSE(readFile(state / "before").empty());
+    EXPECT_FALSE(pane.alternateScreen());
+  }
+};
+
+TEST_F(TerminalFrontEnd, KeyThenF10LeavesTheBannerAboveThePrompt) {
+  e2e::TmuxPane pane(100, 30, script());
+  waitForStart(pane);
+  pane.sendKeys({"Tab"});
+  pane.sendKeys({"F10"});
+  EXPECT_EQ(exitCode(pane), 0);
+  expectTerminalRestored(pane);
+  std::vector<std::string> lines = pane.lines();
+  ASSERT_GE(lines.size(), 4u) << pane.text();
+  // Three banner lines written at column 2, then the shell's prompt on the fourth row.
+  for (int row = 0; row < 3; ++row)
+    EXPECT_TRUE(lines[row].empty() || (lines[row].substr(0, 2) == "  " && lines[row].size() > 2 && lines[row][2] != ' '))
+        << "row " << row << ": \"" << lines[row] << "\"";
+  EXPECT_FALSE(lines[2].empty()) << pane.text();
+  EXPECT_EQ(lines[3].substr(0, 7), "PROMPT>") << pane.text();
+}
+
+TEST_F(TerminalFrontEnd, CtrlCEndsWithCaretCAndCode255) {
+  e2e::TmuxPane pane(100, 30, script());
+  waitForStart(pane);
+  pane.sendKeys({"C-c"});
+  EXPECT_EQ(exitCode(pane), 255);
+  expectTerminalRestored(pane);
+  std::vector<std::string> lines = pane.lines();
+  ASSERT_GE(lines.size(), 2u) << pane.text();
+  EXPECT_EQ(lines[0], "^C");
+  EXPECT_EQ(lines[1].substr(0, 7), "PROMPT>");
+}
+
+TEST_F(TerminalFrontEnd, SigtermRestoresTheTerminal) {
+  e2e::TmuxPane pane(100, 30, script());
+  waitForStart(pane);
+  e2e::shellOutput("kill -TERM $(cat " + e2e::quoted((state / "pid").string()) + ")");
+  EXPECT_EQ(exitCode(pane), 128 + 15);
+  expectTerminalRestored(pane);
+}
+
+TEST_F(TerminalFrontEnd, SmallTerminalShowsANoticeUntilResized) {
+  e2e::TmuxPane pane(60, 20, script());
+  waitForStart(pane);
+  ASSERT_TRUE(e2e::waitUntil(
+      [&] {
+        std::string text = pane.text();
+        return text.find("at least 80x25.") != std::string::npos && text.find("This one is 60x20") != std::string::npos;
+      },
+      10s))
+      << pane.text();
+  pane.resize(100, 30);
+  EXPECT_TRUE(e2e::waitUntil([&] { return pane.text().find("at least 80x25") == std::string::npos; }, 10s))
+      << pane.text();
+  pane.sendKeys({"F10"});
+  EXPECT_EQ(exitCode(pane), 0);
+  expectTerminalRestored(pane);
+}
+
+}  // namespace

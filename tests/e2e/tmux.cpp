@@ -1,0 +1,73 @@
+#include "tmux.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <sstream>
+#include <thread>
+
+namespace e2e {
+
+std::string shellOutput(const std::string& command, int* status) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  int result = pclose(pipe);
+  if (status) *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+  return out;
+}
+
+std::string quoted(const std::string& word) {
+  std::string q = "'";
+  for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+TmuxPane::TmuxPane(int columns, int rows, const std::filesystem::path& script) {
+  static std::atomic<int> counter{0};
+  socket_ = "velmora-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+  tmux("-f /dev/null new-session -d -s main -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " " +
+       quoted("sh " + quoted(script.string())));
+}
+
+TmuxPane::~TmuxPane() { tmux("kill-server"); }
+
+std::string TmuxPane::tmux(const std::string& arguments, int* status) {
+  return shellOutput("tmux -L " + socket_ + " " + arguments + " 2>/dev/null", status);
+}
+
+std::string TmuxPane::text() { return tmux("capture-pane -p -t main"); }
+
+std::vector<std::string> TmuxPane::lines() {
+  std::vector<std::string> rows;
+  std::istringstream in(text());
+  std::string line;
+  while (std::getline(in, line)) rows.push_back(line);
+  return rows;
+}
+
+bool TmuxPane::alternateScreen() { return tmux("display-message -p -t main '#{alternate_on}'") == "1\n"; }
+
+void TmuxPane::sendKeys(const std::vector<std::string>& keys) {
+  for (const std::string& key : keys) tmux("send-keys -t main " + key);
+}
+
+void TmuxPane::resize(int columns, int rows) {
+  tmux("resize-window -t main -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+}
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+}  // namespace e2e

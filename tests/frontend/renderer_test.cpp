@@ -1,0 +1,194 @@
+#include "frontend/terminal/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "frontend/cp437.h"
+#include "terminalmodel.h"
+
+namespace {
+
+using frontend::ColourDepth;
+using frontend::renderText;
+using frontend::TextFrame;
+using frontend_test::TerminalModel;
+
+TextFrame uniformFrame(uint8_t character, uint8_t attribute) {
+  platform::Video video;
+  for (int i = 0; i < frontend::shownCells; ++i) {
+    video.text[i * 2] = character;
+    video.text[i * 2 + 1] = attribute;
+  }
+  return frontend::captureTextFrame(video);
+}
+
+void expectGlyphs(const TerminalModel& model, const TextFrame& frame) {
+  for (int i = 0; i < frontend::shownCells; ++i)
+    ASSERT_EQ(static_cast<uint32_t>(model.cells[i].glyph),
+              static_cast<uint32_t>(frontend::cp437ToUnicode(frame.characters[i])))
+        << "cell " << i;
+}
+
+TEST(Renderer, OneChangedCellSendsOnlyThatCell) {
+  TextFrame before = uniformFrame(' ', 0x1F);
+  TextFrame after = before;
+  after.characters[5 * 80 + 10] = 'X';
+  EXPECT_EQ(renderText(&before, after, ColourDepth::ansi16), "\x1b[6;11H\x1b[97;44mX");
+  EXPECT_EQ(renderText(&before, before, ColourDepth::ansi16), "");
+  std::string truecolour = renderText(&before, after, ColourDepth::trueColour);
+  EXPECT_EQ(truecolour, "\x1b[6;11H\x1b[38;2;255;255;255;48;2;0;0;170mX");
+  EXPECT_LE(truecolour.size(), 40u);
+}
+
+TEST(Renderer, NearbyChangesOnARowShareOneCursorMove) {
+  TextFrame before = uniformFrame(' ', 0x1F);
+  TextFrame after = before;
+  after.characters[0] = 'A';
+  after.characters[2] = 'B';   // one unchanged blank between: written again, cheaper than a move
+  after.characters[40] = 'C';  // far: a cursor-forward
+  after.characters[80] = 'D';  // next row, column 0: CR LF
+  EXPECT_EQ(renderText(&before, after, ColourDepth::ansi16), "\x1b[H\x1b[97;44mA B\x1b[37CC\r\nD");
+}
+
+TEST(Renderer, ControlCodesInTextMemoryComeOutAsGlyphs) {
+  platform::Video video;
+  TextFrame before = frontend::captureTextFrame(video);
+  for (int i = 0; i < 256; ++i) video.text[i * 2] = static_cast<uint8_t>(i);
+  TextFrame after = frontend::captureTextFrame(video);
+  for (const std::string& bytes :
+       {renderText(&before, after, ColourDepth::ansi16), renderText(nullptr, after, ColourDepth::palette256)}) {
+    EXPECT_NE(bytes.find("\xE2\x86\x90"), std::string::npos);  // 1Bh as U+2190
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      if (bytes[i] == '\x1b') {
+        EXPECT_EQ(bytes[i + 1], '[') << "a raw ESC at " << i;
+      }
+    }
+    TerminalModel model;
+    model.apply(renderText(nullptr, before, ColourDepth::ansi16));
+    model.apply(bytes);
+    expectGlyphs(model, after);
+  }
+}
+
+TEST(Renderer, DacChangesRecolourTheCellsThatUseTheColour) {
+  platform::Video video;
+  for (int i = 0; i < frontend::shownCells; ++i) {
+    video.text[i * 2] = 'x';
+    video.text[i * 2 + 1] = i < 80 ? 0x1E : 0x07;  // row 0 yellow on blue, the rest grey on black
+  }
+  TextFrame before = frontend::captureTextFrame(video);
+  // Dim colour 14 (yellow, DAC entry 62) as a fade does.
+  video.outPort(platform::dacWriteIndexPort, 62);
+  for (uint8_t v : {0x20, 0x20, 0x08}) video.outPort(platform::dacDataPort, v);
+  TextFrame after = frontend::captureTextFrame(video);
+  std::string bytes = renderText(&before, after, ColourDepth::trueColour);
+  TerminalModel model;
+  model.apply(renderText(nullptr, before, ColourDepth::trueColour));
+  model.apply(bytes);
+  EXPECT_EQ(model.cells[0].foreground, "38;2;130;130;32");
+  EXPECT_EQ(model.cells[79].foreground, "38;2;130;130;32");
+  EXPECT_EQ(model.cells[80].foreground, "38;2;170;170;170");
+  EXPECT_EQ(bytes.find("170;170;170"), std::string::npos) << "only row 0 changed";
+}
+
+TEST(Renderer, BlanksDifferingOnlyInForegroundAreNotSent) {
+  TextFrame before = uniformFrame(' ', 0x1F);
+  TextFrame after = uniformFrame(' ', 0x1E);
+  EXPECT_EQ(renderText(&before, after, ColourDepth::ansi16), "");
+  TextFrame otherBackground = uniformFrame(' ', 0x2F);
+  EXPECT_FALSE(renderText(&before, otherBackground, ColourDepth::ansi16).empty());
+}
+
+TEST(Renderer, ColourDepthFromEnvironment) {
+  struct Case {
+    const char* colorterm;
+    const char* term;
+    ColourDepth depth;
+  } cases[] = {
+      {"truecolor", "xterm-256color", ColourDepth::trueColour},
+      {"24bit", "xterm", ColourDepth::trueColour},
+      {nullptr, "xterm-256color", ColourDepth::palette256},
+      {"", "tmux-256color", ColourDepth::palette256},
+      {nullptr, "screen-256color", ColourDepth::palette256},
+      {nullptr, "xterm", ColourDepth::ansi16},
+      {nullptr, "linux", ColourDepth::ansi16},
+      {"yes", "vt220", ColourDepth::ansi16},
+      {nullptr, nullptr, ColourDepth::ansi16},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(frontend::colourDepthFor(c.colorterm, c.term), c.depth)
+        << (c.colorterm ? c.colorterm : "null") << " / " << (c.term ? c.term : "null");
+}
+
+TEST(Renderer, SixteenColoursMapTheTextColoursOntoTheirAnsiColours) {
+  // Text colour c in the standard palette: ANSI colour with red and blue bits swapped.
+  for (int c = 0; c < 16; ++c) {
+    TextFrame frame = uniformFrame('#', static_cast<uint8_t>(c));
+    int ansi = (c & 8) | ((c & 1) << 2) | (c & 2) | ((c & 4) >> 2);
+    std::string fg = std::to_string(ansi < 8 ? 30 + ansi : 90 + ansi - 8);
+    EXPECT_EQ(renderText(nullptr, frame, ColourDepth::ansi16).substr(0, 9 + fg.size()),
+              "\x1b[H\x1b[" + fg + ";40m")
+        << "colour " << c;
+  }
+}
+
+TEST(Renderer, RandomChangesReplayToTheNewScreen) {
+  std::mt19937 random(7);
+  platform::Video video;
+  for (ColourDepth depth : {ColourDepth::ansi16, ColourDepth::palette256, ColourDepth::trueColour}) {
+    for (int i = 0; i < platform::textMemorySize; ++i) video.text[i] = static_cast<uint8_t>(random());
+    TextFrame shown = frontend::captureTextFrame(video);
+    TerminalModel model;
+    model.apply(renderText(nullptr, shown, depth));
+    for (int round = 0; round < 20; ++round) {
+      int changes = static_cast<int>(random() % 200);
+      for (int k = 0; k < changes; ++k) video.text[random() % 4000] = static_cast<uint8_t>(random());
+      TextFrame next = frontend::captureTextFrame(video);
+      model.apply(renderText(&shown, next, depth));
+      TerminalModel fresh;
+      fresh.apply(renderText(nullptr, next, depth));
+      for (int i = 0; i < frontend::shownCells; ++i) {
+        ASSERT_EQ(static_cast<uint32_t>(model.cells[i].glyph), static_cast<uint32_t>(fresh.cells[i].glyph))
+            << "cell " << i;
+        ASSERT_EQ(model.cells[i].background, fresh.cells[i].background) << "cell " << i;
+        bool blank = model.cells[i].glyph == U' ' || model.cells[i].glyph == U'\u2007' || model.cells[i].glyph == U'\u00A0';
+        if (!blank) {
+          ASSERT_EQ(model.cells[i].foreground, fresh.cells[i].foreground) << "cell " << i;
+        }
+      }
+      shown = next;
+    }
+  }
+}
+
+TEST(Renderer, FullRepaintPaintsEveryCellOnce) {
+  platform::Video video;
+  const char* line = "\xC9\xCD\xCD Names \xCD\xCD\xBB";
+  for (int row = 0; row < 25; ++row)
+    for (int x = 0; x < 80; ++x) {
+      video.text[(row * 80 + x) * 2] = static_cast<uint8_t>(line[x % 14]);
+      video.text[(row * 80 + x) * 2 + 1] = row == 0 ? 0x7F : 0x1F;
+    }
+  TextFrame frame = frontend::captureTextFrame(video);
+  std::string bytes = renderText(nullptr, frame, ColourDepth::ansi16);
+  TerminalModel model;
+  model.apply(bytes);
+  expectGlyphs(model, frame);
+  // 2000 glyphs of one to three bytes, a colour change per row at most, a CR LF per row.
+  EXPECT_LT(bytes.size(), 6000u);
+  EXPECT_EQ(bytes.substr(0, 3), "\x1b[H");
+}
+
+TEST(Renderer, ExitTextKeepsItsColoursAndEndsEachLine) {
+  std::vector<platform::Machine::ExitLine> lines = {
+      {"", ""},
+      {"  Hi\x1b", std::string("\x07\x07\x0C\x0C\x0C", 5)},
+  };
+  platform::Video video;
+  auto colours = frontend::captureTextFrame(video).colours;
+  EXPECT_EQ(frontend::renderExitText(lines, colours, ColourDepth::ansi16),
+            "\x1b[0m\r\n\x1b[37;40m  \x1b[91;40mHi\xE2\x86\x90\x1b[0m\r\n");
+}
+
+}  // namespace
