@@ -2,4 +2,9 @@
 // The hex dump viewer of a panel's loaded file, and its dump file.
 class Panel;
 
+// Runs until Esc, then sets redrawPending. The caller has loaded the file under the image
+// cursor into the panel's LoadedFile.
 void viewHexDump(Panel& panel);
+// F2 in the viewer: asks for a name and writes the whole file as a framed 80-column dump
+// into the panel's directory. A file that cannot be written is reported on row 0.
+void writeHexDumpFile(Panel& panel);
