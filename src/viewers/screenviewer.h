@@ -1,7 +1,30 @@
 #pragma once
 // The Spectrum screen picture viewer of a panel's loaded file.
+#include <cstdint>
+
+#include "zxformats/fileheader.h"
+
 class Panel;
 
+// Shows the loaded file as a Spectrum screen in mode 13h until Esc; Up, Down, PgUp and PgDn
+// slide the picture's start through the data. Sets redrawPending on leaving.
 void viewScreen(Panel& panel);
 // The image panel's screen key: loads the file under the image cursor, then views it.
 void screenCommand(Panel& panel);
+
+// The largest start at which a whole 6,912-byte picture lies inside the data buffer.
+constexpr uint16_t maxScreenOffset = dataBufferSize - 6912;
+
+// Draws the picture that starts at offset: in its own colours when the file is exactly
+// 6,912 bytes long, else the bare bitmap in the fixed attribute F0h.
+void drawSpectrumScreen(const LoadedFile& file, uint16_t offset);
+// Draws the 8 pixels of one bitmap byte: column c (0-31), character row R (0-23), pixel
+// line p (0-7) within the character.
+void plotScreenByte(uint8_t c, uint8_t R, uint8_t p, uint8_t bits, uint8_t attr);
+
+// Red, green and blue (0-63) of DAC entries 0 to 15.
+using Palette16 = uint8_t[16][3];
+extern const Palette16 spectrumPalette;
+extern const Palette16 textPalette;
+void setSpectrumPalette();
+void setTextPalette();
