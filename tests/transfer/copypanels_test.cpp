@@ -2,6 +2,7 @@
 // and target meet (same directory, same image, a file of the same name).
 #include <string>
 
+#include "dospanel/view/scan.h"
 #include "screen/dialogs.h"
 #include "transferfixture.h"
 #include "zxformats/hobeta.h"
@@ -154,6 +155,30 @@ TEST_F(CopyPanelsTest, AdderResultsShowTheirMessages) {
   copy(left, right);
   EXPECT_EQ(recorder.messages, std::vector<std::string>{"I/O error."});
   EXPECT_TRUE(imageFiles(target()) == std::vector<SpectrumFile>{resident});
+}
+
+TEST_F(CopyPanelsTest, AnEmptyListHasNoCursorRowToCopy) {
+  // An empty image keeps its cursor on row 1, where there is no file; an empty root
+  // directory has its cursor on row 0.
+  makeImage(drive / "SRC" / "EMPTY.TRD", {});
+  testing_support::TempDir emptyRoot;
+  machine.dos.mount('D', emptyRoot.path(), platform::dos::HostDriveKind::fixed);
+  Snapshot before = snapshot(drive.path());
+  showContainer(left, "SRC", "EMPTY.TRD");
+  ASSERT_EQ(left.imageCount, 0);
+  ASSERT_EQ(left.imageCursor, 1);
+  showDirectory(right, "DST");
+  copy(left, right);
+  showContainer(right, "DST", "TARGET.TRD");
+  copy(left, right);
+  left.mode = dosMode;
+  left.path = "D:\\";
+  scanDirectory(left);
+  ASSERT_EQ(left.dosCount, 0);
+  ASSERT_EQ(left.dosCursor, 0);
+  copy(left, right);
+  EXPECT_TRUE(recorder.messages.empty());
+  EXPECT_TRUE(changedPaths(before, snapshot(drive.path())).empty());
 }
 
 TEST_F(CopyPanelsTest, AFailedWriteLeavesTheOldFileInPlace) {
