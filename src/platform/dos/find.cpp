@@ -1,0 +1,107 @@
+// Find first / find next: one reading of the directory and one stat an entry.
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
+#include <algorithm>
+#include <map>
+
+#include "platform/dos/dosimpl.h"
+#include "platform/dos/names.h"
+
+namespace platform::dos {
+
+namespace {
+
+uint8_t attributeOf(std::string_view hostName, const struct stat& status, bool readOnlyFilesystem) {
+  bool directory = S_ISDIR(status.st_mode);
+  uint8_t attribute = directory ? attrDirectory : attrArchive;
+  // A read-only filesystem marks its files only: the directories of a CD-ROM must still
+  // be listed as directories.
+  if ((status.st_mode & S_IWUSR) == 0 || (readOnlyFilesystem && !directory)) attribute |= attrReadOnly;
+  if (hostName.starts_with('.')) attribute |= attrHidden;
+  return attribute;
+}
+
+// Normal files always match; hidden, system and directory entries only when the mask asks
+// for each of those bits they carry.
+bool wanted(uint8_t attribute, uint8_t mask) {
+  return (attribute & (attrHidden | attrSystem | attrDirectory) & ~mask) == 0;
+}
+
+FindResult resultOf(const std::string& dosName, uint8_t attribute, const struct stat& status) {
+  int64_t size = (attribute & attrDirectory) ? 0 : std::min<int64_t>(status.st_size, largestFileSize);
+  return FindResult{attribute, static_cast<int32_t>(size), dosName};
+}
+
+bool readOnlyFilesystemOf(const std::string& path) {
+  struct statvfs info {};
+  return statvfs(path.c_str(), &info) == 0 && (info.f_flag & ST_RDONLY) != 0;
+}
+
+}  // namespace
+
+bool Dos::findFirst(std::string_view pattern, uint8_t attrMask, FindState& state, FindResult& result) {
+  state = FindState{};
+  const Drive* drive = nullptr;
+  std::vector<std::string> components;
+  std::string host;
+  uint16_t error = impl_->parse(pattern, drive, components);
+  if (error == errNone && components.empty()) error = errNoMoreFiles;
+  if (error == errNone) error = impl_->walk(*drive, components, components.size() - 1, host);
+  if (error != errNone) {
+    lastError_ = error;
+    return false;
+  }
+  const std::string& name = components.back();
+  int hostError = 0;
+  if (!hasWildcard(name)) {
+    // One name: the cached table finds it, one stat describes it.
+    const DirectoryListing* listing = impl_->directories.lookup(host, hostError);
+    const DirectoryEntry* entry = listing ? listing->find(normalComponent(name)) : nullptr;
+    struct stat status {};
+    std::string path = entry ? joinHostPath(host, entry->hostName) : std::string();
+    if (entry && stat(path.c_str(), &status) == 0 && (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode))) {
+      uint8_t attribute = attributeOf(entry->hostName, status, readOnlyFilesystemOf(path));
+      if (wanted(attribute, attrMask)) state.matches.push_back(resultOf(entry->dosName, attribute, status));
+    }
+    if (listing == nullptr) error = errPathNotFound;
+  } else {
+    DirectoryStatus status;
+    const DirectoryListing* listing = impl_->directories.list(host, status, hostError);
+    if (listing == nullptr) error = errPathNotFound;
+    bool atRoot = components.size() == 1;
+    if (listing && !atRoot && (attrMask & attrDirectory)) {
+      for (const char* dots : {".", ".."})
+        if (matchesPattern(name, dots)) state.matches.push_back(FindResult{attrDirectory, 0, dots});
+    }
+    // Files reached through a link may lie on another filesystem than their directory.
+    std::map<dev_t, bool> readOnlyDevices{{status.device, status.readOnlyFilesystem}};
+    for (size_t i = 0; listing && i < listing->entries.size(); ++i) {
+      const DirectoryEntry& entry = listing->entries[i];
+      const struct stat& entryStatus = status.entries[i];
+      if (!matchesPattern(name, entry.dosName)) continue;
+      auto device = readOnlyDevices.find(entryStatus.st_dev);
+      if (device == readOnlyDevices.end())
+        device = readOnlyDevices.emplace(entryStatus.st_dev, readOnlyFilesystemOf(joinHostPath(host, entry.hostName))).first;
+      uint8_t attribute = attributeOf(entry.hostName, entryStatus, device->second);
+      if (wanted(attribute, attrMask)) state.matches.push_back(resultOf(entry.dosName, attribute, entryStatus));
+    }
+  }
+  if (error == errNone && state.matches.empty()) error = errNoMoreFiles;
+  if (error != errNone) {
+    lastError_ = error;
+    return false;
+  }
+  return findNext(state, result);
+}
+
+bool Dos::findNext(FindState& state, FindResult& result) {
+  if (state.next >= state.matches.size()) {
+    lastError_ = errNoMoreFiles;
+    return false;
+  }
+  result = state.matches[state.next++];
+  return true;
+}
+
+}  // namespace platform::dos

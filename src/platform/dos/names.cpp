@@ -1,0 +1,160 @@
+#include "platform/dos/names.h"
+
+#include <array>
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace platform::dos {
+
+namespace {
+
+constexpr size_t nameLength = 8;
+constexpr size_t extensionLength = 3;
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string upperCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = upper(c);
+  return out;
+}
+
+bool isDotEntry(std::string_view name) { return name == "." || name == ".."; }
+
+// The valid characters of text in capitals, at most limit of them.
+std::string validCharacters(std::string_view text, size_t limit) {
+  std::string out;
+  for (char c : text) {
+    if (out.size() == limit) break;
+    if (isNameCharacter(c)) out.push_back(upper(c));
+  }
+  return out;
+}
+
+// The alias parts of a host name: leading dots do not count, the extension is what
+// follows the last dot.
+struct AliasParts {
+  std::string prefix;     // valid characters of the name part, at most 6 (room for "~N")
+  std::string extension;  // first three valid characters of the extension
+};
+
+AliasParts aliasParts(std::string_view host) {
+  size_t first = host.find_first_not_of('.');
+  std::string_view rest = first == std::string_view::npos ? std::string_view() : host.substr(first);
+  size_t dot = rest.rfind('.');
+  std::string_view base = dot == std::string_view::npos ? rest : rest.substr(0, dot);
+  std::string_view extension = dot == std::string_view::npos ? std::string_view() : rest.substr(dot + 1);
+  AliasParts parts{validCharacters(base, nameLength - 2), validCharacters(extension, extensionLength)};
+  if (parts.prefix.empty()) parts.prefix = "_";  // nothing usable (all UTF-8, blanks, control bytes)
+  return parts;
+}
+
+std::string aliasName(const AliasParts& parts, unsigned number) {
+  std::string tail = "~" + std::to_string(number);
+  std::string name = parts.prefix.substr(0, nameLength - std::min(tail.size(), nameLength - 1)) + tail;
+  if (!parts.extension.empty()) name += "." + parts.extension;
+  return name;
+}
+
+// The blank-padded 8 + 3 form that find first compares, with "*" spread to "?".
+std::array<char, nameLength + extensionLength> paddedForm(std::string_view name) {
+  std::array<char, nameLength + extensionLength> form;
+  form.fill(' ');
+  size_t dot = isDotEntry(name) ? std::string_view::npos : name.find('.');
+  auto fill = [&form](std::string_view part, size_t offset, size_t length) {
+    for (size_t i = 0; i < length && i < part.size(); ++i) {
+      if (part[i] == '*') {
+        for (size_t j = i; j < length; ++j) form[offset + j] = '?';
+        return;
+      }
+      form[offset + i] = upper(part[i]);
+    }
+  };
+  fill(name.substr(0, dot), 0, nameLength);
+  if (dot != std::string_view::npos) fill(name.substr(dot + 1), nameLength, extensionLength);
+  return form;
+}
+
+std::string_view trimTrailingBlanks(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+bool isNameCharacter(char c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
+  return c != '\0' && std::strchr("!#$%&'()-@^_`{}~", c) != nullptr;
+}
+
+bool isShortName(std::string_view name) {
+  size_t dot = name.find('.');
+  std::string_view base = name.substr(0, dot);
+  std::string_view extension = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+  if (base.empty() || base.size() > nameLength || extension.size() > extensionLength) return false;
+  if (dot != std::string_view::npos && extension.empty()) return false;  // "NAME." is no host 8.3 name
+  for (char c : base)
+    if (!isNameCharacter(c)) return false;
+  for (char c : extension)
+    if (!isNameCharacter(c)) return false;
+  return true;
+}
+
+std::vector<std::string> shortNames(const std::vector<std::string>& hostNames) {
+  std::vector<std::string> names(hostNames.size());
+  std::unordered_set<std::string> taken;
+  taken.reserve(hostNames.size() * 2);
+  // Valid 8.3 names first, so that no alias takes a name that a file already shows.
+  for (size_t i = 0; i < hostNames.size(); ++i) {
+    if (!isShortName(hostNames[i])) continue;
+    std::string name = upperCase(hostNames[i]);
+    if (taken.insert(name).second) names[i] = std::move(name);
+  }
+  // Then the aliases, in host-name order. Each prefix and extension keeps its next
+  // number, so that a directory of thousands of similar names stays linear.
+  std::unordered_map<std::string, unsigned> nextNumber;
+  for (size_t i = 0; i < hostNames.size(); ++i) {
+    if (!names[i].empty()) continue;
+    AliasParts parts = aliasParts(hostNames[i]);
+    unsigned& number = nextNumber[parts.prefix + "." + parts.extension];
+    std::string name;
+    do name = aliasName(parts, ++number);
+    while (!taken.insert(name).second);
+    names[i] = std::move(name);
+  }
+  return names;
+}
+
+namespace {
+// "name .ext " -> "name.ext", "NAME." -> "NAME", the case kept.
+std::string trimmedComponent(std::string_view component) {
+  if (isDotEntry(component)) return std::string(component);
+  size_t dot = component.find('.');
+  std::string out(trimTrailingBlanks(component.substr(0, dot)));
+  if (dot != std::string_view::npos) {
+    std::string_view extension = trimTrailingBlanks(component.substr(dot + 1));
+    if (!extension.empty()) out += "." + std::string(extension);
+  }
+  return out;
+}
+}  // namespace
+
+std::string normalComponent(std::string_view component) { return upperCase(trimmedComponent(component)); }
+
+std::string newFileName(std::string_view component) {
+  std::string name = trimmedComponent(component);
+  return isShortName(name) ? name : std::string();
+}
+
+bool hasWildcard(std::string_view component) { return component.find_first_of("*?") != std::string_view::npos; }
+
+bool matchesPattern(std::string_view pattern, std::string_view dosName) {
+  auto wanted = paddedForm(pattern);
+  auto name = paddedForm(dosName);
+  for (size_t i = 0; i < wanted.size(); ++i)
+    if (wanted[i] != '?' && wanted[i] != name[i]) return false;
+  return true;
+}
+
+}  // namespace platform::dos

@@ -1,0 +1,482 @@
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <climits>
+#include <fstream>
+#include <vector>
+
+#include "platform/dos/dosimpl.h"
+#include "dostest.h"
+
+namespace {
+
+using namespace dostest;
+using testing_support::readFile;
+using testing_support::writeFile;
+
+std::string lowerCase(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+TEST_F(DosTest, HostNamesAndDosNamesGoBothWays) {
+  // Host names in host-name order, with the DOS name each must get.
+  const std::vector<std::pair<std::string, std::string>> table = {
+      {"\x1b[2Jevil.trd", "2JEVIL~1.TRD"}, {".profile", "PROFIL~1"},       {"GAME.TRD", "GAME.TRD"},
+      {"My Game (1984).tap", "MYGAME~1.TAP"}, {"README", "README"},        {"a\tb\rc.scr", "ABC~1.SCR"},
+      {"game.trd", "GAME~1.TRD"},           {std::string(200, 'n') + "." + std::string(50, 'e'), "NNNNNN~1.EEE"},
+      {"\xc3\xa9t\xc3\xa9.z80", "T~1.Z80"},
+  };
+  std::string expected = "./10 ../10";
+  for (auto& [host, name] : table) {
+    writeFile(dir() / host, host);
+    expected += " " + name + (host[0] == '.' ? "/22" : "/20");
+  }
+  EXPECT_EQ(list("C:\\D\\*.*", 0x37), expected);
+  for (auto& [host, name] : table) {
+    EXPECT_EQ(readDos("C:\\D\\" + name), host) << name;
+    EXPECT_EQ(readDos("c:\\d\\" + lowerCase(name)), host) << name;
+    EXPECT_EQ(dosServices.hostPath("C:\\D\\" + name), dir() / host) << name;
+  }
+}
+
+TEST_F(DosTest, DosPathsStayOnTheirDrive) {
+  fs::create_directory(dir() / "sub");
+  writeFile(dir() / "sub" / "file.trd", "sub");
+  writeFile(dir() / "README", "readme");
+  writeFile(drive / "ROOT.TAP", "root");
+  struct Case {
+    const char* path;
+    const char* content;  // or the error
+  };
+  const Case cases[] = {
+      {"C:\\D\\README.", "readme"},        {"C:\\D\\readme", "readme"},
+      {"README", "readme"},                {"C:README", "readme"},
+      {"\\D\\SUB\\FILE.TRD", "sub"},       {"C:/D/SUB/FILE.TRD", "sub"},
+      {"C:\\D\\SUB\\..\\README", "readme"}, {"C:\\D\\.\\SUB\\.\\FILE.TRD", "sub"},
+      {"C:\\..\\..\\ROOT.TAP", "root"},    {"..\\..\\..\\ROOT.TAP", "root"},
+      {"C:\\D\\NOPE", "<error 2>"},        {"C:\\NOPE\\README", "<error 3>"},
+      {"C:\\D\\README\\X", "<error 3>"},   {"Q:\\README", "<error 3>"},
+      {"C:\\D\\SUB", "<error 5>"},         {"C:\\D\\*.*", "<error 2>"},
+      {"C:\\", "<error 5>"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(readDos(c.path), c.content) << c.path;
+}
+
+TEST_F(DosTest, FindFirstMasksAndOrder) {
+  writeFile(dir() / "PLAIN.TAP", std::string(100, 'p'));
+  writeFile(dir() / ".hidden.tap", "h");
+  writeFile(dir() / "RO.TAP", "r");
+  fs::permissions(dir() / "RO.TAP", fs::perms::owner_read | fs::perms::group_read);
+  fs::create_directory(dir() / "SUBDIR");
+  fs::create_directory(dir() / ".HIDDIR");
+  fs::create_directory(dir() / "RODIR");
+  fs::permissions(dir() / "RODIR", fs::perms::owner_read | fs::perms::owner_exec);
+  ASSERT_EQ(mkfifo((dir() / "PIPE").c_str(), 0666), 0);
+  fs::create_symlink("nowhere", dir() / "DANGLE.TRD");
+  fs::create_symlink("LOOP", dir() / "LOOP");
+  fs::create_symlink("PLAIN.TAP", dir() / "LINK.TAP");
+
+  struct Case {
+    const char* pattern;
+    uint8_t mask;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"C:\\D\\*.*", 0x37,
+       "./10 ../10 HIDDIR~1/12 HIDDEN~1.TAP/22 LINK.TAP/20 PLAIN.TAP/20 RO.TAP/21 RODIR/11 SUBDIR/10"},
+      {"C:\\D\\*.*", 0x00, "LINK.TAP/20 PLAIN.TAP/20 RO.TAP/21"},
+      {"C:\\D\\*.*", 0x10, "./10 ../10 LINK.TAP/20 PLAIN.TAP/20 RO.TAP/21 RODIR/11 SUBDIR/10"},
+      {"C:\\D\\*.*", 0x02, "HIDDEN~1.TAP/22 LINK.TAP/20 PLAIN.TAP/20 RO.TAP/21"},
+      {"C:\\D\\*.*", 0x08, "LINK.TAP/20 PLAIN.TAP/20 RO.TAP/21"},
+      {"*.TAP", 0x37, "HIDDEN~1.TAP/22 LINK.TAP/20 PLAIN.TAP/20 RO.TAP/21"},
+      {"C:\\D\\RO.TAP", 0x37, "RO.TAP/21"},
+      {"C:\\D\\rodir", 0x37, "RODIR/11"},
+      {"C:\\D\\RODIR", 0x00, ""},
+      {"C:\\D\\PIPE", 0x37, ""},
+      {"C:\\D\\LOOP", 0x37, ""},
+      {"C:\\*.*", 0x37, "D/10"},
+      {"C:\\NOPE\\*.*", 0x37, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(list(c.pattern, c.mask), c.expected) << c.pattern << " " << int(c.mask);
+
+  dos::FindState state;
+  dos::FindResult result;
+  ASSERT_TRUE(dosServices.findFirst("C:\\D\\LINK.TAP", 0, state, result));
+  EXPECT_EQ(result.size, 100);
+  EXPECT_FALSE(dosServices.findNext(state, result));
+  EXPECT_EQ(dosServices.lastError(), dos::errNoMoreFiles);
+  EXPECT_FALSE(dosServices.findFirst("C:\\NOPE\\*.*", 0x37, state, result));
+  EXPECT_EQ(dosServices.lastError(), dos::errPathNotFound);
+}
+
+TEST_F(DosTest, ReadOnlyFileRefusesWritingEvenToRoot) {
+  writeFile(dir() / "RO.TRD", "keep");
+  writeFile(dir() / "OTHER.TRD", "other");
+  fs::permissions(dir() / "RO.TRD", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  dos::Handle handle = 0;
+  ASSERT_TRUE(dosServices.open("C:\\D\\RO.TRD", dos::OpenMode::read, handle));
+  EXPECT_TRUE(dosServices.close(handle));
+  for (auto mode : {dos::OpenMode::write, dos::OpenMode::readWrite}) {
+    EXPECT_FALSE(dosServices.open("C:\\D\\RO.TRD", mode, handle));
+    EXPECT_EQ(dosServices.lastError(), dos::errAccessDenied);
+  }
+  EXPECT_FALSE(dosServices.create("C:\\D\\RO.TRD", handle));
+  EXPECT_EQ(dosServices.lastError(), dos::errAccessDenied);
+  EXPECT_FALSE(dosServices.erase("C:\\D\\RO.TRD"));
+  EXPECT_EQ(dosServices.lastError(), dos::errAccessDenied);
+  EXPECT_FALSE(dosServices.rename("C:\\D\\OTHER.TRD", "C:\\D\\RO.TRD"));
+  EXPECT_EQ(dosServices.lastError(), dos::errAccessDenied);
+  EXPECT_EQ(readFile(dir() / "RO.TRD"), "keep");
+  EXPECT_EQ(readFile(dir() / "OTHER.TRD"), "other");
+}
+
+TEST_F(DosTest, FifosAndLinkLoopsAreNeverOpenedOrWaitedOn) {
+  ASSERT_EQ(mkfifo((dir() / "PIPE").c_str(), 0666), 0);
+  ASSERT_EQ(mkfifo((dir() / "PIPE.TRD").c_str(), 0666), 0);
+  fs::create_symlink("B", dir() / "A");
+  fs::create_symlink("A", dir() / "B");
+  fs::create_symlink("missing.trd", dir() / "DANGLE");
+  fs::create_symlink(".", dir() / "UP");
+  writeFile(dir() / "X.TRD", "x");
+  EXPECT_EQ(list("C:\\D\\*.*", 0x37), "./10 ../10 UP/10 X.TRD/20");
+  EXPECT_EQ(list("C:\\D\\UP\\UP\\UP\\*.*", 0x37), "./10 ../10 UP/10 X.TRD/20");
+  dos::Handle handle = 0;
+  for (const char* path : {"C:\\D\\PIPE", "C:\\D\\PIPE.TRD", "C:\\D\\A", "C:\\D\\DANGLE"}) {
+    for (auto mode : {dos::OpenMode::read, dos::OpenMode::write, dos::OpenMode::readWrite})
+      EXPECT_FALSE(dosServices.open(path, mode, handle)) << path;
+    EXPECT_FALSE(dosServices.create(path, handle)) << path;
+    EXPECT_FALSE(dosServices.erase(path)) << path;
+    EXPECT_FALSE(dosServices.rename("C:\\D\\X.TRD", path)) << path;
+  }
+  EXPECT_FALSE(fs::exists(dir() / "missing.trd"));  // the dangling link was not followed
+  EXPECT_EQ(readFile(dir() / "X.TRD"), "x");
+  EXPECT_TRUE(fs::is_fifo(dir() / "PIPE"));
+}
+
+TEST_F(DosTest, CreateKeepsTheCaseItWasGiven) {
+  writeFile(dir() / "NEW.TXT", "old");
+  fs::create_directory(dir() / "SUBDIR");
+  dos::Handle handle = 0;
+  ASSERT_TRUE(dosServices.create("C:\\D\\Velmora!.Swp", handle));
+  uint32_t done = 0;
+  EXPECT_TRUE(dosServices.write(handle, "swap", 4, done));
+  EXPECT_TRUE(dosServices.close(handle));
+  EXPECT_EQ(readFile(dir() / "Velmora!.Swp"), "swap");
+  EXPECT_EQ(readDos("C:\\D\\VELMORA!.SWP"), "swap");
+
+  ASSERT_TRUE(dosServices.create("C:\\D\\new.txt", handle));  // the existing file, truncated
+  EXPECT_TRUE(dosServices.close(handle));
+  EXPECT_EQ(readFile(dir() / "NEW.TXT"), "");
+  EXPECT_FALSE(fs::exists(dir() / "new.txt"));
+
+  ASSERT_TRUE(dosServices.create("dump.", handle));  // relative, in the current directory
+  EXPECT_TRUE(dosServices.close(handle));
+  EXPECT_TRUE(fs::is_regular_file(dir() / "dump"));
+  EXPECT_EQ(list("C:\\D\\*.*", 0), "NEW.TXT/20 VELMORA!.SWP/20 DUMP/20");
+
+  struct Refusal {
+    const char* path;
+    uint16_t error;
+  };
+  for (const Refusal& r : {Refusal{"C:\\D\\long name.txt", dos::errPathNotFound},
+                           Refusal{"C:\\D\\toolongname.txt", dos::errPathNotFound},
+                           Refusal{"C:\\D\\*.TRD", dos::errPathNotFound},
+                           Refusal{"C:\\NOPE\\A.TXT", dos::errPathNotFound},
+                           Refusal{"C:\\D\\SUBDIR", dos::errAccessDenied}}) {
+    EXPECT_FALSE(dosServices.create(r.path, handle)) << r.path;
+    EXPECT_EQ(dosServices.lastError(), r.error) << r.path;
+  }
+}
+
+TEST_F(DosTest, HandlesSeekSizeAndTruncation) {
+  dos::Handle handle = 0;
+  ASSERT_TRUE(dosServices.create("C:\\D\\F.BIN", handle));
+  uint32_t done = 0;
+  uint32_t position = 0;
+  EXPECT_TRUE(dosServices.write(handle, "0123456789", 10, done));
+  EXPECT_TRUE(dosServices.seek(handle, -3, dos::SeekOrigin::end, position));
+  EXPECT_EQ(position, 7u);
+  EXPECT_TRUE(dosServices.write(handle, nullptr, 0, done));  // cuts the file here
+  int32_t size = 0;
+  EXPECT_TRUE(dosServices.fileSize(handle, size));
+  EXPECT_EQ(size, 7);
+  EXPECT_TRUE(dosServices.seek(handle, 2, dos::SeekOrigin::start, position));
+  EXPECT_TRUE(dosServices.seek(handle, 1, dos::SeekOrigin::current, position));
+  char bytes[8] = {};
+  EXPECT_TRUE(dosServices.read(handle, bytes, 8, done));
+  EXPECT_EQ(std::string(bytes, done), "3456");
+  EXPECT_FALSE(dosServices.seek(handle, -1, dos::SeekOrigin::start, position));
+  EXPECT_TRUE(dosServices.commit(handle));
+  EXPECT_TRUE(dosServices.close(handle));
+  EXPECT_FALSE(dosServices.close(handle));
+  EXPECT_EQ(dosServices.lastError(), dos::errInvalidHandle);
+  EXPECT_FALSE(dosServices.read(handle, bytes, 1, done));
+  EXPECT_EQ(dosServices.lastError(), dos::errInvalidHandle);
+
+  // A read-only handle refuses writing.
+  ASSERT_TRUE(dosServices.open("C:\\D\\F.BIN", dos::OpenMode::read, handle));
+  EXPECT_FALSE(dosServices.write(handle, "x", 1, done));
+  EXPECT_EQ(dosServices.lastError(), dos::errAccessDenied);
+  EXPECT_TRUE(dosServices.close(handle));
+}
+
+TEST_F(DosTest, HandleTableIsBounded) {
+  writeFile(dir() / "F.BIN", "f");
+  std::vector<dos::Handle> handles(20);
+  for (auto& h : handles) ASSERT_TRUE(dosServices.open("C:\\D\\F.BIN", dos::OpenMode::read, h));
+  dos::Handle extra = 0;
+  EXPECT_FALSE(dosServices.open("C:\\D\\F.BIN", dos::OpenMode::read, extra));
+  EXPECT_EQ(dosServices.lastError(), dos::errTooManyOpenFiles);
+  EXPECT_FALSE(dosServices.create("C:\\D\\G.BIN", extra));
+  EXPECT_EQ(dosServices.lastError(), dos::errTooManyOpenFiles);
+  EXPECT_TRUE(dosServices.close(handles[7]));
+  EXPECT_TRUE(dosServices.open("C:\\D\\F.BIN", dos::OpenMode::read, extra));
+  EXPECT_EQ(extra, handles[7]);
+  for (auto& h : handles) EXPECT_TRUE(dosServices.close(h));
+}
+
+TEST_F(DosTest, SizesAreCappedAtTheLargestSignedSize) {
+  {
+    std::ofstream(dir() / "HUGE.BIN");
+  }
+  fs::resize_file(dir() / "HUGE.BIN", 3ull << 30);  // sparse
+  dos::FindState state;
+  dos::FindResult result;
+  ASSERT_TRUE(dosServices.findFirst("C:\\D\\HUGE.BIN", 0, state, result));
+  EXPECT_EQ(result.size, INT32_MAX);
+  dos::Handle handle = 0;
+  ASSERT_TRUE(dosServices.open("C:\\D\\HUGE.BIN", dos::OpenMode::readWrite, handle));
+  int32_t size = 0;
+  uint32_t position = 0;
+  uint32_t done = 0;
+  EXPECT_TRUE(dosServices.fileSize(handle, size));
+  EXPECT_EQ(size, INT32_MAX);
+  EXPECT_TRUE(dosServices.seek(handle, INT32_MAX - 2, dos::SeekOrigin::start, position));
+  EXPECT_TRUE(dosServices.write(handle, "abcd", 4, done));  // no byte beyond the largest size
+  EXPECT_EQ(done, 2u);
+  EXPECT_EQ(dosServices.lastError(), dos::errDiskFull);
+  EXPECT_FALSE(dosServices.seek(handle, 1, dos::SeekOrigin::current, position));
+  EXPECT_TRUE(dosServices.close(handle));
+}
+
+TEST_F(DosTest, RenameReplacesAndSameFileComparesInodes) {
+  writeFile(dir() / "game.trd", "old");
+  writeFile(dir() / "Velmora!.$00", "new");
+  EXPECT_TRUE(dosServices.rename("C:\\D\\Velmora!.$00", "C:\\D\\GAME.TRD"));
+  EXPECT_EQ(readFile(dir() / "game.trd"), "new");
+  EXPECT_FALSE(fs::exists(dir() / "Velmora!.$00"));
+  EXPECT_TRUE(dosServices.rename("C:\\D\\GAME.TRD", "C:\\D\\Other.Trd"));
+  EXPECT_EQ(readFile(dir() / "Other.Trd"), "new");
+  EXPECT_FALSE(dosServices.rename("C:\\D\\GAME.TRD", "C:\\D\\X.TRD"));
+  EXPECT_EQ(dosServices.lastError(), dos::errFileNotFound);
+
+  fs::create_hard_link(dir() / "Other.Trd", dir() / "link.trd");
+  writeFile(dir() / "else.trd", "new");
+  EXPECT_TRUE(dosServices.sameFile("C:\\D\\OTHER.TRD", "c:\\d\\..\\d\\other.trd"));
+  EXPECT_TRUE(dosServices.sameFile("C:\\D\\OTHER.TRD", "C:\\D\\LINK.TRD"));
+  EXPECT_FALSE(dosServices.sameFile("C:\\D\\OTHER.TRD", "C:\\D\\ELSE.TRD"));
+  EXPECT_FALSE(dosServices.sameFile("C:\\D\\OTHER.TRD", "C:\\D\\MISSING.TRD"));
+}
+
+TEST_F(DosTest, ChangesMadeOnTheHostShowAtOnce) {
+  writeFile(dir() / "A.TRD", "a");
+  EXPECT_EQ(list("C:\\D\\*.*", 0), "A.TRD/20");
+  writeFile(dir() / "long name b.trd", "b");
+  EXPECT_EQ(readDos("C:\\D\\LONGNA~1.TRD"), "b");
+  fs::remove(dir() / "long name b.trd");
+  writeFile(dir() / "long name a.trd", "a2");
+  EXPECT_EQ(readDos("C:\\D\\LONGNA~1.TRD"), "a2");
+  fs::remove(dir() / "A.TRD");
+  EXPECT_EQ(readDos("C:\\D\\A.TRD"), "<error 2>");
+}
+
+TEST_F(DosTest, CurrentDirectoryFollowsTheHostDirectory) {
+  EXPECT_EQ(dosServices.currentDrive(), 2);
+  EXPECT_EQ(dosServices.currentDirectory(), "D");
+  fs::create_directories(dir() / "Long Dir Name" / "inner");
+  EXPECT_TRUE(dosServices.setCurrentFromHost(dir() / "Long Dir Name" / "." / "inner"));
+  EXPECT_EQ(dosServices.currentDirectory(), "D\\LONGDI~1\\INNER");
+  EXPECT_EQ(dosServices.currentDirectory(3), "D\\LONGDI~1\\INNER");
+  EXPECT_EQ(dosServices.currentDirectory(1), "");
+
+  // The deepest drive root that holds the directory wins.
+  dosServices.mount('E', dir() / "Long Dir Name", dos::HostDriveKind::network);
+  EXPECT_TRUE(dosServices.setCurrentFromHost(dir() / "Long Dir Name" / "inner"));
+  EXPECT_EQ(dosServices.currentDrive(), 4);
+  EXPECT_EQ(dosServices.currentDirectory(), "INNER");
+  EXPECT_TRUE(dosServices.setCurrentFromHost(dir() / "Long Dir Name"));
+  EXPECT_EQ(dosServices.currentDirectory(), "");
+
+  testing_support::TempDir elsewhere;
+  EXPECT_FALSE(dosServices.setCurrentFromHost(elsewhere.path()));
+  EXPECT_EQ(dosServices.currentDrive(), 2);
+  EXPECT_EQ(dosServices.currentDirectory(), "");
+}
+
+TEST_F(DosTest, RemovedStartUpDirectoryGivesErrorsNotCrashes) {
+  fs::create_directory(dir() / "gone");
+  writeFile(dir() / "gone" / "F.TRD", "f");
+  ASSERT_TRUE(dosServices.setCurrentFromHost(dir() / "gone"));
+  EXPECT_EQ(list("*.*", 0x37), "./10 ../10 F.TRD/20");
+  dos::Handle handle = 0;
+  ASSERT_TRUE(dosServices.open("F.TRD", dos::OpenMode::readWrite, handle));
+  fs::remove_all(dir() / "gone");
+  uint32_t done = 0;
+  EXPECT_TRUE(dosServices.write(handle, "x", 1, done));  // the open file lives on
+  EXPECT_TRUE(dosServices.close(handle));
+  EXPECT_FALSE(dosServices.create("Velmora!.Swp", handle));
+  EXPECT_EQ(dosServices.lastError(), dos::errPathNotFound);
+  EXPECT_EQ(list("*.*", 0x37), "");
+  EXPECT_EQ(readDos("F.TRD"), "<error 3>");
+  EXPECT_FALSE(dosServices.hostPath("F.TRD"));
+  EXPECT_EQ(dosServices.currentDirectory(), "D\\GONE");
+  EXPECT_EQ(readDos("C:\\D\\..\\D"), "<error 5>");  // the rest of the drive still works
+}
+
+struct FaultCase {
+  const char* what;
+  dos::FaultPlan plan;
+  std::vector<uint32_t> writes;
+  std::vector<uint32_t> done;
+};
+
+class FaultHook : public DosTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(FaultHook, WritesFailAsOnAFullDisk) {
+  const FaultCase& c = GetParam();
+  dos::Handle handle = 0;
+  ASSERT_TRUE(dosServices.create("C:\\D\\F.BIN", handle));
+  dosServices.setFaultPlan(c.plan);
+  std::string written;
+  for (size_t i = 0; i < c.writes.size(); ++i) {
+    std::string bytes(c.writes[i], static_cast<char>('a' + i));
+    uint32_t done = 99;
+    EXPECT_TRUE(dosServices.write(handle, bytes.data(), c.writes[i], done)) << i;
+    EXPECT_EQ(done, c.done[i]) << i;
+    if (done < c.writes[i]) {
+      EXPECT_EQ(dosServices.lastError(), dos::errDiskFull) << i;
+    }
+    written += bytes.substr(0, done);
+  }
+  EXPECT_EQ(dosServices.faultPlan().writesSeen, static_cast<int>(c.writes.size()));
+  EXPECT_EQ(dosServices.faultPlan().bytesWritten, static_cast<int64_t>(written.size()));
+  dosServices.clearFaultPlan();
+  EXPECT_TRUE(dosServices.close(handle));
+  EXPECT_EQ(readFile(dir() / "F.BIN"), written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FaultHook,
+                         ::testing::Values(FaultCase{"second write", {2, -1}, {4, 4, 4}, {4, 0, 4}},
+                                           FaultCase{"after ten bytes", {0, 10}, {6, 6, 6}, {6, 4, 0}},
+                                           FaultCase{"limit of zero", {0, 0}, {3}, {0}},
+                                           FaultCase{"both", {1, 5}, {3, 3, 3}, {0, 3, 2}}));
+
+TEST_F(DosTest, FaultedTruncationIsRefused) {
+  writeFile(dir() / "F.BIN", "0123456789");
+  dos::Handle handle = 0;
+  ASSERT_TRUE(dosServices.open("C:\\D\\F.BIN", dos::OpenMode::readWrite, handle));
+  uint32_t position = 0;
+  uint32_t done = 0;
+  dosServices.seek(handle, 4, dos::SeekOrigin::start, position);
+  dosServices.setFaultPlan({1, -1});
+  EXPECT_FALSE(dosServices.write(handle, nullptr, 0, done));
+  EXPECT_EQ(dosServices.lastError(), dos::errDiskFull);
+  dosServices.clearFaultPlan();
+  EXPECT_TRUE(dosServices.close(handle));
+  EXPECT_EQ(readFile(dir() / "F.BIN"), "0123456789");
+}
+
+TEST_F(DosTest, RealFullDiskGivesAShortWrite) {
+  dos::Handle handle = 0;
+  ASSERT_TRUE(dosServices.create("C:\\D\\F.BIN", handle));
+  // A file size limit makes the host refuse bytes as a full disk does.
+  auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit limited = old;
+  limited.rlim_cur = 60;
+  setrlimit(RLIMIT_FSIZE, &limited);
+  std::string bytes(100, 'x');
+  uint32_t done = 0;
+  bool ok = dosServices.write(handle, bytes.data(), 100, done);
+  uint16_t error = dosServices.lastError();
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldSignal);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(done, 60u);
+  EXPECT_EQ(error, dos::errDiskFull);
+  EXPECT_TRUE(dosServices.close(handle));
+}
+
+TEST(FreeSpace, ClusterShapeFitsSixteenBitsAndSignedKilobytes) {
+  struct Case {
+    uint64_t freeBytes;
+    uint16_t sectorsPerCluster;
+    uint16_t clusters;
+  };
+  const Case cases[] = {
+      {0, 1, 0},
+      {1 << 20, 1, 2048},
+      {65535ull * 512, 1, 65535},
+      {65536ull * 512, 2, 32768},
+      {100ull << 20, 4, 51200},
+      {2ull << 30, 64, 65535},
+      {10ull << 40, 64, 65535},
+  };
+  for (const Case& c : cases) {
+    uint16_t sectorsPerCluster = 0;
+    uint16_t clusters = 0;
+    dos::clusterShape(c.freeBytes, sectorsPerCluster, clusters);
+    EXPECT_EQ(sectorsPerCluster, c.sectorsPerCluster) << c.freeBytes;
+    EXPECT_EQ(clusters, c.clusters) << c.freeBytes;
+    EXPECT_LE(int64_t{clusters} * sectorsPerCluster * 512, INT32_MAX) << c.freeBytes;
+  }
+}
+
+TEST_F(DosTest, DriveQueries) {
+  uint16_t sectorsPerCluster = 0;
+  uint16_t clusters = 0;
+  uint16_t bytesPerSector = 0;
+  ASSERT_TRUE(dosServices.freeSpace(0, sectorsPerCluster, clusters, bytesPerSector));
+  EXPECT_EQ(bytesPerSector, 512);
+  EXPECT_EQ(sectorsPerCluster & (sectorsPerCluster - 1), 0);
+  EXPECT_LE(sectorsPerCluster, 64);
+  EXPECT_TRUE(dosServices.freeSpace(3, sectorsPerCluster, clusters, bytesPerSector));
+  EXPECT_FALSE(dosServices.freeSpace(4, sectorsPerCluster, clusters, bytesPerSector));
+
+  dosServices.mount('A', dir(), dos::HostDriveKind::removable);
+  dosServices.mount('N', dir(), dos::HostDriveKind::network);
+  dosServices.mount('R', dir(), dos::HostDriveKind::cdrom);
+  struct Case {
+    uint8_t drive;  // 1 = A:
+    bool exists;
+    bool removable;
+    bool remote;
+    bool cdrom;
+  };
+  for (const Case& c : {Case{1, true, true, false, false}, Case{2, false, false, false, false},
+                        Case{3, true, false, false, false}, Case{14, true, false, true, false},
+                        Case{18, true, false, true, true}, Case{26, false, false, false, false},
+                        Case{0, true, false, false, false}}) {
+    bool removable = !c.removable;
+    bool remote = !c.remote;
+    EXPECT_EQ(dosServices.ioctlRemovable(c.drive, removable), c.exists) << int(c.drive);
+    EXPECT_EQ(dosServices.ioctlRemote(c.drive, remote), c.exists) << int(c.drive);
+    if (c.exists) {
+      EXPECT_EQ(removable, c.removable) << int(c.drive);
+      EXPECT_EQ(remote, c.remote) << int(c.drive);
+    }
+    if (c.drive > 0) {
+      EXPECT_EQ(dosServices.cdromDriveCheck(c.drive - 1), c.cdrom) << int(c.drive);
+    }
+  }
+  EXPECT_EQ(dosServices.cdromDriveCount(), 1);
+}
+
+}  // namespace
