@@ -1,0 +1,63 @@
+#include "dospanel/openrow.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "imagepanel/imagedisplay.h"
+#include "imagepanel/imageload.h"
+#include "platform/machine.h"
+#include "screen/dialogs.h"
+#include "shell/panel/flags.h"
+#include "shell/panel/panel.h"
+#include "transfer/filecopy/fileio.h"
+#include "viewers/screenviewer.h"
+
+namespace {
+
+constexpr std::string_view readFailedMessage = "Read file falure.";
+
+// The panel shows the container's catalogue and keeps hold of it by name, so that a rescan
+// cannot swap another file in under it.
+void enterContainer(Panel& panel) {
+  panel.mode = imageMode;
+  panel.containerName = panel.cursorFileName();
+  keyBarText = imageKeyBarText;
+  drawKeyBar(keyBarText);
+  loadImagePanel(panel);
+  drawImagePanel(panel);
+}
+
+void showScreenFile(Panel& panel) {
+  if (readWholeFile(panel.cursorPath(), panel.loadedFile))
+    viewScreen(panel);
+  else
+    showMessage(readFailedMessage);
+}
+
+}  // namespace
+
+void openFileRow(Panel& panel) {
+  if (panel.dosCursor < 1 || panel.dosCursor > panel.dosCount) return;
+  switch (panel.dosRow(panel.dosCursor).kind) {
+    case DiskImage:
+    case Hobeta: enterContainer(panel); break;
+    case Screen: showScreenFile(panel); break;
+    default: break;
+  }
+}
+
+bool readWholeFile(std::string_view path, LoadedFile& file) {
+  auto& dos = platform::machine().dos;
+  platform::dos::Handle handle = 0;
+  if (!fileio::openExisting(path, handle)) return false;
+  int32_t size = 0;
+  dos.fileSize(handle, size);
+  file.header.length = static_cast<uint16_t>(size);
+  std::memset(file.data, 0, dataBufferSize);
+  // Screen files are far shorter than the buffer; nothing longer may run past it.
+  uint32_t count = std::min<uint32_t>(file.header.length, dataBufferSize);
+  uint32_t done = 0;
+  dos.read(handle, file.data, count, done);
+  dos.close(handle);
+  return true;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The container an image-mode panel shows: the DOS row under its dosCursor, held by its
+// file name across rescans of the directory.
+#include <cstdint>
+#include <string_view>
+
+class Panel;
+
+// The kind of the DOS row under dosCursor, or noContainerRow when the cursor is off the list.
+constexpr uint8_t noContainerRow = 0xFF;
+uint8_t containerKindOf(const Panel& panel);
+
+// Shown when the file an image panel showed is no longer in its directory.
+constexpr std::string_view containerGoneMessage = "The image file is gone.";
+
+// To be called after every rescan of the panel's DOS list. In image mode it puts dosCursor
+// back on the row of the panel's containerName, so that image commands act on the image
+// the panel shows and never on the file that now happens to lie under the cursor. When
+// that file has gone (or is no longer an image or Hobeta file) the panel returns to DOS
+// mode and says so.
+void keepContainer(Panel& panel);

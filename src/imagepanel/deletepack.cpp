@@ -1,0 +1,44 @@
+#include "imagepanel/deletepack.h"
+
+#include <string>
+
+#include "imagepanel/container.h"
+#include "imagepanel/imagedisplay.h"
+#include "imagepanel/imageload.h"
+#include "imagepanel/imagemarks.h"
+#include "screen/dialogs.h"
+#include "shell/panel/flags.h"
+#include "shell/panel/panel.h"
+#include "zxformats/imagepacker.h"
+
+namespace {
+
+constexpr std::string_view deleteQuestion = "You realy Delete file(s)?";
+
+void markRowDeleted(const Panel& panel, uint16_t i) { markDeleted(panel.cursorPath(), static_cast<uint8_t>(i - 1)); }
+
+}  // namespace
+
+void deleteCommand(Panel& panel) {
+  redrawPending = 1;
+  if (!confirm(deleteQuestion)) return;
+  // An empty list has no record under the cursor: record 0 would be the catalogue's end.
+  if (containerKindOf(panel) == DiskImage && panel.imageCount > 0) {
+    if (panel.imageSelectedCount == 0)
+      markRowDeleted(panel, panel.imageCursor);
+    else
+      takeMarkedImageRows(panel, [&](uint16_t i) { markRowDeleted(panel, i); });
+  }
+  loadImagePanel(panel);
+}
+
+void packAndReport(std::string_view imagePath) {
+  if (!packImage(imagePath)) showMessage(packFailedMessage);
+}
+
+void packCommand(Panel& panel) {
+  if (containerKindOf(panel) != DiskImage) return;
+  packAndReport(panel.cursorPath());
+  loadImagePanel(panel);
+  drawImagePanel(panel);
+}

@@ -1,0 +1,44 @@
+#include "imagepanel/extract.h"
+
+#include "imagepanel/container.h"
+#include "imagepanel/imagemarks.h"
+#include "imagepanel/rowfile.h"
+#include "screen/dialogs.h"
+#include "shell/panel/flags.h"
+#include "shell/panel/panel.h"
+#include "zxformats/hobeta.h"
+
+namespace {
+
+constexpr std::string_view subdirMessage = "Some crack will BAD.";
+constexpr std::string_view hobetaMessage = "Extract from what ? (It`s hobeta file).";
+constexpr std::string_view screenMessage = "This file allready extract.";
+
+// Written under its bare name, so into the directory that was current at start-up; a file
+// of that name there is replaced. A record that cannot be read writes nothing, so that no
+// Hobeta file ever carries another file's bytes.
+void extractRow(Panel& panel, uint16_t i) {
+  if (!loadRowFile(panel, i)) return;
+  const FileHeader& header = panel.imageRow(i).header;
+  writeHobetaFile(makeHobetaName(header.name, header.type), panel.loadedFile);
+}
+
+}  // namespace
+
+void extractCommand(Panel& panel) {
+  switch (containerKindOf(panel)) {
+    case Subdir: showMessage(subdirMessage); return;
+    case Hobeta: showMessage(hobetaMessage); return;
+    case Screen: showMessage(screenMessage); return;
+    case DiskImage: break;
+    default: return;
+  }
+  if (panel.imageCount == 0) return;
+  if (panel.imageSelectedCount == 0)
+    extractRow(panel, panel.imageCursor);
+  else
+    takeMarkedImageRows(panel, [&](uint16_t i) { extractRow(panel, i); });
+  // The new files show up once the DOS lists are read again.
+  reloadPending = 1;
+  redrawPending = 1;
+}

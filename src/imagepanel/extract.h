@@ -1,0 +1,6 @@
+#pragma once
+// F4 in an image panel: the marked files, or the file under the cursor, written out as
+// Hobeta files in the start-up directory.
+class Panel;
+
+void extractCommand(Panel& panel);

@@ -1,0 +1,83 @@
+#include "imagepanel/imageload.h"
+
+#include <cstring>
+#include <string>
+
+#include "imagepanel/container.h"
+#include "platform/machine.h"
+#include "screen/dialogs.h"
+#include "shell/panel/panel.h"
+#include "transfer/filecopy/fileio.h"
+#include "zxformats/hobeta.h"
+#include "zxformats/trdos.h"
+
+namespace {
+
+constexpr std::string_view cantReadMessage = "Can`t read some file: ";
+constexpr std::string_view ioErrorMessage = "I/O Error";
+constexpr int spcSkippedBytes = 3;
+
+void addRow(Panel& panel, const uint8_t* header13) {
+  ImageEntry& row = panel.imageRow(++panel.imageCount);
+  row = ImageEntry{};
+  std::memcpy(&row.header, header13, sizeof row.header);
+}
+
+// One row per catalogue record, deleted ones included, in catalogue order. A record whose
+// first byte is 0 ends the catalogue; a track 0 without one still lists no more than the
+// catalogue's 128 records.
+void loadCatalogueRows(Panel& panel) {
+  std::string path = panel.cursorPath();
+  uint8_t track0[catalogueBytes];
+  if (!readCatalogue(path, track0)) {
+    showMessage(std::string(cantReadMessage) + path);
+    return;
+  }
+  for (int record = 0; record < maxFiles; ++record) {
+    const uint8_t* slot = track0 + record * sizeof(CatalogEntry);
+    if (slot[0] == 0) break;
+    addRow(panel, slot);
+  }
+}
+
+void loadHobetaRow(Panel& panel) {
+  uint8_t header[hobetaHeaderSize];
+  if (!readHobetaHeader(panel.cursorPath(), header)) {
+    showMessage(std::string(cantReadMessage) + panel.cursorFileName());
+    return;
+  }
+  addRow(panel, header);
+}
+
+// Tape and SPC files list no rows; only whether they can be opened is told.
+void probeFile(Panel& panel, bool skipSpcHeader) {
+  platform::dos::Handle file = 0;
+  if (!fileio::openExisting(panel.cursorPath(), file)) {
+    showMessage(ioErrorMessage);
+    return;
+  }
+  if (skipSpcHeader) {
+    uint8_t dropped[spcSkippedBytes];
+    fileio::readNext(file, dropped, spcSkippedBytes);
+  }
+  platform::machine().dos.close(file);
+}
+
+}  // namespace
+
+void loadImagePanel(Panel& panel) {
+  panel.imageCount = 0;
+  panel.imageSelectedCount = 0;
+  panel.imageSelectedBytes = 0;
+  switch (containerKindOf(panel)) {
+    case DiskImage: loadCatalogueRows(panel); break;
+    case Hobeta: loadHobetaRow(panel); break;
+    case Tape: probeFile(panel, false); break;
+    case Spc: probeFile(panel, true); break;
+    default: break;
+  }
+  // The cursor keeps its row number from the last container where it can.
+  if (panel.imageCursor > panel.imageCount) panel.imageCursor = panel.imageCount;
+  if (panel.imageCursor == 0) panel.imageCursor = 1;
+  panel.imageTop = panel.imageCursor >= entriesPerPage ? static_cast<uint16_t>(panel.imageCursor - (entriesPerPage - 1)) : 1;
+}

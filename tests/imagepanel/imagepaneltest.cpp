@@ -1,0 +1,236 @@
+#include "imagepaneltest.h"
+
+#include <map>
+
+#include "dospanel/openrow.h"
+#include "dospanel/view/scan.h"
+#include "frontend/cp437.h"
+#include "imagepanel/container.h"
+#include "imagepanel/imagekeys.h"
+#include "screen/colours.h"
+#include "screen/keys.h"
+
+namespace imagepanel_test {
+
+namespace fs = std::filesystem;
+
+void MessageHost::waitForKey(platform::Machine& machine) {
+  videoModes.push_back(machine.video.mode());
+  int start = machine.video.displayStart();
+  if (machine.video.text[start * 2 + 1] == messageColour) {
+    std::string row;
+    for (int x = 1; x < platform::screenColumns; ++x) row.push_back(static_cast<char>(machine.video.text[(start + x) * 2]));
+    row.erase(row.find_last_not_of(' ') + 1);
+    messages.push_back(row);
+  }
+  if (replies.empty()) TestHost::waitForKey(machine);
+  machine.keyboard.push(replies.front());
+  replies.pop_front();
+}
+
+void MessageHost::reply(std::string_view keys) {
+  for (char c : keys) replies.push_back({static_cast<uint8_t>(c), static_cast<uint8_t>(c == 0x1B ? 0x01 : 0)});
+}
+
+namespace {
+
+void putWord(std::string& bytes, size_t at, uint16_t value) {
+  bytes[at] = static_cast<char>(value & 0xFF);
+  bytes[at + 1] = static_cast<char>(value >> 8);
+}
+
+char patternByte(size_t file, size_t i) { return static_cast<char>(file * 37 + i / 256 * 11 + i % 253); }
+
+}  // namespace
+
+std::string headerBytes(const TestFile& file) {
+  std::string header = file.name;
+  header.resize(8, ' ');
+  header.push_back(file.type);
+  header.resize(13);
+  putWord(header, 9, file.start);
+  putWord(header, 11, file.length);
+  return header;
+}
+
+std::string fileData(const std::vector<TestFile>& files, size_t n) {
+  std::string data(files[n].sectors * size_t{256}, 0);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = patternByte(n, i);
+  return data;
+}
+
+std::string imageBytes(const std::vector<TestFile>& files) {
+  std::string image(655360, 0);
+  unsigned next = 16;  // linear sector of the first free sector
+  int deleted = 0;
+  for (size_t n = 0; n < files.size(); ++n) {
+    std::string record = headerBytes(files[n]);
+    record.push_back(static_cast<char>(files[n].sectors));
+    record.push_back(static_cast<char>(next % 16));
+    record.push_back(static_cast<char>(next / 16));
+    image.replace(n * 16, 16, record);
+    image.replace(next * 256, files[n].sectors * size_t{256}, fileData(files, n));
+    next += files[n].sectors;
+    if (files[n].name[0] == '\x01') ++deleted;
+  }
+  const size_t info = 2048;
+  image[info + 225] = static_cast<char>(next % 16);
+  image[info + 226] = static_cast<char>(next / 16);
+  image[info + 227] = 0x16;
+  image[info + 228] = static_cast<char>(files.size());
+  putWord(image, info + 229, static_cast<uint16_t>(2560 - next));
+  image[info + 231] = 0x10;
+  image[info + 244] = static_cast<char>(deleted);
+  image.replace(info + 245, 8, "testdisk");
+  return image;
+}
+
+uint16_t hobetaCheckValue(std::string_view header15) {
+  unsigned sum = 0;
+  for (int i = 0; i < 15; ++i) sum += static_cast<uint8_t>(header15[i]);
+  return static_cast<uint16_t>(sum * 257 + 105);
+}
+
+std::string hobetaBytes(const TestFile& file, std::string_view data) {
+  std::string bytes = headerBytes(file);
+  bytes.push_back(0);
+  bytes.push_back(static_cast<char>(file.sectors));
+  uint16_t check = hobetaCheckValue(bytes);
+  bytes.push_back(static_cast<char>(check & 0xFF));
+  bytes.push_back(static_cast<char>(check >> 8));
+  return bytes + std::string(data);
+}
+
+std::vector<TestFile> numberedFiles(int count) {
+  std::vector<TestFile> files;
+  for (int i = 1; i <= count; ++i) files.push_back({"file" + std::to_string(i), 'C', 32768, 200, 1});
+  return files;
+}
+
+std::string repeat(std::string_view s, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += s;
+  return out;
+}
+
+std::vector<Record> catalogue(std::string_view image) {
+  std::vector<Record> records;
+  for (size_t n = 0; n < 128 && n * 16 + 16 <= image.size(); ++n) {
+    std::string_view entry = image.substr(n * 16, 16);
+    if (entry[0] == 0) break;
+    uint32_t sector = static_cast<uint8_t>(entry[15]) * 16u + static_cast<uint8_t>(entry[14]);
+    records.push_back({std::string(entry.substr(0, 13)), static_cast<uint8_t>(entry[13]), sector * 256});
+  }
+  return records;
+}
+
+ImagePanelTest::ImagePanelTest() {
+  machine.host = &recorder;
+  right.isActive = 1;
+}
+
+void ImagePanelTest::put(std::string_view relative, std::string_view bytes) {
+  fs::create_directories(host(relative).parent_path());
+  testing_support::writeFile(host(relative), bytes);
+}
+
+void ImagePanelTest::showDirectory(Panel& panel, std::string_view directory) {
+  panel.mode = dosMode;
+  panel.path = "C:\\" + std::string(directory) + (directory.empty() ? "" : "\\");
+  panel.dosCursor = 0;
+  scanDirectory(panel);
+  sortDosEntries(panel);
+  panel.dosCursor = panel.dosCount > 0 ? 1 : 0;
+  panel.dosTop = 1;
+}
+
+void ImagePanelTest::rescan(Panel& panel) {
+  scanDirectory(panel);
+  sortDosEntries(panel);
+  keepContainer(panel);
+}
+
+uint16_t ImagePanelTest::rowOf(const Panel& panel, std::string_view fileName) {
+  for (uint16_t i = 1; i <= panel.dosCount; ++i)
+    if (panel.entryFileName(i) == fileName) return i;
+  ADD_FAILURE() << "no row " << fileName << " in " << panel.path;
+  return 0;
+}
+
+void ImagePanelTest::open(Panel& panel, std::string_view directory, std::string_view fileName) {
+  showDirectory(panel, directory);
+  panel.dosCursor = rowOf(panel, fileName);
+  openFileRow(panel);
+}
+
+void ImagePanelTest::key(Panel& panel, uint8_t character) {
+  lastKeyExtended = 0;
+  lastKeyCode = character;
+  handleImageKey(panel);
+}
+
+void ImagePanelTest::extendedKey(Panel& panel, uint8_t scanCode) {
+  lastKeyExtended = 1;
+  lastKeyCode = scanCode;
+  handleImageKey(panel);
+}
+
+void ImagePanelTest::keyAnswered(Panel& panel, uint8_t character, uint8_t scanCode, std::string_view answers) {
+  recorder.replies.clear();
+  recorder.reply(answers);
+  if (character == 0)
+    extendedKey(panel, scanCode);
+  else
+    key(panel, character);
+}
+
+void ImagePanelTest::markRows(Panel& panel, const std::vector<uint16_t>& rows) {
+  for (uint16_t i : rows) {
+    ImageEntry& row = panel.imageRow(i);
+    if (row.selected) continue;
+    row.selected = 1;
+    panel.imageSelectedCount += 1;
+    panel.imageSelectedBytes += row.header.length;
+  }
+}
+
+std::vector<std::string> ImagePanelTest::rowNames(const Panel& panel) const {
+  std::vector<std::string> names;
+  for (uint16_t i = 1; i <= panel.imageCount; ++i) {
+    const FileHeader& header = panel.imageRow(i).header;
+    names.push_back(std::string(reinterpret_cast<const char*>(header.name), 8) + "." + static_cast<char>(header.type));
+  }
+  return names;
+}
+
+std::vector<std::string> ImagePanelTest::panelText(const Panel& panel) const {
+  std::vector<std::string> lines;
+  for (int row = 0; row <= panel.heightMinusOne; ++row)
+    lines.push_back(frontend::cp437ToUtf8(screenRow(panel.y + row).substr(panel.x, panel.widthMinusOne + 1)));
+  return lines;
+}
+
+std::vector<std::string> ImagePanelTest::panelAttributes(const Panel& panel) const {
+  // Blue panels: "." white, "y" yellow, "c" light cyan, "g" light green, "r" light red;
+  // cyan bars: "T" white, "Y" yellow, "C" light cyan, "G" light green, "R" light red.
+  static const std::map<uint8_t, char> legend = {{0x1F, '.'}, {0x1E, 'y'}, {0x1B, 'c'}, {0x1A, 'g'}, {0x1C, 'r'},
+                                                 {0x3F, 'T'}, {0x3E, 'Y'}, {0x3B, 'C'}, {0x3A, 'G'}, {0x3C, 'R'}};
+  std::vector<std::string> lines;
+  for (int row = 0; row <= panel.heightMinusOne; ++row) {
+    std::string line;
+    for (int column = 0; column <= panel.widthMinusOne; ++column) {
+      auto found = legend.find(attributeAt(panel.x + column, panel.y + row));
+      line.push_back(found == legend.end() ? '?' : found->second);
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string ImagePanelTest::rowText(int row) const {
+  std::string text = screenRow(row);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return frontend::cp437ToUtf8(text);
+}
+
+}  // namespace imagepanel_test
