@@ -1,6 +1,6 @@
 #include "dospaneltest.h"
 
-#include <cstdio>
+#include <algorithm>
 
 #include "dospanel/doskeys.h"
 #include "dospanel/view/display.h"
@@ -162,9 +162,8 @@ void DosPanelTest::setRows(int count) {
   for (int i = 1; i <= count; ++i) {
     DosEntry& row = panel.dosRow(static_cast<uint16_t>(i));
     row = DosEntry{};
-    char name[9];
-    std::snprintf(name, sizeof name, "F%04d", i);
-    row.name.assign(name);
+    std::string digits = std::to_string(i);
+    row.name.assign("F" + std::string(4 - std::min<size_t>(4, digits.size()), '0') + digits);
     row.extension.assign("SCR");
     row.kind = Screen;
     row.fileCount = 1;

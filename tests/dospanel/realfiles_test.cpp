@@ -81,7 +81,8 @@ TEST_F(RealFilesTest, EveryFixtureIsListedByWhatItHolds) {
       std::string hostName = host->filename().string();
       EXPECT_TRUE(listed.insert(*host).second) << dosName << " twice";
       EXPECT_EQ(std::to_string(row.kind) + " " + std::to_string(row.fileCount), expectedRow(*host)) << hostName;
-      EXPECT_EQ(row.size, static_cast<int32_t>(fs::file_size(*host))) << hostName;
+      int32_t size = row.size;  // the rows are packed: no reference to the field
+      EXPECT_EQ(size, static_cast<int32_t>(fs::file_size(*host))) << hostName;
       EXPECT_EQ(readThroughDos(machine.dos, dosName), readFile(*host)) << dosName << " is not " << hostName;
       if (!is83(hostName)) {
         ++aliases;
