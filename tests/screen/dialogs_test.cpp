@@ -1,0 +1,115 @@
+#include "screen/dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "screen/colours.h"
+#include "screen/keys.h"
+#include "screen/scriptedhost.h"
+
+namespace {
+
+using testing_support::extended;
+using testing_support::key;
+using testing_support::ScriptedTest;
+using testing_support::ScriptKey;
+
+class DialogsTest : public ScriptedTest {
+ protected:
+  DialogsTest() { confirmAnswer = 0; }
+  uint8_t ask(std::vector<ScriptKey> keys) {
+    script.keys.assign(keys.begin(), keys.end());
+    return confirm("You realy Delete file(s)?");
+  }
+};
+
+TEST_F(DialogsTest, TitleLineAndKeyBar) {
+  drawTitleLine();
+  drawKeyBar("F1 Help\xB3" "F10 Exit");
+  EXPECT_EQ(screenRow(0).substr(0, 13), " Velmora 1.0 ");
+  EXPECT_EQ(screenRow(24).substr(0, 18), " F1 Help\xB3" "F10 Exit ");
+  for (int x = 0; x < 80; ++x) {
+    EXPECT_EQ(attributeAt(x, 0), titleLineColour);
+    EXPECT_EQ(attributeAt(x, 24), keyBarColour);
+  }
+}
+
+// Any key closes the message and stays in the key state; the title line comes back.
+TEST_F(DialogsTest, MessageWaitsForAnyKey) {
+  drawTitleLine();
+  const ScriptKey closers[] = {key(keyEsc), key(keyEnter), extended(scanF10), key('q')};
+  for (const ScriptKey& closer : closers) {
+    script.shots.clear();
+    script.keys = {closer};
+    showMessage("Read file falure.");
+    ASSERT_EQ(script.shots.size(), 1u);
+    EXPECT_EQ(script.shots[0].row(0).substr(0, 19), " Read file falure. ");
+    for (int x = 0; x < 80; ++x) EXPECT_EQ(script.shots[0].attribute(x, 0), messageColour);
+    EXPECT_EQ(lastKeyExtended, closer.character == 0 ? 1 : 0);
+    EXPECT_EQ(lastKeyCode, closer.character == 0 ? closer.scanCode : closer.character);
+    EXPECT_EQ(screenRow(0).substr(0, 13), " Velmora 1.0 ");
+    EXPECT_EQ(attributeAt(40, 0), titleLineColour);
+  }
+}
+
+TEST_F(DialogsTest, ConfirmAnswers) {
+  struct Case {
+    const char* name;
+    uint8_t startAnswer;
+    std::vector<ScriptKey> keys;
+    uint8_t answer;
+    uint8_t lastKey;
+  };
+  const Case cases[] = {
+      {"y", 0, {key('y')}, 1, keyEnter},
+      {"Y", 0, {key('Y')}, 1, keyEnter},
+      {"n", 1, {key('n')}, 0, keyEsc},
+      {"N", 1, {key('N')}, 0, keyEsc},
+      {"Esc on Yes", 1, {key(keyEsc)}, 0, keyEsc},
+      {"Enter keeps No", 0, {key(keyEnter)}, 0, keyEnter},
+      {"Enter keeps Yes", 1, {key(keyEnter)}, 1, keyEnter},
+      {"Left", 0, {extended(scanLeft), key(keyEnter)}, 1, keyEnter},
+      {"Right twice", 0, {extended(scanRight), extended(scanRight), key(keyEnter)}, 0, keyEnter},
+      {"K", 0, {key('K'), key(keyEnter)}, 1, keyEnter},
+      {"M three times", 0, {key('M'), key('M'), key('M'), key(keyEnter)}, 1, keyEnter},
+      {"other keys do nothing", 0, {key('x'), extended(scanF1), key(keyTab), key(keyEnter)}, 0, keyEnter},
+  };
+  for (const Case& c : cases) {
+    confirmAnswer = c.startAnswer;
+    EXPECT_EQ(ask(c.keys), c.answer) << c.name;
+    EXPECT_EQ(confirmAnswer, c.answer) << c.name;
+    EXPECT_EQ(lastKeyCode, c.lastKey) << c.name;
+  }
+}
+
+TEST_F(DialogsTest, NextBoxOpensOnTheLastAnswer) {
+  ASSERT_EQ(ask({key('y')}), 1);
+  script.shots.clear();
+  EXPECT_EQ(ask({key(keyEnter)}), 1);
+  EXPECT_EQ(script.shots[0].attribute(36, 9), confirmFocusColour);
+  EXPECT_EQ(script.shots[0].attribute(41, 9), confirmButtonColour);
+}
+
+TEST_F(DialogsTest, ConfirmBoxLayout) {
+  ask({extended(scanLeft), key(keyEsc)});
+  ASSERT_EQ(script.shots.size(), 2u);
+  const auto& first = script.shots[0];
+  EXPECT_EQ(first.row(7).substr(26, 29), "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD Confirm \xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB");
+  EXPECT_EQ(first.row(8).substr(26, 29), "\xBA You realy Delete file(s)? \xBA");
+  EXPECT_EQ(first.row(9).substr(26, 29), "\xBA          Yes  No          \xBA");
+  EXPECT_EQ(first.row(10).substr(26, 29), "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC");
+  EXPECT_EQ(first.character(25, 8), ' ');
+  EXPECT_EQ(first.attribute(25, 8), 0x07);
+  EXPECT_EQ(first.attribute(26, 7), confirmColour);
+  EXPECT_EQ(first.attribute(36, 7), confirmTextColour);
+  EXPECT_EQ(first.attribute(28, 8), confirmTextColour);
+  EXPECT_EQ(first.attribute(27, 9), confirmColour);
+  // No has the focus at first; after Left, Yes has it.
+  EXPECT_EQ(first.attribute(36, 9), confirmButtonColour);
+  EXPECT_EQ(first.attribute(41, 9), confirmFocusColour);
+  EXPECT_EQ(script.shots[1].attribute(36, 9), confirmFocusColour);
+  EXPECT_EQ(script.shots[1].attribute(44, 9), confirmButtonColour);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include "shell/emulator.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "screen/keys.h"
+#include "shell/globalkeys.h"
+#include "shell/panel/flags.h"
+#include "shell/panel/panel.h"
+#include "support/testmachine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::readFile;
+using testing_support::writeFile;
+
+// A name no shell may see: a blank, a quote, a ";" and a command after it.
+constexpr const char* awkwardName = "Bob's game;touch pwned.trd";
+
+class EmulatorTest : public testing_support::MachineTest {
+ protected:
+  EmulatorTest() {
+    // The stand-in records its arguments, one NUL-ended string each.
+    writeFile(drive / "spectrum.exe", "#!/bin/sh\nprintf '%s\\0' \"$@\" > spectrum.args\n");
+    fs::permissions(drive / "spectrum.exe", fs::perms::owner_all);
+    writeFile(drive / awkwardName, std::string(655360, '\0'));
+  }
+
+  // The DOS name the platform gives the awkward host name.
+  std::string dosNameOfImage() {
+    platform::dos::FindState state;
+    platform::dos::FindResult result;
+    for (bool more = machine.dos.findFirst("C:\\*.*", 0, state, result); more;
+         more = machine.dos.findNext(state, result))
+      if (result.name.ends_with(".TRD")) return result.name;
+    return {};
+  }
+
+  // One row standing for the image, of the given kind.
+  void putImageRow(Panel& panel, uint8_t kind) {
+    std::string name = dosNameOfImage();
+    ASSERT_FALSE(name.empty());
+    DosEntry& row = panel.dosRow(1);
+    row.name.assign(name.substr(0, name.find('.')));
+    row.extension.assign(name.substr(name.find('.') + 1));
+    row.kind = kind;
+    panel.dosCount = 1;
+    panel.dosCursor = 1;
+  }
+
+  // The arguments of the last run, or nothing when the stand-in did not run.
+  std::vector<std::string> recordedArguments() {
+    std::vector<std::string> arguments;
+    if (!fs::exists(drive / "spectrum.args")) return arguments;
+    std::string bytes = readFile(drive / "spectrum.args");
+    for (size_t start = 0, end; (end = bytes.find('\0', start)) != std::string::npos; start = end + 1)
+      arguments.push_back(bytes.substr(start, end - start));
+    fs::remove(drive / "spectrum.args");
+    return arguments;
+  }
+
+  std::vector<std::string> expectedArguments() const { return {"-s", (drive / awkwardName).string()}; }
+};
+
+TEST_F(EmulatorTest, RunsOnADiskImageRowWithItsHostPath) {
+  Panel panel(40, 1, 40, 23);
+  putImageRow(panel, DiskImage);
+  redrawPending = 0;
+  startEmulator(panel);
+  EXPECT_EQ(recordedArguments(), expectedArguments());
+  EXPECT_FALSE(fs::exists(drive / "pwned"));
+  EXPECT_EQ(redrawPending, 0);  // the screen is left as it is
+
+  // A panel showing the image's catalogue starts the same image.
+  panel.mode = imageMode;
+  startEmulator(panel);
+  EXPECT_EQ(recordedArguments(), expectedArguments());
+}
+
+TEST_F(EmulatorTest, OtherRowsAndAnEmptyListStartNothing) {
+  Panel panel(40, 1, 40, 23);
+  for (uint8_t kind : {Subdir, Hobeta, Tape, Spc, Screen, Z80}) {
+    putImageRow(panel, kind);
+    startEmulator(panel);
+    EXPECT_TRUE(recordedArguments().empty()) << int{kind};
+  }
+  putImageRow(panel, DiskImage);
+  panel.dosCount = 0;
+  panel.dosCursor = 0;
+  startEmulator(panel);
+  EXPECT_TRUE(recordedArguments().empty());
+}
+
+TEST_F(EmulatorTest, CtrlEnterStartsTheActivePanelsImage) {
+  Panel left(0, 1, 40, 23);
+  Panel right(40, 1, 40, 23);
+  putImageRow(left, DiskImage);
+  putImageRow(right, Hobeta);
+  lastKeyExtended = 0;
+  lastKeyCode = keyCtrlEnter;
+  right.isActive = 1;
+  handleGlobalKey(left, right);
+  EXPECT_TRUE(recordedArguments().empty());
+  right.isActive = 0;
+  left.isActive = 1;
+  handleGlobalKey(left, right);
+  EXPECT_EQ(recordedArguments(), expectedArguments());
+}
+
+TEST_F(EmulatorTest, AMissingEmulatorIsSilent) {
+  fs::remove(drive / "spectrum.exe");
+  Panel panel(40, 1, 40, 23);
+  putImageRow(panel, DiskImage);
+  startEmulator(panel);
+  EXPECT_TRUE(recordedArguments().empty());
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// The whole program in-process: start-up, the main loop's passes, the help box, the exit.
+#include "shell/program.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "screen/colours.h"
+#include "screen/keys.h"
+#include "screen/scriptedhost.h"
+
+namespace {
+
+using testing_support::extended;
+using testing_support::key;
+using testing_support::Shot;
+
+constexpr std::string_view dosKeyBar = " F1 Help\xB3" "F4 New TRD\xB3" "F5 Copy\xB3" "F6 Move\xB3" "F8 Delete\xB3" "F10 Exit";
+
+class ProgramTest : public testing_support::ScriptedTest {
+ protected:
+  int run(std::vector<testing_support::ScriptKey> keys) {
+    script.keys.assign(keys.begin(), keys.end());
+    script.shots.clear();
+    return runUntilExit([] { ::runVelmora(); });
+  }
+  static bool rowIn(const Shot& shot, int y, uint8_t attribute) {
+    for (int x = 0; x < 80; ++x)
+      if (shot.attribute(x, y) != attribute) return false;
+    return true;
+  }
+};
+
+TEST_F(ProgramTest, FirstScreenAfterTheFadeIn) {
+  EXPECT_EQ(run({}), 3);
+  ASSERT_EQ(script.shots.size(), 1u);
+  const Shot& first = script.shots[0];
+  EXPECT_EQ(first.row(0).substr(0, 13), " Velmora 1.0 ");
+  EXPECT_TRUE(rowIn(first, 0, titleLineColour));
+  EXPECT_EQ(first.row(24).substr(0, dosKeyBar.size() + 1), std::string(dosKeyBar) + " ");
+  EXPECT_TRUE(rowIn(first, 24, keyBarColour));
+  // Faded in again: white shows at full strength.
+  platform::Rgb white = machine.video.dacEntry(platform::Video::textColourDacIndex(15));
+  EXPECT_EQ(white.r + white.g + white.b, 3 * 63);
+  // Three fades of ten steps each.
+  EXPECT_EQ(script.sleeps, 40u);
+}
+
+TEST_F(ProgramTest, HelpBoxAndTheKeyThatClosesIt) {
+  struct Case {
+    const char* name;
+    testing_support::ScriptKey closer;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"F10", extended(scanF10), 0},
+      {"Alt+X", extended(scanAltX), 0},
+      {"Esc", key(keyEsc), 3},
+      {"x", key('x'), 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(run({extended(scanF1), c.closer}), c.exitCode);
+    ASSERT_GE(script.shots.size(), 2u);
+    const Shot& help = script.shots[1];
+    for (int y = 1; y <= 23; ++y)
+      for (int x = 0; x < 80; ++x) {
+        uint8_t expected = y == 1 && x >= 36 && x < 42   ? helpTitleColour
+                           : y == 2 && x >= 2 && x < 20 ? helpTextColour
+                                                        : helpColour;
+        ASSERT_EQ(help.attribute(x, y), expected) << x << "," << y;
+      }
+    EXPECT_EQ(help.row(1).substr(35, 8), "\xCD HELP \xCD");
+    EXPECT_EQ(help.row(2).substr(0, 21), "\xBA No help available. ");
+    EXPECT_EQ(help.character(0, 1), 0xC9);
+    EXPECT_EQ(help.character(79, 1), 0xBB);
+    EXPECT_EQ(help.character(0, 23), 0xC8);
+    EXPECT_EQ(help.character(79, 23), 0xBC);
+    EXPECT_EQ(help.character(79, 12), 0xBA);
+    EXPECT_EQ(help.row(23).substr(1, 78), std::string(78, '\xCD'));
+    EXPECT_TRUE(rowIn(help, 0, titleLineColour));
+    EXPECT_TRUE(rowIn(help, 24, keyBarColour));
+    if (c.exitCode == 3) {
+      // The loop went on, and its next pass drew the panels again.
+      ASSERT_EQ(script.shots.size(), 3u);
+      EXPECT_EQ(script.shots[2].attribute(0, 1), panelColour);
+    }
+  }
+}
+
+TEST_F(ProgramTest, ExitLeavesTheBannerAboveThePrompt) {
+  EXPECT_EQ(run({extended(scanF10)}), 0);
+  const Shot& last = script.shots.back();
+  EXPECT_EQ(machine.video.displayStart(), 0);
+  EXPECT_EQ(last.row(0).substr(0, 14), "  Velmora 1.0 ");
+  EXPECT_EQ(last.row(3), std::string(80, ' '));
+  EXPECT_EQ(last.attribute(2, 2), 0x0C);
+  EXPECT_EQ(last.attribute(60, 2), 0x07);
+  // The DOS prompt comes on row 3, under the three lines the front end keeps.
+  EXPECT_EQ(machine.ttyRow(), 3);
+  ASSERT_EQ(machine.exitText().size(), 3u);
+  for (const auto& line : machine.exitText()) EXPECT_GT(line.characters.size(), 20u);
+}
+
+TEST_F(ProgramTest, CtrlBreakEndsAtOnceWithoutTheBanner) {
+  EXPECT_EQ(run({extended(scanF1), testing_support::ctrlBreak()}), 255);
+  ASSERT_EQ(machine.exitText().size(), 1u);
+  EXPECT_EQ(machine.exitText()[0].characters, "^C");
+  // No roll: the help box is still on the screen.
+  EXPECT_EQ(script.shots.back().row(2).substr(2, 18), "No help available.");
+}
+
+// The right panel has the focus at start; Tab moves it and back.
+TEST_F(ProgramTest, TabFlipsTheFocus) {
+  testing_support::writeFile(drive / "game.trd", std::string(655360, '\0'));
+  EXPECT_EQ(run({key(keyTab), key(keyTab)}), 3);
+  ASSERT_EQ(script.shots.size(), 3u);
+  // The cursor bar on the first row of each panel.
+  const uint8_t bar = cursorKindColour[1];
+  const uint8_t plain = kindColour[1];
+  for (int i = 0; i < 3; ++i) {
+    bool rightActive = i % 2 == 0;
+    EXPECT_EQ(script.shots[i].attribute(41, 3), rightActive ? bar : plain) << i;
+    EXPECT_EQ(script.shots[i].attribute(1, 3), rightActive ? plain : bar) << i;
+  }
+}
+
+}  // namespace
