@@ -8,6 +8,8 @@
 #include "dospanel/drives.h"
 #include "dospanel/marks.h"
 #include "dospanel/newimage.h"
+#include "dospanel/openrow.h"
+#include "dospanel/packrow.h"
 #include "dospanel/view/display.h"
 #include "dospanel/view/scan.h"
 #include "platform/machine.h"
@@ -69,6 +71,11 @@ void enterRow(Panel& panel) {
     case Subdir:
       enterDirectory(panel);
       break;
+    case DiskImage:
+    case Hobeta:
+    case Screen:
+      openFileRow(panel);
+      break;
     default:
       break;
   }
@@ -116,6 +123,9 @@ void handleExtendedKey(Panel& panel, uint8_t scanCode) {
       break;
     case scanF4:
       newImageCommand(panel);
+      break;
+    case scanF6:
+      packDosRow(panel);
       break;
     case scanF8:
     case scanDel:
