@@ -339,6 +339,30 @@ TEST_F(DosTest, RemovedStartUpDirectoryGivesErrorsNotCrashes) {
   EXPECT_EQ(readDos("C:\\D\\..\\D"), "<error 5>");  // the rest of the drive still works
 }
 
+TEST_F(DosTest, UnreadableDirectoryGivesErrorsNotCrashes) {
+  fs::create_directory(dir() / "locked");
+  writeFile(dir() / "locked" / "F.TRD", "f");
+  fs::permissions(dir() / "locked", fs::perms::owner_all);
+  // Root reads every directory; look at this one as an ordinary user.
+  bool asRoot = geteuid() == 0;
+  if (asRoot) ASSERT_EQ(seteuid(65534), 0);
+  else fs::permissions(dir() / "locked", fs::perms::none);
+  std::string parent = list("C:\\D\\*.*", 0x37);
+  std::string inside = list("C:\\D\\LOCKED\\*.*", 0x37);
+  uint16_t insideError = dosServices.lastError();
+  std::string file = readDos("C:\\D\\LOCKED\\F.TRD");
+  bool entered = dosServices.setCurrentFromHost(dir() / "locked");
+  std::string current = dosServices.currentDirectory();
+  if (asRoot) ASSERT_EQ(seteuid(0), 0);
+  else fs::permissions(dir() / "locked", fs::perms::owner_all);
+  EXPECT_EQ(parent, "./10 ../10 LOCKED/10");
+  EXPECT_EQ(inside, "");
+  EXPECT_EQ(insideError, dos::errPathNotFound);
+  EXPECT_EQ(file, "<error 3>");
+  EXPECT_TRUE(entered);
+  EXPECT_EQ(current, "D\\LOCKED");
+}
+
 struct FaultCase {
   const char* what;
   dos::FaultPlan plan;
