@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "screen/colours.h"
@@ -123,6 +124,20 @@ TEST_F(ProgramTest, TabFlipsTheFocus) {
     EXPECT_EQ(script.shots[i].attribute(41, 3), rightActive ? bar : plain) << i;
     EXPECT_EQ(script.shots[i].attribute(1, 3), rightActive ? plain : bar) << i;
   }
+}
+
+// F8 on a directory answers with a message; the key that closes it is the key of the rest
+// of that pass: Tab then also switches the panels, F10 ends the program.
+TEST_F(ProgramTest, TheKeyThatClosesADialogActsInTheSamePass) {
+  std::filesystem::create_directories(drive / "zdir");
+  EXPECT_EQ(run({extended(scanF8), key('y'), extended(scanF10)}), 0);
+
+  EXPECT_EQ(run({extended(scanF8), key('y'), key(keyTab)}), 3);
+  ASSERT_EQ(script.shots.size(), 4u);
+  EXPECT_EQ(script.shots[2].attribute(0, 0), messageColour);
+  const Shot& after = script.shots.back();
+  EXPECT_EQ(after.attribute(1, 3), cursorKindColour[0]);
+  EXPECT_EQ(after.attribute(41, 3), kindColour[0]);
 }
 
 }  // namespace
