@@ -2,6 +2,7 @@
 // information lines at the foot. Everything is drawn afresh from the Panel's fields.
 #include "dospanel/view/display.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -16,7 +17,6 @@ constexpr uint8_t blank = ' ';
 constexpr uint8_t doubleFrame = 2;
 constexpr uint8_t separator = 0xB3;  // │
 constexpr char mark = static_cast<char>(0xFB);  // √
-constexpr int columnWidth = 12;
 constexpr int columnStep = 13;  // a column and its separator
 
 constexpr std::string_view columnTitles = "    Name         Name         Name";
@@ -35,9 +35,25 @@ constexpr size_t longPath = 35;
 constexpr size_t pathHead = 3;
 constexpr size_t pathTail = 29;
 
-std::string pathTitle(const std::string& path) {
-  if (path.size() < longPath) return path;
-  return path.substr(0, pathHead) + "..." + path.substr(path.size() - pathTail);
+constexpr std::string_view blanks = "                                      ";  // 38, the inside of the panel
+constexpr size_t columnWidth = 12;
+
+// Writes the pieces one after the other from (x, y); nothing is put together in memory.
+void writePieces(uint8_t x, uint8_t y, std::initializer_list<std::string_view> pieces, uint8_t attr) {
+  for (std::string_view piece : pieces) {
+    writeText(x, y, piece, attr);
+    x = static_cast<uint8_t>(x + piece.size());
+  }
+}
+
+void drawPathTitle(const Panel& panel) {
+  std::string_view path = panel.path;
+  uint8_t x = static_cast<uint8_t>(panel.x + 2);
+  if (path.size() < longPath)
+    writePieces(x, panel.y, {" ", path, " "}, panelTitleColour);
+  else
+    writePieces(x, panel.y, {" ", path.substr(0, pathHead), "...", path.substr(path.size() - pathTail), " "},
+                panelTitleColour);
 }
 
 uint8_t rowColour(const Panel& panel, uint16_t index, const DosEntry& row) {
@@ -53,7 +69,7 @@ void drawRows(const Panel& panel) {
     uint8_t colour = rowColour(panel, index, row);
     uint8_t cx = static_cast<uint8_t>(panel.x + 1 + columnStep * (slot / rowsPerColumn));
     uint8_t cy = static_cast<uint8_t>(panel.y + 2 + slot % rowsPerColumn);
-    writeText(cx, cy, std::string(columnWidth, ' '), colour);
+    writeText(cx, cy, blanks.substr(0, columnWidth), colour);
     writeText(cx, cy, row.name.view(), colour);
     writeText(static_cast<uint8_t>(cx + 8), cy, std::string_view(row.selected ? &mark : " ", 1), colour);
     writeText(static_cast<uint8_t>(cx + 9), cy, row.extension.view(), colour);
@@ -64,7 +80,7 @@ void drawCursorInfo(const Panel& panel) {
   uint8_t x = panel.x;
   uint8_t y = static_cast<uint8_t>(panel.y + 19);
   if (panel.dosCursor == 0) {
-    writeText(static_cast<uint8_t>(x + 1), y, std::string(38, ' '), cursorInfoColour);
+    writeText(static_cast<uint8_t>(x + 1), y, blanks, cursorInfoColour);
     return;
   }
   const DosEntry& row = panel.dosRow(panel.dosCursor);
@@ -87,23 +103,24 @@ void drawSelection(const Panel& panel) {
     return;
   }
   constexpr std::string_view bytesIn = " bytes in ";
+  constexpr std::string_view selectedFiles = " selected files";
   std::string bytes = decimalText(panel.dosSelectedBytes);
   std::string count = decimalText(panel.dosSelectedCount);
-  std::string text = bytes + std::string(bytesIn) + count + " selected files";
-  uint8_t start = centredStart(panel, text.size());
-  writeText(start, y, text, selectionTextColour);
+  uint8_t start = centredStart(panel, bytes.size() + bytesIn.size() + count.size() + selectedFiles.size());
+  writePieces(start, y, {bytes, bytesIn, count, selectedFiles}, selectionTextColour);
   writeText(start, y, bytes, selectionValueColour);
   writeText(static_cast<uint8_t>(start + bytes.size() + bytesIn.size()), y, count, selectionValueColour);
 }
 
 void drawFreeSpace(const Panel& panel) {
+  constexpr std::string_view freeOnDrive = " free Kbytes on drive ";
   uint8_t y = static_cast<uint8_t>(panel.y + 21);
-  std::string text = panel.freeSpaceText + " free Kbytes on drive " + panel.driveName;
-  uint8_t start = centredStart(panel, text.size());
-  writeText(start, y, text, freeTextColour);
+  size_t length = panel.freeSpaceText.size() + freeOnDrive.size() + panel.driveName.size();
+  uint8_t start = centredStart(panel, length);
+  writePieces(start, y, {panel.freeSpaceText, freeOnDrive, panel.driveName}, freeTextColour);
   writeText(start, y, panel.freeSpaceText, freeValueColour);
   // The drive name covers the last two characters of the line.
-  writeText(static_cast<uint8_t>(start + text.size() - 2), y, panel.driveName, freeValueColour);
+  writeText(static_cast<uint8_t>(start + length - 2), y, panel.driveName, freeValueColour);
 }
 
 }  // namespace
@@ -116,7 +133,7 @@ void drawDosPanel(Panel& panel) {
   fillRect(x0, y0, x1, y1, blank, panelColour);
   drawFrame(x0, y0, x1, y1, doubleFrame, panelColour);
 
-  writeText(static_cast<uint8_t>(x0 + 2), y0, " " + pathTitle(panel.path) + " ", panelTitleColour);
+  drawPathTitle(panel);
   writeText(static_cast<uint8_t>(x0 + 2), static_cast<uint8_t>(y0 + 22), dosLabel, panelTitleColour);
 
   writeText(static_cast<uint8_t>(x0 + 1), static_cast<uint8_t>(y0 + 1), columnTitles, columnTitleColour);
