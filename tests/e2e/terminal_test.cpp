@@ -27,13 +27,15 @@ class TerminalFrontEnd : public ::testing::Test {
 
   // The pane runs velmora between two `stty -g`, then leaves a prompt. The inner shell
   // execs the binary, so its process id is velmora's.
-  fs::path script() {
+  fs::path script(const std::string& extraOptions = "") {
     fs::path file = state / "run.sh";
     std::string s = state.string();
     std::ofstream out(file);
-    out << "stty -g > " << e2e::quoted(s + "/before") << "\n"
+    // The pane's shell keeps out of Ctrl+C, as an interactive shell does for its foreground job.
+    out << "trap '' INT QUIT\n"
+        << "stty -g > " << e2e::quoted(s + "/before") << "\n"
         << "cd " << e2e::quoted(drive.string()) << "\n"
-        << "sh -c 'echo $$ > " << s << "/pid; exec " << VELMORA_BINARY << " --drive C:=" << drive.string() << "'\n"
+        << "sh -c 'echo $$ > " << s << "/pid; exec " << VELMORA_BINARY << " --drive C:=" << drive.string() << " " << extraOptions << "'\n"
         << "status=$?\n"
         << "stty -g > " << e2e::quoted(s + "/after") << "\n"
         << "echo $status > " << e2e::quoted(s + "/code") << "\n"
@@ -113,6 +115,51 @@ TEST_F(TerminalFrontEnd, SmallTerminalShowsANoticeUntilResized) {
       << pane.text();
   pane.sendKeys({"F10"});
   EXPECT_EQ(exitCode(pane), 0);
+  expectTerminalRestored(pane);
+}
+
+class ProgramRun : public TerminalFrontEnd {
+ protected:
+  // A disk image to start the emulator on, and an emulator script of the given body.
+  std::string emulatorOption(const std::string& body) {
+    testing_support::copyFixture("trd/256c-4.trd", drive);
+    fs::path emulator = state / "emulator.sh";
+    std::ofstream(emulator) << "#!/bin/sh\n" << body;
+    fs::permissions(emulator, fs::perms::owner_all);
+    return "--emulator " + emulator.string();
+  }
+};
+
+TEST_F(ProgramRun, TheTerminalIsHandedOverAsItWasAndTakenBack) {
+  // The emulator notes its arguments and the terminal modes it was given.
+  std::string option = emulatorOption("echo \"$@\" > " + e2e::quoted((state / "arguments").string()) + "\n" +
+                                      "stty -g > " + e2e::quoted((state / "during").string()) + "\n");
+  e2e::TmuxPane pane(100, 30, script(option));
+  waitForStart(pane);
+  pane.sendKeys({"C-j"});  // Ctrl+J starts the emulator as Ctrl+Enter does
+  ASSERT_TRUE(e2e::waitUntil([&] { return fs::exists(state / "during") && pane.alternateScreen(); }, 20s))
+      << pane.text();
+  EXPECT_EQ(readFile(state / "arguments"), "-s " + (drive / "256c-4.trd").string() + "\n");
+  EXPECT_EQ(readFile(state / "during"), readFile(state / "before"));
+  // Taken back and repainted: the panels show again, and the program still answers keys.
+  EXPECT_TRUE(e2e::waitUntil([&] { return pane.text().find("256C-4") != std::string::npos; }, 10s)) << pane.text();
+  pane.sendKeys({"F10"});
+  EXPECT_EQ(exitCode(pane), 0);
+  expectTerminalRestored(pane);
+}
+
+TEST_F(ProgramRun, CtrlCDuringTheRunStopsOnlyThatProgram) {
+  std::string option = emulatorOption("echo started > " + e2e::quoted((state / "started").string()) + "\n" +
+                                      "sleep 30\n" + "echo survived > " + e2e::quoted((state / "survived").string()) + "\n");
+  e2e::TmuxPane pane(100, 30, script(option));
+  waitForStart(pane);
+  pane.sendKeys({"C-j"});
+  ASSERT_TRUE(e2e::waitUntil([&] { return fs::exists(state / "started"); }, 20s)) << pane.text();
+  pane.sendKeys({"C-c"});
+  ASSERT_TRUE(e2e::waitUntil([&] { return pane.text().find("256C-4") != std::string::npos; }, 10s)) << pane.text();
+  pane.sendKeys({"F10"});
+  EXPECT_EQ(exitCode(pane), 0);
+  EXPECT_FALSE(fs::exists(state / "survived"));
   expectTerminalRestored(pane);
 }
 
