@@ -1,0 +1,116 @@
+// The image panel in the whole program, run headless: screens at each wait for a key.
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "imagepaneltest.h"
+
+namespace imagepanel_test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::readFile;
+using testing_support::RunResult;
+using testing_support::TempDir;
+using testing_support::writeFile;
+
+class ScenarioTest : public ::testing::Test {
+ protected:
+  TempDir root;       // drive C:, also the start-up directory
+  TempDir snapshots;  // off the drive, so that no listing shows them
+
+  RunResult run(std::string_view keys) {
+    return testing_support::runVelmora({"--drive", "C:=" + root.path().string(), "--keys", std::string(keys)},
+                                       root.path(), snapshots.path());
+  }
+  static std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> rows;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) rows.push_back(line);
+    return rows;
+  }
+  // Snapshot n, rows y0..y1, columns x0..x1 (the text is UTF-8: counted in characters).
+  static std::vector<std::string> text(const RunResult& result, int n, int x0, int y0, int x1, int y1) {
+    std::vector<std::string> all = lines(result.snapshotText(n)), out;
+    for (int y = y0; y <= y1; ++y) {
+      const std::string& line = all.at(y);
+      std::string cells;
+      int x = 0;
+      for (size_t i = 0; i < line.size(); ++x) {
+        unsigned char lead = static_cast<unsigned char>(line[i]);
+        size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (x >= x0 && x <= x1) cells += line.substr(i, length);
+        i += length;
+      }
+      out.push_back(cells);
+    }
+    return out;
+  }
+  // The attributes of the same cells, two hex digits each.
+  static std::vector<std::string> attributes(const RunResult& result, int n, int x0, int y0, int x1, int y1) {
+    std::vector<std::string> all = lines(result.snapshotAttributes(n)), out;
+    for (int y = y0; y <= y1; ++y) out.push_back(all.at(y).substr(x0 * 2, (x1 - x0 + 1) * 2));
+    return out;
+  }
+};
+
+TEST_F(ScenarioTest, EnterShowsTheCatalogueAndEscTheDosListAsItWasLeft) {
+  writeFile(root / "DEMO.TRD", imageBytes({{"data", 'C', 32768, 300, 2}, {"pic", 'C', 16384, 6912, 27}}));
+  writeFile(root / "A.$B", hobetaBytes({"one", 'B', 10, 100, 1}, std::string(256, 'a')));
+  writeFile(root / "Z.SCR", std::string(6912, 0));
+  // Waits: 1 start, 2 End, 3 Ins (marks Z.SCR), 4 Home, 5 Enter, 6 Esc, 7 the end.
+  RunResult result = run("End Ins Home Enter Esc F10");
+  ASSERT_EQ(result.exitCode, 0) << result.stderrText;
+  ASSERT_EQ(result.snapshotCount(), 7);
+
+  EXPECT_EQ(text(result, 5, 40, 1, 79, 4), (std::vector<std::string>{
+                                               "╔═ C:\\DEMO.TRD " + repeat("═", 24) + "╗",
+                                               "║    Name    │    Name    │     Name   ║",
+                                               "║data     C  │            │            ║",
+                                               "║pic      C  │            │            ║",
+                                           }));
+  EXPECT_EQ(attributes(result, 5, 40, 3, 52, 4), (std::vector<std::string>{
+                                                     "1F3A3A3A3A3A3A3A3A3A3A3A3A",
+                                                     "1F1A1A1A1A1A1A1A1A1A1A1A1A",
+                                                 }));
+  EXPECT_EQ(text(result, 5, 40, 20, 79, 22), (std::vector<std::string>{
+                                                 "║data     C   <-Code->   32768  300    ║",
+                                                 "║           No files selected          ║",
+                                                 "║  643840 free bytes in disk DEMO.TRD  ║",
+                                             }));
+  EXPECT_EQ(text(result, 5, 0, 24, 79, 24)[0],
+            " F1 Help│F3 View│F4 Extract│F5 Copy│F6 Move│F7 Screen│F8 Delete│F10 Exit        ");
+
+  // Esc: the DOS list as it was before Enter, its mark and the key bar included.
+  EXPECT_EQ(result.snapshotText(6), result.snapshotText(4));
+  EXPECT_EQ(result.snapshotAttributes(6), result.snapshotAttributes(4));
+  EXPECT_EQ(text(result, 6, 40, 5, 52, 5)[0], "║Z       √SCR");
+}
+
+TEST_F(ScenarioTest, ExtractAndDeleteThenPack) {
+  std::vector<TestFile> files = {{"one", 'C', 32768, 300, 2}, {"two", 'B', 10, 100, 1}, {"three", 'C', 0, 50, 1}};
+  fs::create_directories(root / "IMG");
+  writeFile(root / "IMG" / "X.TRD", imageBytes(files));
+  // Right panel: into IMG, onto X.TRD, into the image; F4 on row 1; Down, F8 Yes on row 2;
+  // F6 packs.
+  RunResult result = run("Enter Down Enter F4 Down F8 \"y\" F6 F10");
+  ASSERT_EQ(result.exitCode, 0) << result.stderrText;
+  EXPECT_EQ(readFile(root / "one_____.$C"), hobetaBytes(files[0], fileData(files, 0)));
+  std::vector<Record> records = catalogue(readFile(root / "IMG" / "X.TRD"));
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].header, headerBytes(files[0]));
+  EXPECT_EQ(records[1].header, headerBytes(files[2]));
+  // The last screen before the exit: the packed catalogue, and the extracted file in the
+  // left panel.
+  int last = result.snapshotCount() - 1;
+  EXPECT_EQ(text(result, last, 40, 3, 79, 5), (std::vector<std::string>{
+                                                  "║one      C  │            │            ║",
+                                                  "║three    C  │            │            ║",
+                                                  "║            │            │            ║",
+                                              }));
+  EXPECT_EQ(text(result, last, 0, 4, 12, 4)[0], "║ONE_____ $C ");
+}
+
+}  // namespace
+}  // namespace imagepanel_test
