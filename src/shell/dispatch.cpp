@@ -7,11 +7,19 @@
 #include "shell/panel/panel.h"
 
 void draw(Panel& panel) {
-  if (panel.mode == dosMode) drawDosPanel(panel);
-  if (panel.mode == imageMode) drawImagePanel(panel);
+  if (panel.mode == dosMode) {
+    drawDosPanel(panel);
+  } else if (panel.mode == imageMode) {
+    drawImagePanel(panel);
+  }
 }
 
+// One handler per key: a DOS panel that enters an image with this key must not hand the
+// same key on to the image handler.
 void handleKey(Panel& panel) {
-  if (panel.mode == dosMode) handleDosKey(panel);
-  if (panel.mode == imageMode) handleImageKey(panel);
+  if (panel.mode == dosMode) {
+    handleDosKey(panel);
+  } else if (panel.mode == imageMode) {
+    handleImageKey(panel);
+  }
 }
