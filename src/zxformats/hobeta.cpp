@@ -1,0 +1,95 @@
+#include "zxformats/hobeta.h"
+
+#include <cstring>
+#include <vector>
+
+#include "platform/machine.h"
+#include "transfer/filecopy/fileio.h"
+#include "transfer/filecopy/replacement.h"
+#include "zxformats/trdos.h"
+
+const std::string_view hobetaNameChars =
+    "!#$()0123456789@ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+namespace {
+
+constexpr int checkedBytes = 15;  // the check value covers bytes 0 to 14
+
+// The characters DOS allows in a file name besides letters and digits. A type letter
+// outside them (a path separator, colon, wildcard, control byte, a byte above 7Eh, or
+// another that DOS refuses) would change the path the file goes to or make a name DOS
+// cannot hold. A blank is kept: DOS drops it as padding at the end of the name.
+constexpr std::string_view dosNameMarks = "!#$%&'()-@^_`{}~";
+
+bool safeTypeByte(uint8_t type) {
+  return (type >= 'A' && type <= 'Z') || (type >= 'a' && type <= 'z') || (type >= '0' && type <= '9') ||
+         type == ' ' || dosNameMarks.find(static_cast<char>(type)) != std::string_view::npos;
+}
+
+}  // namespace
+
+uint16_t hobetaChecksum(const uint8_t* header17) {
+  uint16_t sum = 0;
+  for (int i = 0; i < checkedBytes; ++i) sum = static_cast<uint16_t>(sum + header17[i]);
+  return static_cast<uint16_t>(sum * 257u + 105u);
+}
+
+bool readHobetaHeader(std::string_view path, uint8_t* header17) {
+  platform::dos::Handle file = 0;
+  if (!fileio::openExisting(path, file)) return false;
+  // A file shorter than a header has none.
+  bool complete = fileio::readNext(file, header17, hobetaHeaderSize);
+  platform::machine().dos.close(file);
+  return complete;
+}
+
+bool hasValidHobetaHeader(std::string_view path) {
+  uint8_t header[hobetaHeaderSize];
+  if (!readHobetaHeader(path, header)) return false;
+  HobetaHeader fields;
+  std::memcpy(&fields, header, sizeof fields);
+  return hobetaChecksum(header) == fields.checksum;
+}
+
+bool loadHobetaFile(std::string_view path, LoadedFile& file) {
+  platform::dos::Handle source = 0;
+  if (!fileio::openExisting(path, source)) return false;
+  HobetaHeader fields;
+  bool complete = fileio::readNext(source, &fields, sizeof fields);
+  file.header = fields.header;
+  file.sectorCount = fields.sectorCount;
+  complete = fileio::readNext(source, file.data, fields.sectorCount * sectorSize) && complete;
+  platform::machine().dos.close(source);
+  return complete;
+}
+
+bool writeHobetaFile(std::string_view path, const LoadedFile& file) {
+  HobetaHeader fields{};
+  fields.header = file.header;
+  fields.sectorCount = static_cast<uint8_t>(file.sectorCount);
+  fields.checksum = hobetaChecksum(reinterpret_cast<const uint8_t*>(&fields));
+  Replacement out;
+  if (!beginReplacement(path, out)) return false;
+  bool ok = writeReplacement(out, &fields, sizeof fields) &&
+            writeReplacement(out, file.data, fields.sectorCount * sectorSize);
+  return finishReplacement(out, ok);
+}
+
+void extractToHobeta(std::string_view imagePath, uint8_t record, std::string_view hobetaPath) {
+  std::vector<uint8_t> buffer(dataBufferSize);
+  LoadedFile file{};
+  file.data = buffer.data();
+  // A record that cannot be read whole gives no Hobeta file, so none made earlier is replaced
+  // by a damaged one.
+  if (readImageFile(imagePath, record, file)) writeHobetaFile(hobetaPath, file);
+}
+
+std::string makeHobetaName(const uint8_t* name8, uint8_t type) {
+  std::string name(8, '_');
+  for (int i = 0; i < 8; ++i)
+    if (hobetaNameChars.find(static_cast<char>(name8[i])) != std::string_view::npos)
+      name[i] = static_cast<char>(name8[i]);
+  name += ".$";
+  name += safeTypeByte(type) ? static_cast<char>(type) : '_';
+  return name;
+}

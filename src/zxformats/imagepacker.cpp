@@ -1,0 +1,66 @@
+#include "zxformats/imagepacker.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/machine.h"
+#include "transfer/filecopy/filecopy.h"
+#include "transfer/filecopy/fileio.h"
+#include "zxformats/imageedit.h"
+#include "zxformats/imagelayout.h"
+#include "zxformats/imagewriter.h"
+#include "zxformats/trdos.h"
+
+namespace {
+
+bool markInOpenImage(platform::dos::Handle image, uint8_t record) {
+  uint32_t catalogueSector = record / recordsPerSector;
+  uint8_t catalogue[sectorSize];
+  uint8_t diskInfo[sectorSize];
+  if (!fileio::readAt(image, sectorOffset(catalogueSector), catalogue, sectorSize) ||
+      !fileio::readAt(image, diskInfoOffset, diskInfo, sectorSize))
+    return false;  // too short for an image
+  uint8_t& firstNameByte = catalogue[(record % recordsPerSector) * recordSize];
+  if (firstNameByte == deletedMark) return true;  // counted when it was marked
+  firstNameByte = deletedMark;
+  diskInfo[DiskInfo::deletedCount] = static_cast<uint8_t>(diskInfo[DiskInfo::deletedCount] + 1);
+
+  ImageEdit edit;
+  bool ok = beginImageEdit(image, edit) && editWrite(edit, sectorOffset(catalogueSector), catalogue, sectorSize) &&
+            editWrite(edit, diskInfoOffset, diskInfo, sectorSize);
+  if (!ok) undoImageEdit(edit);
+  return ok;
+}
+
+}  // namespace
+
+bool markDeleted(std::string_view imagePath, uint8_t record) {
+  if (record >= maxFiles) return false;
+  platform::dos::Handle image = 0;
+  if (!fileio::openExisting(imagePath, image)) return false;
+  bool ok = markInOpenImage(image, record);
+  platform::machine().dos.close(image);
+  return ok;
+}
+
+bool packImage(std::string_view imagePath) {
+  uint8_t fileCount = getFileCount(imagePath);
+  if (fileCount == 0) return true;
+  auto& dos = platform::machine().dos;
+  // The temporary image is made first; packing the file of that name would lose it.
+  if (dos.sameFile(imagePath, packTemporaryName)) return false;
+
+  std::vector<uint8_t> buffer(dataBufferSize);
+  bool ok = createImage(packTemporaryName, getDiskLabel(imagePath));
+  int records = std::min<int>(fileCount, maxFiles);
+  for (int record = 0; ok && record < records; ++record) {
+    LoadedFile file{{}, buffer.data(), 0};
+    bool complete = readImageFile(imagePath, static_cast<uint8_t>(record), file);
+    if (file.header.name[0] == deletedMark) continue;  // its sectors are not needed
+    ok = complete && appendFile(packTemporaryName, file);
+  }
+  // The image is replaced only by a complete packed copy, in one rename.
+  ok = ok && copyDosFile(packTemporaryName, imagePath);
+  dos.erase(packTemporaryName);
+  return ok;
+}

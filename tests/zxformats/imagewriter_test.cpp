@@ -1,0 +1,240 @@
+// Writing images: a new image byte for byte, appends and where they land, the adders' limits.
+#include <gtest/gtest.h>
+
+#include "zxformats/hobeta.h"
+#include "zxformats/imagewriter.h"
+#include "zxtest.h"
+
+namespace {
+
+using zxtest::FileBuffer;
+
+class ImageWriter : public zxtest::ZxTest {
+ protected:
+  void newImage(std::string_view name) { ASSERT_TRUE(createImage(dos(name), "test")); }
+  void setFreeSectors(std::string_view name, uint16_t free) {
+    patch(name, 2048 + 229, {uint8_t(free), uint8_t(free >> 8)});
+  }
+  void addFiles(std::string_view image, int count, uint16_t sectors) {
+    for (int i = 0; i < count; ++i) {
+      FileBuffer file;
+      makeFile(file, "f" + std::to_string(i), 'C', sectors, uint8_t(i));
+      ASSERT_TRUE(appendFile(dos(image), file.file)) << i;
+    }
+  }
+  void writeHobeta(std::string_view name, uint16_t sectors) {
+    FileBuffer file;
+    makeFile(file, "hob", 'C', sectors, 1);
+    ASSERT_TRUE(writeHobetaFile(dos(name), file.file));
+  }
+  static int at(const std::string& image, size_t offset) { return uint8_t(image[offset]); }
+};
+
+TEST_F(ImageWriter, NewImageIsZerosButForTheSystemSectorFields) {
+  struct Case {
+    std::string label, stored;
+  };
+  for (const Case& c : {Case{"AMD4ever", "AMD4ever"}, Case{"short", "short   "}, Case{"ten chars!", "ten char"},
+                        Case{"", "        "}}) {
+    put("NEW.TRD", std::string(700000, 'x'));  // replaced without a question
+    ASSERT_TRUE(createImage(dos("NEW.TRD"), c.label));
+    std::string image = bytes("NEW.TRD");
+    ASSERT_EQ(image.size(), 655360u);
+    std::string expected(655360, '\0');
+    const char fields[] = {0x00, 0x01, 0x16, 0x00, char(0xF0), 0x09, 0x10};
+    expected.replace(2048 + 225, 7, fields, 7);
+    expected.replace(2048 + 245, 8, c.stored);
+    EXPECT_TRUE(image == expected) << c.label;
+  }
+  EXPECT_EQ(driveContents().size(), 1u);
+}
+
+TEST_F(ImageWriter, CreateFailsWhereTheFileCannotBeCreated) {
+  std::filesystem::create_directory(host("DIR.TRD"));
+  put("RO.TRD", "keep");
+  std::filesystem::permissions(host("RO.TRD"), std::filesystem::perms::owner_read);
+  EXPECT_FALSE(createImage("C:\\NODIR\\NEW.TRD", "x"));
+  EXPECT_FALSE(createImage(dos("DIR.TRD"), "x"));
+  EXPECT_FALSE(createImage(dos("RO.TRD"), "x"));
+  EXPECT_FALSE(createImage(dos("*.TRD"), "x"));
+  EXPECT_EQ(bytes("RO.TRD"), "keep");
+  EXPECT_EQ(driveContents().size(), 1u);
+}
+
+TEST_F(ImageWriter, FirstAppendLandsAtTrackOneAndMovesTheFreePosition) {
+  newImage("A.TRD");
+  FileBuffer file;
+  makeFile(file, "screen", 'C', 27, 3, 6912);
+  ASSERT_TRUE(appendFile(dos("A.TRD"), file.file));
+  std::string image = bytes("A.TRD");
+  ASSERT_EQ(image.size(), 655360u);
+  // The record: header, 27 sectors, sector 0 of track 1.
+  EXPECT_EQ(0, std::memcmp(image.data(), &file.file.header, 13));
+  EXPECT_EQ(at(image, 13), 27);
+  EXPECT_EQ(at(image, 14), 0);
+  EXPECT_EQ(at(image, 15), 1);
+  EXPECT_EQ(at(image, 16), 0) << "the next record still ends the catalogue";
+  EXPECT_EQ(0, std::memcmp(image.data() + 4096, file.data.data(), 27 * 256));
+  EXPECT_EQ(at(image, 11008), 0);
+  EXPECT_EQ(at(image, 2048 + 225), 11);  // track 2, sector 11
+  EXPECT_EQ(at(image, 2048 + 226), 2);
+  EXPECT_EQ(at(image, 2048 + 228), 1);
+  EXPECT_EQ(getFreeSectors(dos("A.TRD")), 2517);
+  EXPECT_EQ(getFileCount(dos("A.TRD")), 1);
+
+  // The second file follows at once, its record right after the first.
+  FileBuffer second;
+  makeFile(second, "next", 'B', 5, 4);
+  ASSERT_TRUE(appendFile(dos("A.TRD"), second.file));
+  image = bytes("A.TRD");
+  EXPECT_EQ(at(image, 16 + 13), 5);
+  EXPECT_EQ(at(image, 16 + 14), 11);
+  EXPECT_EQ(at(image, 16 + 15), 2);
+  EXPECT_EQ(0, std::memcmp(image.data() + (2 * 16 + 11) * 256, second.data.data(), 5 * 256));
+  EXPECT_EQ(getFreeSectors(dos("A.TRD")), 2512);
+}
+
+TEST_F(ImageWriter, AppendRefusalsLeaveTheImageUnchanged) {
+  newImage("A.TRD");
+  setFreeSectors("A.TRD", 10);
+  std::string before = bytes("A.TRD");
+  FileBuffer file;
+  makeFile(file, "ten", 'C', 10, 1);
+  EXPECT_FALSE(appendFile(dos("A.TRD"), file.file)) << "exactly the remaining sectors are refused";
+  patch("A.TRD", 2048 + 228, {128});
+  file.file.sectorCount = 1;
+  EXPECT_FALSE(appendFile(dos("A.TRD"), file.file));
+  patch("A.TRD", 2048 + 228, {0});
+  EXPECT_EQ(bytes("A.TRD"), before);
+  EXPECT_FALSE(appendFile(dos("MISSING.TRD"), file.file));
+  put("TINY.TRD", std::string(2000, '\0'));
+  EXPECT_FALSE(appendFile(dos("TINY.TRD"), file.file));
+  EXPECT_EQ(bytes("TINY.TRD").size(), 2000u);
+}
+
+TEST_F(ImageWriter, HobetaAdderJudgesBySectors) {
+  struct Case {
+    uint16_t sectors;
+    uint8_t expected;
+  };
+  for (Case c : {Case{27, addNoRoom}, Case{26, addOk}}) {
+    newImage("A.TRD");
+    setFreeSectors("A.TRD", 27);
+    writeHobeta("IN.$C", c.sectors);
+    std::string before = bytes("A.TRD");
+    EXPECT_EQ(addHobetaToImage(dos("IN.$C"), dos("A.TRD")), c.expected) << c.sectors;
+    EXPECT_EQ(bytes("A.TRD") == before, c.expected != addOk);
+  }
+}
+
+TEST_F(ImageWriter, ImageFileAdderJudgesByBytesHoldingOneSectorBack) {
+  struct Case {
+    uint16_t length;
+    uint8_t expected;
+  };
+  for (Case c : {Case{2303, addOk}, Case{2304, addNoRoom}}) {
+    newImage("SRC.TRD");
+    FileBuffer file;
+    makeFile(file, "bytes", 'C', 9, 2, c.length);
+    ASSERT_TRUE(appendFile(dos("SRC.TRD"), file.file));
+    newImage("A.TRD");
+    setFreeSectors("A.TRD", 10);
+    EXPECT_EQ(addImageFileToImage(dos("SRC.TRD"), 0, dos("A.TRD")), c.expected) << c.length;
+    EXPECT_EQ(getFileCount(dos("A.TRD")), c.expected == addOk ? 1 : 0);
+  }
+}
+
+TEST_F(ImageWriter, TheHundredAndTwentyNinthFileIsRefusedAlsoWhenSomeAreDeleted) {
+  newImage("A.TRD");
+  addFiles("A.TRD", 128, 1);
+  patch("A.TRD", 5 * 16, {deletedMark});
+  patch("A.TRD", 2048 + 244, {1});
+  writeHobeta("IN.$C", 1);
+  put("SCREEN.SCR", std::string(6912, 's'));
+  newImage("SRC.TRD");
+  addFiles("SRC.TRD", 1, 1);
+  std::string before = bytes("A.TRD");
+  EXPECT_EQ(addHobetaToImage(dos("IN.$C"), dos("A.TRD")), addCatalogueFull);
+  EXPECT_EQ(addScreenToImage(dos("SCREEN.SCR"), dos("A.TRD")), addCatalogueFull);
+  EXPECT_EQ(addImageFileToImage(dos("SRC.TRD"), 0, dos("A.TRD")), addCatalogueFull);
+  EXPECT_EQ(bytes("A.TRD"), before);
+}
+
+TEST_F(ImageWriter, ScreenFilesGetTheFixedHeader) {
+  struct Case {
+    size_t size;
+    uint8_t sectors;
+  };
+  for (Case c : {Case{6912, 27}, Case{6144, 24}}) {
+    newImage("A.TRD");
+    std::vector<uint8_t> screen(c.size);
+    zxtest::fillPattern(screen.data(), c.size, 6);
+    putBytes("PIC.SCR", screen);
+    ASSERT_EQ(addScreenToImage(dos("PIC.SCR"), dos("A.TRD")), addOk);
+    zxtest::FileBuffer back;
+    ASSERT_TRUE(readImageFile(dos("A.TRD"), 0, back.file));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(back.file.header.name), 8), "Screen$ ");
+    EXPECT_EQ(back.file.header.type, 'C');
+    EXPECT_EQ(uint16_t{back.file.header.start}, 16384);
+    EXPECT_EQ(uint16_t{back.file.header.length}, c.size);
+    EXPECT_EQ(back.file.sectorCount, c.sectors);
+    EXPECT_EQ(0, std::memcmp(back.data.data(), screen.data(), c.size));
+    EXPECT_EQ(back.data[c.size], 0) << "the rest of the last sector is zeros";
+  }
+}
+
+TEST_F(ImageWriter, AdderResultsForSourcesAndDestinationsThatFail) {
+  newImage("A.TRD");
+  writeHobeta("IN.$C", 2);
+  // A Hobeta file shorter than its header says is unreadable, and nothing is written.
+  std::string hobeta = bytes("IN.$C");
+  put("CUT.$C", hobeta.substr(0, 17 + 300));
+  put("BIG.SCR", std::string(65281, 'b'));
+  std::string before = bytes("A.TRD");
+  EXPECT_EQ(addHobetaToImage(dos("MISSING.$C"), dos("A.TRD")), addSourceUnreadable);
+  EXPECT_EQ(addHobetaToImage(dos("CUT.$C"), dos("A.TRD")), addSourceUnreadable);
+  EXPECT_EQ(addScreenToImage(dos("MISSING.SCR"), dos("A.TRD")), addSourceUnreadable);
+  EXPECT_EQ(addScreenToImage(dos("BIG.SCR"), dos("A.TRD")), addSourceUnreadable);
+  EXPECT_EQ(addImageFileToImage(dos("MISSING.TRD"), 0, dos("A.TRD")), addSourceUnreadable);
+  EXPECT_EQ(addImageFileToImage(dos("A.TRD"), 130, dos("A.TRD")), addSourceUnreadable);
+  EXPECT_EQ(bytes("A.TRD"), before);
+  EXPECT_EQ(addHobetaToImage(dos("IN.$C"), dos("MISSING.TRD")), addNoRoom);
+  EXPECT_FALSE(exists("MISSING.TRD"));
+}
+
+TEST_F(ImageWriter, AnAppendThatRefusesIsNotReportedAsDone) {
+  // A length field of 0 with 224 sectors passes the byte rule but not appendFile's own test.
+  newImage("SRC.TRD");
+  FileBuffer file;
+  makeFile(file, "ZF#08.7", 'C', 224, 1);
+  file.file.header.length = 0;
+  ASSERT_TRUE(appendFile(dos("SRC.TRD"), file.file));
+  newImage("A.TRD");
+  setFreeSectors("A.TRD", 100);
+  std::string before = bytes("A.TRD");
+  EXPECT_EQ(addImageFileToImage(dos("SRC.TRD"), 0, dos("A.TRD")), addNoRoom);
+  EXPECT_EQ(bytes("A.TRD"), before);
+}
+
+TEST_F(ImageWriter, FieldsOfImagesFromElsewhereAreTrustedAsStored) {
+  // A cut image: the append goes where the system sector says and extends the file.
+  putFixture("trd/ENJOY.TRD", "ENJOY.TRD");
+  FileBuffer file;
+  makeFile(file, "more", 'C', 2, 5);
+  ASSERT_TRUE(appendFile(dos("ENJOY.TRD"), file.file));
+  std::string image = bytes("ENJOY.TRD");
+  ASSERT_EQ(image.size(), 70400u + 512u);
+  EXPECT_EQ(0, std::memcmp(image.data() + 70400, file.data.data(), 512));
+  EXPECT_EQ(getFreeSectors(dos("ENJOY.TRD")), 2285 - 2);
+
+  // A first free position that disagrees with the catalogue is used as it stands.
+  putFixture("trd/ft_pong_main.trd", "PONG.TRD");
+  ASSERT_TRUE(appendFile(dos("PONG.TRD"), file.file));
+  std::string pong = bytes("PONG.TRD");
+  EXPECT_EQ(0, std::memcmp(pong.data() + 18 * 256, file.data.data(), 512));
+  EXPECT_EQ(uint8_t(pong[2 * 16 + 14]), 2);
+  EXPECT_EQ(uint8_t(pong[2 * 16 + 15]), 1);
+  EXPECT_EQ(getFreeSectors(dos("PONG.TRD")), 2542 - 2);
+}
+
+}  // namespace
