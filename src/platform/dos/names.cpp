@@ -51,8 +51,10 @@ AliasParts aliasParts(std::string_view host) {
 }
 
 std::string aliasName(const AliasParts& parts, unsigned number) {
+  // The number takes the room it needs from the prefix, which keeps at least one character.
   std::string tail = "~" + std::to_string(number);
-  std::string name = parts.prefix.substr(0, nameLength - std::min(tail.size(), nameLength - 1)) + tail;
+  size_t kept = tail.size() < nameLength ? nameLength - tail.size() : 1;
+  std::string name = parts.prefix.substr(0, kept) + tail;
   if (!parts.extension.empty()) name += "." + parts.extension;
   return name;
 }
@@ -79,6 +81,18 @@ std::array<char, nameLength + extensionLength> paddedForm(std::string_view name)
 std::string_view trimTrailingBlanks(std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return text;
+}
+
+// "name .ext " -> "name.ext", "NAME." -> "NAME", the case kept.
+std::string trimmedComponent(std::string_view component) {
+  if (isDotEntry(component)) return std::string(component);
+  size_t dot = component.find('.');
+  std::string out(trimTrailingBlanks(component.substr(0, dot)));
+  if (dot != std::string_view::npos) {
+    std::string_view extension = trimTrailingBlanks(component.substr(dot + 1));
+    if (!extension.empty()) out += "." + std::string(extension);
+  }
+  return out;
 }
 
 }  // namespace
@@ -125,20 +139,6 @@ std::vector<std::string> shortNames(const std::vector<std::string>& hostNames) {
   }
   return names;
 }
-
-namespace {
-// "name .ext " -> "name.ext", "NAME." -> "NAME", the case kept.
-std::string trimmedComponent(std::string_view component) {
-  if (isDotEntry(component)) return std::string(component);
-  size_t dot = component.find('.');
-  std::string out(trimTrailingBlanks(component.substr(0, dot)));
-  if (dot != std::string_view::npos) {
-    std::string_view extension = trimTrailingBlanks(component.substr(dot + 1));
-    if (!extension.empty()) out += "." + std::string(extension);
-  }
-  return out;
-}
-}  // namespace
 
 std::string normalComponent(std::string_view component) { return upperCase(trimmedComponent(component)); }
 
