@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 
+#include "dospanel/doskeys.h"
 #include "dospanel/packrow.h"
 #include "imagepanel/deletepack.h"
 #include "imagepaneltest.h"
@@ -152,18 +153,25 @@ TEST_F(DeletePackTest, F6InADosPanelPacksOnlyADiskImageRow) {
     return all;
   };
   showDirectory(left, "IMG");
+  left.isActive = 1;
+  right.isActive = 0;
+  auto pressF6 = [&] {
+    lastKeyExtended = 1;
+    lastKeyCode = scanF6;
+    handleDosKey(left);
+  };
   auto before = tree();
   for (const char* row : {"GAME.$B", "PIC.SCR", "T.TAP", "SUB.", "..."}) {
     left.dosCursor = rowOf(left, row);
     redrawPending = 0;
-    packDosRow(left);
+    pressF6();
     EXPECT_EQ(tree(), before) << row;
     EXPECT_EQ(redrawPending, 0);
   }
   left.dosCursor = rowOf(left, "X.TRD");
   redrawPending = 0;
   reloadPending = 0;
-  packDosRow(left);
+  pressF6();
   EXPECT_EQ(firstBytes(host("IMG/X.TRD")), "ffff");
   EXPECT_EQ(redrawPending, 0);
   EXPECT_EQ(reloadPending, 0);

@@ -68,6 +68,7 @@ TEST_F(LoadTest, RowsFollowTheCatalogueRecordForRecord) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     put("IMG/T.TRD", c.image);
+    right.imageCursor = 1;
     open(right, "IMG", "T.TRD");
     ASSERT_EQ(right.imageCount, c.count);
     std::vector<std::string> names = rowNames(right);
@@ -77,6 +78,8 @@ TEST_F(LoadTest, RowsFollowTheCatalogueRecordForRecord) {
     EXPECT_EQ(right.imageTop, 1);
     if (c.count == 128) {
       EXPECT_EQ(right.imageRow(128).header.name[0], 1);
+      extendedKey(right, scanEnd);  // the last page: row 128 in the last slot
+      EXPECT_EQ(panelText(right)[17], "║file96   C  │file112  C  │☺ast     C  ║");
     }
   }
   EXPECT_TRUE(recorder.messages.empty());
@@ -86,8 +89,8 @@ TEST_F(LoadTest, AHobetaFileGivesOneUnselectedRow) {
   put("H/GAME.$C", hobetaBytes({"game", 'C', 24576, 700, 3}, std::string(768, 'g')));
   open(right, "H", "GAME.$C");
   EXPECT_EQ(rowNames(right), std::vector<std::string>{"game    .C"});
-  EXPECT_EQ(right.imageRow(1).header.start, 24576);
-  EXPECT_EQ(right.imageRow(1).header.length, 700);
+  EXPECT_EQ(int{right.imageRow(1).header.start}, 24576);
+  EXPECT_EQ(int{right.imageRow(1).header.length}, 700);
   EXPECT_EQ(right.imageRow(1).selected, 0);
 }
 
@@ -191,7 +194,7 @@ TEST_F(LoadTest, EnterOnOtherRowsOfTheDosPanel) {
   recorder.reply("\x1B");
   openFileRow(right);
   EXPECT_EQ(recorder.videoModes, std::vector<uint8_t>{0x13});
-  EXPECT_EQ(right.loadedFile.header.length, 6144);
+  EXPECT_EQ(int{right.loadedFile.header.length}, 6144);
   EXPECT_EQ(machine.video.mode(), 0x03);
   EXPECT_EQ(redrawPending, 1);
 }
@@ -204,16 +207,16 @@ TEST_F(LoadTest, ReadWholeFileZeroFillsTheBufferAndKeepsTheOtherFields) {
   file.sectorCount = 9;
   std::fill(file.data, file.data + dataBufferSize, '\xEE');
   ASSERT_TRUE(readWholeFile("C:\\F.SCR", file));
-  EXPECT_EQ(file.header.length, 6144);
+  EXPECT_EQ(int{file.header.length}, 6144);
   EXPECT_EQ(file.header.type, 'Q');
-  EXPECT_EQ(file.header.start, 1234);
+  EXPECT_EQ(int{file.header.start}, 1234);
   EXPECT_EQ(file.sectorCount, 9);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(file.data), 6144), std::string(6144, '\x07'));
   EXPECT_EQ(std::count(file.data + 6144, file.data + dataBufferSize, 0), dataBufferSize - 6144);
 
   file.data[0] = 'k';
   EXPECT_FALSE(readWholeFile("C:\\NONE.SCR", file));
-  EXPECT_EQ(file.header.length, 6144);
+  EXPECT_EQ(int{file.header.length}, 6144);
   EXPECT_EQ(file.data[0], 'k');
 }
 
