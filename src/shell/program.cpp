@@ -6,6 +6,7 @@
 
 #include "dospanel/drives.h"
 #include "dospanel/view/scan.h"
+#include "imagepanel/container.h"
 #include "platform/machine.h"
 #include "screen/dialogs.h"
 #include "screen/keys.h"
@@ -43,10 +44,12 @@ void scanNewPanel(Panel& panel) {
 
 // Only the DOS lists are read again, whatever a panel shows.
 void reloadPanels(Panel& left, Panel& right) {
-  scanDirectory(left);
-  sortDosEntries(left);
-  scanDirectory(right);
-  sortDosEntries(right);
+  // A panel in image mode keeps showing the same container, wherever its row now sorts.
+  for (Panel* panel : {&left, &right}) {
+    scanDirectory(*panel);
+    sortDosEntries(*panel);
+    keepContainer(*panel);
+  }
   reloadPending = 0;
 }
 
