@@ -3,6 +3,8 @@
 // modes exactly as they were before.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
 #include <fstream>
 
 #include "support/testmachine.h"
@@ -92,13 +94,19 @@ TEST_F(TerminalFrontEnd, CtrlCEndsWithCaretCAndCode255) {
   EXPECT_EQ(lines[1].substr(0, 7), "PROMPT>");
 }
 
-TEST_F(TerminalFrontEnd, SigtermRestoresTheTerminal) {
+// Ending signals and the crash path: the terminal comes back, and the process ends by the signal.
+class EndingSignal : public TerminalFrontEnd, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EndingSignal, RestoresTheTerminal) {
   e2e::TmuxPane pane(100, 30, script());
   waitForStart(pane);
-  e2e::shellOutput("kill -TERM $(cat " + e2e::quoted((state / "pid").string()) + ")");
-  EXPECT_EQ(exitCode(pane), 128 + 15);
+  e2e::shellOutput("kill -" + std::to_string(GetParam()) + " $(cat " + e2e::quoted((state / "pid").string()) + ")");
+  EXPECT_EQ(exitCode(pane), 128 + GetParam());
   expectTerminalRestored(pane);
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGSEGV, SIGABRT),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
 
 TEST_F(TerminalFrontEnd, SmallTerminalShowsANoticeUntilResized) {
   e2e::TmuxPane pane(60, 20, script());

@@ -143,9 +143,6 @@ void TerminalHost::forgetShown() {
 void TerminalHost::present(platform::Machine& machine) {
   if (resized) {
     resized = 0;
-    char drain[64];
-    while (read(wakePipe[0], drain, sizeof drain) > 0) {
-    }
     forgetShown();
   }
   TerminalGeometry geometry = terminalGeometry();
@@ -197,7 +194,13 @@ void TerminalHost::readInput(platform::Machine& machine, int timeoutMs) {
   if (ready == 0) {
     if (decoder_.pending() && Clock::now() - lastInput_ >= std::chrono::milliseconds(KeyDecoder::escapeTimeoutMs))
       decoder_.timeout(decoded_);
-  } else if (fds[0].revents != 0) {
+  }
+  if (fds[1].revents != 0) {
+    char drain[64];
+    while (read(wakePipe[0], drain, sizeof drain) > 0) {
+    }
+  }
+  if (ready > 0 && fds[0].revents != 0) {
     uint8_t buffer[256];
     ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
     if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
