@@ -45,18 +45,13 @@ int rowColourIndex(const ImageEntry& row) {
   return 3;
 }
 
-class PanelPainter {
- public:
-  explicit PanelPainter(const Panel& panel) : panel_(panel) {}
-  void text(int column, int row, std::string_view s, uint8_t attr) const {
-    writeText(static_cast<uint8_t>(panel_.x + column), static_cast<uint8_t>(panel_.y + row), s, attr);
-  }
-  // Column at which a text of this length is centred between the frame's sides.
-  int centred(size_t length) const { return 1 + (panel_.widthMinusOne - static_cast<int>(length)) / 2; }
+// Panel-relative drawing: columns and rows counted from the panel's top-left corner.
+void put(const Panel& panel, int column, int row, std::string_view text, uint8_t attr) {
+  writeText(static_cast<uint8_t>(panel.x + column), static_cast<uint8_t>(panel.y + row), text, attr);
+}
 
- private:
-  const Panel& panel_;
-};
+// Column at which a text of this length is centred between the frame's sides.
+int centred(const Panel& panel, size_t length) { return 1 + (panel.widthMinusOne - static_cast<int>(length)) / 2; }
 
 std::string titlePath(const Panel& panel) {
   std::string path = containerKindOf(panel) == noContainerRow ? panel.path : panel.cursorPath();
@@ -66,37 +61,37 @@ std::string titlePath(const Panel& panel) {
   return path.substr(0, 3) + "..." + path.substr(path.size() - tail);
 }
 
-void drawSelectionLine(const Panel& panel, const PanelPainter& paint) {
+void drawSelectionLine(const Panel& panel) {
   constexpr int row = 20;
   if (panel.imageSelectedCount == 0) {
-    paint.text(paint.centred(noSelection.size()), row, noSelection, imageSelectionTextColour);
+    put(panel, centred(panel, noSelection.size()), row, noSelection, imageSelectionTextColour);
     return;
   }
   std::string amount = decimalText(panel.imageSelectedBytes);
   std::string count = decimalText(panel.imageSelectedCount);
   std::string line = amount + " bytes in " + count + " selected files";
-  int start = paint.centred(line.size());
-  paint.text(start, row, line, imageSelectionTextColour);
-  paint.text(start, row, amount, imageSelectionValueColour);
-  paint.text(start + static_cast<int>(amount.size()) + 10, row, count, imageSelectionValueColour);
+  int start = centred(panel, line.size());
+  put(panel, start, row, line, imageSelectionTextColour);
+  put(panel, start, row, amount, imageSelectionValueColour);
+  put(panel, start + static_cast<int>(amount.size()) + 10, row, count, imageSelectionValueColour);
 }
 
-void drawInformationLine(const Panel& panel, const PanelPainter& paint) {
+void drawInformationLine(const Panel& panel) {
   int row = panel.heightMinusOne - 3;
   int w = panel.widthMinusOne;
   if (panel.imageCount == 0) {
-    paint.text(1, row, std::string(38, ' '), imagePanelColour);
+    put(panel, 1, row, std::string(38, ' '), imagePanelColour);
     return;
   }
   const FileHeader& header = panel.imageRow(panel.imageCursor).header;
-  paint.text(1, row, bytes(header.name, sizeof header.name), imageCursorInfoColour);
-  paint.text(10, row, bytes(&header.type, 1), imageCursorInfoColour);
-  paint.text(14, row, fileTag(header), imageCursorInfoColour);
-  paint.text(w - 14, row, decimalText(header.start), imageCursorInfoColour);
-  paint.text(w - 7, row, decimalText(header.length), imageCursorInfoColour);
+  put(panel, 1, row, bytes(header.name, sizeof header.name), imageCursorInfoColour);
+  put(panel, 10, row, bytes(&header.type, 1), imageCursorInfoColour);
+  put(panel, 14, row, fileTag(header), imageCursorInfoColour);
+  put(panel, w - 14, row, decimalText(header.start), imageCursorInfoColour);
+  put(panel, w - 7, row, decimalText(header.length), imageCursorInfoColour);
 }
 
-void drawFreeSpaceLine(const Panel& panel, const PanelPainter& paint) {
+void drawFreeSpaceLine(const Panel& panel) {
   int row = panel.heightMinusOne - 1;
   switch (containerKindOf(panel)) {
     case Subdir:
@@ -106,21 +101,21 @@ void drawFreeSpaceLine(const Panel& panel, const PanelPainter& paint) {
       std::string amount = decimalText(getFreeSectors(panel.cursorPath()) * sectorSize);
       std::string image = panel.cursorFileName();
       std::string line = amount + " free bytes in disk " + image;
-      int start = paint.centred(line.size());
-      paint.text(start, row, line, imageFreeTextColour);
-      paint.text(start, row, amount, imageFreeValueColour);
-      paint.text(start + static_cast<int>(line.size() - image.size()), row, image, imageFreeValueColour);
+      int start = centred(panel, line.size());
+      put(panel, start, row, line, imageFreeTextColour);
+      put(panel, start, row, amount, imageFreeValueColour);
+      put(panel, start + static_cast<int>(line.size() - image.size()), row, image, imageFreeValueColour);
       break;
     }
     case Hobeta: {
       const DosEntry& file = panel.dosRow(panel.dosCursor);
-      int start = paint.centred(hobetaFreeText.size());
+      int start = centred(panel, hobetaFreeText.size());
       int end = start + static_cast<int>(hobetaFreeText.size());
-      paint.text(start, row, hobetaFreeText, imageCursorInfoColour);
-      paint.text(start, row, "0 ", imageHobetaValueColour);
-      paint.text(end - 12, row, file.name.view(), imageHobetaValueColour);
-      paint.text(end - 4, row, ".", imageHobetaValueColour);
-      paint.text(end - 3, row, file.extension.view(), imageHobetaValueColour);
+      put(panel, start, row, hobetaFreeText, imageCursorInfoColour);
+      put(panel, start, row, "0 ", imageHobetaValueColour);
+      put(panel, end - 12, row, file.name.view(), imageHobetaValueColour);
+      put(panel, end - 4, row, ".", imageHobetaValueColour);
+      put(panel, end - 3, row, file.extension.view(), imageHobetaValueColour);
       break;
     }
     default:
@@ -128,7 +123,7 @@ void drawFreeSpaceLine(const Panel& panel, const PanelPainter& paint) {
   }
 }
 
-void drawFileRows(const Panel& panel, const PanelPainter& paint) {
+void drawFileRows(const Panel& panel) {
   for (int slot = 0; slot < entriesPerPage; ++slot) {
     int number = panel.imageTop + slot;
     if (number > panel.imageCount) break;
@@ -137,17 +132,16 @@ void drawFileRows(const Panel& panel, const PanelPainter& paint) {
     uint8_t attr = (underCursor ? imageCursorRowColour : imageRowColour)[rowColourIndex(entry)];
     int column = 1 + columnWidth * (slot / rowsPerColumn);
     int row = rowsTop + slot % rowsPerColumn;
-    paint.text(column, row, std::string(rowWidth, ' '), attr);
-    paint.text(column, row, bytes(entry.header.name, sizeof entry.header.name), attr);
-    paint.text(column + 8, row, entry.selected ? selectedMark : " ", attr);
-    paint.text(column + 9, row, bytes(&entry.header.type, 1), attr);
+    put(panel, column, row, std::string(rowWidth, ' '), attr);
+    put(panel, column, row, bytes(entry.header.name, sizeof entry.header.name), attr);
+    put(panel, column + 8, row, entry.selected ? selectedMark : " ", attr);
+    put(panel, column + 9, row, bytes(&entry.header.type, 1), attr);
   }
 }
 
 }  // namespace
 
 void drawImagePanel(Panel& panel) {
-  PanelPainter paint(panel);
   int w = panel.widthMinusOne;
   int h = panel.heightMinusOne;
   std::string title = titlePath(panel);
@@ -157,17 +151,17 @@ void drawImagePanel(Panel& panel) {
   fillRect(panel.x, panel.y, right, bottom, ' ', imagePanelColour);
   drawFrame(panel.x, panel.y, right, bottom, 2, imagePanelColour);
 
-  paint.text(1, 1, columnTitles, imageColumnTitleColour);
+  put(panel, 1, 1, columnTitles, imageColumnTitleColour);
   for (int row = 1; row <= 17; ++row) {
-    paint.text(13, row, columnRule, imagePanelColour);
-    paint.text(26, row, columnRule, imagePanelColour);
+    put(panel, 13, row, columnRule, imagePanelColour);
+    put(panel, 26, row, columnRule, imagePanelColour);
   }
-  paint.text(1, 18, columnsClosed, imagePanelColour);
-  paint.text(2, h, bottomLabel, imagePanelTitleColour);
-  paint.text(2, 0, " " + title + " ", imagePanelTitleColour);
+  put(panel, 1, 18, columnsClosed, imagePanelColour);
+  put(panel, 2, h, bottomLabel, imagePanelTitleColour);
+  put(panel, 2, 0, " " + title + " ", imagePanelTitleColour);
 
-  drawSelectionLine(panel, paint);
-  drawInformationLine(panel, paint);
-  drawFreeSpaceLine(panel, paint);
-  drawFileRows(panel, paint);
+  drawSelectionLine(panel);
+  drawInformationLine(panel);
+  drawFreeSpaceLine(panel);
+  drawFileRows(panel);
 }
