@@ -119,6 +119,19 @@ TEST(KeyDecoder, AltLetters) {
   });
 }
 
+TEST(KeyDecoder, EveryAltLetterHasItsBiosScanCode) {
+  const uint8_t scans[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
+                             0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+  std::vector<Case> cases;
+  for (int i = 0; i < 26; ++i) {
+    cases.push_back({std::string("\x1b") + static_cast<char>('a' + i), {ext(scans[i])}});
+    // ESC O opens a sequence: on its own it is Alt+O once the timeout tells.
+    cases.push_back({std::string("\x1b") + static_cast<char>('A' + i), {ext(scans[i])},
+                     i == 'O' - 'A' ? End::afterTimeout : End::complete});
+  }
+  check(cases);
+}
+
 TEST(KeyDecoder, EscapeKey) {
   check({
       {"\x1b", {chr(0x1B, 0x01)}, End::afterTimeout},

@@ -26,9 +26,12 @@ volatile sig_atomic_t resized = 0;
 int wakePipe[2] = {-1, -1};
 
 // Alternate screen, cursor hidden, no autowrap (the last column may be written
-// safely), xterm's modifyOtherKeys so that Ctrl+Enter can be told from Enter.
-constexpr char enterSequence[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[>4;1m\x1b[0m\x1b[2J";
-constexpr char leaveSequence[] = "\x1b[>4m\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+// safely), xterm's modifyOtherKeys so that Ctrl+Enter can be told from Enter, and
+// xterm's Meta-sends-Esc (saved and restored) so that Alt+letter arrives as Esc, letter.
+// Terminals ignore the private modes they do not know.
+constexpr char enterSequence[] =
+    "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[>4;1m\x1b[?1036s\x1b[?1036h\x1b[0m\x1b[2J";
+constexpr char leaveSequence[] = "\x1b[?1036r\x1b[>4m\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 
 // Async-signal-safe.
 void writeAll(const char* data, size_t size) {
