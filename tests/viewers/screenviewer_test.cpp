@@ -1,5 +1,3 @@
-#include <png.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -14,6 +12,7 @@
 #include "screen/keys.h"
 #include "shell/panel/flags.h"
 #include "viewers/screenviewer.h"
+#include "picture.h"
 #include "viewertest.h"
 
 namespace {
@@ -21,23 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace viewer_test;
 using testing_support::readFile;
-
-constexpr uint8_t cyanFrame = 5;
-
-// What pixel (x, y) of the 320x200 screen shows for a picture starting at offset, worked
-// out from the Spectrum's own address layout: y's bits 7-6 pick the third, bits 2-0 the
-// pixel line, bits 5-3 the character row.
-uint8_t expectedPixel(const std::vector<uint8_t>& data, bool ownColours, int offset, int x, int y) {
-  if (x < 32 || x >= 288 || y < 4 || y >= 196) return cyanFrame;
-  int px = x - 32, py = y - 4;
-  int address = ((py & 0xC0) << 5) | ((py & 0x07) << 8) | ((py & 0x38) << 2) | (px >> 3);
-  auto byteAt = [&](int i) { return i < static_cast<int>(data.size()) ? data[i] : uint8_t{0}; };
-  uint8_t bits = byteAt(offset + address);
-  uint8_t attr = ownColours ? byteAt(offset + 6144 + (py / 8) * 32 + px / 8) : uint8_t{0xF0};
-  int bright = attr & 0x40 ? 8 : 0;
-  bool ink = bits & (0x80 >> (px & 7));
-  return static_cast<uint8_t>(ink ? (attr & 7) + bright : ((attr >> 3) & 7) + bright);
-}
 
 // The pixels where the screen differs from the expected picture (at most a few reported).
 std::string pictureDifferences(const platform::Video& video, const std::vector<uint8_t>& data, bool ownColours,
@@ -209,22 +191,6 @@ TEST_F(ScreenViewerTest, PalettesGoIntoTheFirstSixteenEntries) {
   EXPECT_EQ(machine.video.dacEntry(16).b, above.b);
 }
 
-// Reads a PNG back into 8-bit RGB.
-std::vector<uint8_t> readPng(const fs::path& file, int& width, int& height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  std::vector<uint8_t> pixels;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) return pixels;
-  image.format = PNG_FORMAT_RGB;
-  pixels.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) pixels.clear();
-  width = static_cast<int>(image.width);
-  height = static_cast<int>(image.height);
-  return pixels;
-}
-
-uint8_t to8Bit(uint8_t dac) { return static_cast<uint8_t>((dac * 255 + 31) / 63); }
-
 // The real screens among the fixtures: every pixel in graphics memory, and a few hundred
 // sampled pixels of the snapshot PNG in the Spectrum colours.
 class FixtureScreenTest : public ScreenViewerTest, public ::testing::WithParamInterface<std::string> {};
@@ -242,19 +208,9 @@ TEST_P(FixtureScreenTest, ShowsTheScreen) {
   ASSERT_TRUE(frontend::writePicturePng(png, machine.video));
   int width = 0, height = 0;
   std::vector<uint8_t> rgb = readPng(png, width, height);
-  ASSERT_EQ(width, 320);
-  ASSERT_EQ(height, 200);
-  std::mt19937 random(7);
-  for (int sample = 0; sample < 400; ++sample) {
-    // Mostly the picture, some of the frame.
-    int x = sample % 8 == 0 ? static_cast<int>(random() % 32) : 32 + static_cast<int>(random() % 256);
-    int y = sample % 8 == 0 ? static_cast<int>(random() % 200) : 4 + static_cast<int>(random() % 192);
-    const uint8_t* colour = spectrumPalette[expectedPixel(data, ownColours, 0, x, y)];
-    const uint8_t* shown = &rgb[(y * 320 + x) * 3];
-    ASSERT_EQ(shown[0], to8Bit(colour[0])) << x << "," << y;
-    ASSERT_EQ(shown[1], to8Bit(colour[1])) << x << "," << y;
-    ASSERT_EQ(shown[2], to8Bit(colour[2])) << x << "," << y;
-  }
+  EXPECT_EQ(width, 320);
+  EXPECT_EQ(height, 200);
+  EXPECT_EQ(sampledDifferences(rgb, data, ownColours, 0), "");
   // Where VELMORA_PICTURE_DIR is set, keep the PNG to look at.
   if (const char* keep = std::getenv("VELMORA_PICTURE_DIR"))
     fs::copy_file(png, fs::path(keep) / (GetParam() + ".png"), fs::copy_options::overwrite_existing);
