@@ -99,6 +99,7 @@ void runVelmora() {
   do {
     if (reloadPending) reloadPanels(leftPanel, rightPanel);
     if (redrawPending) redrawScreen(leftPanel, rightPanel);
+    tellIfListCut();
     readKey();
     handleKey(leftPanel);
     handleKey(rightPanel);

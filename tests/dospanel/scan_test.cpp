@@ -123,16 +123,21 @@ TEST_F(ScanTest, MoreThan2500RowsKeepTheFirstAndSayItOnce) {
   for (int i = 0; i < 2503; ++i) put("F" + std::to_string(10000 + i) + ".TAP", bytesOf(18));
   scripted.script = {esc};  // closes the message
   show("");
-  EXPECT_TRUE(scripted.script.empty());
+  show("");  // a second scan before the screen is shown again says nothing more
+  EXPECT_TRUE(scripted.messages.empty());
   ASSERT_EQ(panel.dosCount, 2500);
   EXPECT_EQ(listing().front(), "F10000.TAP 3 0");
   EXPECT_EQ(listing().back(), "F12499.TAP 3 0");
+  tellIfListCut();
+  tellIfListCut();
+  EXPECT_TRUE(scripted.script.empty());
   EXPECT_EQ(scripted.messages, (Rows{"More than 2500 files here: only the first 2500 are listed."}));
 
   // Exactly 2,500 fit without a word.
   for (int i = 2500; i < 2503; ++i) fs::remove(drive / ("F" + std::to_string(10000 + i) + ".TAP"));
   scripted.messages.clear();
   show("");
+  tellIfListCut();
   EXPECT_EQ(panel.dosCount, 2500);
   EXPECT_TRUE(scripted.messages.empty());
 }

@@ -25,6 +25,8 @@ constexpr int32_t shortestCandidate = 18;
 
 constexpr std::string_view tooManyEntriesMessage = "More than 2500 files here: only the first 2500 are listed.";
 
+bool listCutPending = false;
+
 struct KindByExtension {
   std::string_view extension;
   EntryKind kind;
@@ -100,7 +102,7 @@ void scanDirectory(Panel& panel) {
     }
     appendRow(panel, name, extension, what, entry.size);
   }
-  if (cutShort) showMessage(tooManyEntriesMessage);
+  if (cutShort) listCutPending = true;
 
   if (panel.dosCursor > panel.dosCount)
     panel.dosCursor = panel.dosCount;
@@ -108,4 +110,10 @@ void scanDirectory(Panel& panel) {
     panel.dosCursor = 1;
   // The cursor row becomes the last row of the page when it lies beyond the first page.
   panel.dosTop = panel.dosCursor < entriesPerPage ? 1 : panel.dosCursor - (entriesPerPage - 1);
+}
+
+void tellIfListCut() {
+  if (!listCutPending) return;
+  listCutPending = false;
+  showMessage(tooManyEntriesMessage);
 }
