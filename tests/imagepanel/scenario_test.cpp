@@ -20,8 +20,8 @@ class ScenarioTest : public ::testing::Test {
   TempDir root;       // drive C:, also the start-up directory
   TempDir snapshots;  // off the drive, so that no listing shows them
 
-  RunResult run(std::string_view keys) {
-    return testing_support::runVelmora({"--drive", "C:=" + root.path().string(), "--keys", std::string(keys)},
+  RunResult run(const std::string& keys) {
+    return testing_support::runVelmora({"--drive", "C:=" + root.path().string(), "--keys", keys},
                                        root.path(), snapshots.path());
   }
   static std::vector<std::string> lines(const std::string& text) {
@@ -110,6 +110,23 @@ TEST_F(ScenarioTest, ExtractAndDeleteThenPack) {
                                                   "║            │            │            ║",
                                               }));
   EXPECT_EQ(text(result, last, 0, 4, 12, 4)[0], "║ONE_____ $C ");
+}
+
+// A new image sorts in ahead of the one the right panel shows; after the reload the
+// panel still shows, and deletes from, its own image.
+TEST_F(ScenarioTest, ANewImageInTheDirectoryDoesNotTakeThePanelsPlace) {
+  writeFile(root / "B.TRD", imageBytes({{"one", 'C', 1, 100, 1}, {"two", 'C', 1, 100, 1}}));
+  // Right panel into B.TRD; Tab; the left panel makes A.TRD; Tab; Del, Yes.
+  RunResult result = run("Enter Tab F4 " + repeat("Backspace ", 8) + "\"A\" Enter Tab Del \"y\" F10");
+  ASSERT_EQ(result.exitCode, 0) << result.stderrText;
+  std::string fresh = readFile(root / "A.TRD");
+  ASSERT_EQ(fresh.size(), 655360u);
+  EXPECT_EQ(fresh[0], 0);
+  EXPECT_EQ(fresh[2048 + 244], 0);
+  EXPECT_EQ(catalogue(readFile(root / "B.TRD"))[0].header[0], '\x01');
+  int last = result.snapshotCount() - 1;
+  EXPECT_EQ(text(result, last, 40, 1, 79, 1)[0], "╔═ C:\\B.TRD " + repeat("═", 27) + "╗");
+  EXPECT_EQ(text(result, last, 40, 3, 52, 3)[0], "║☺ne      C  ");
 }
 
 }  // namespace
