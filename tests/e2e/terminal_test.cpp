@@ -33,11 +33,14 @@ class TerminalFrontEnd : public ::testing::Test {
     fs::path file = state / "run.sh";
     std::string s = state.string();
     std::ofstream out(file);
-    // The pane's shell keeps out of Ctrl+C, as an interactive shell does for its foreground job.
+    // The pane's shell keeps out of Ctrl+C, as an interactive shell does for its
+    // foreground job; the crash-path tests leave no core files.
     out << "trap '' INT QUIT\n"
+        << "ulimit -c 0\n"
         << "stty -g > " << e2e::quoted(s + "/before") << "\n"
         << "cd " << e2e::quoted(drive.string()) << "\n"
-        << "sh -c 'echo $$ > " << s << "/pid; exec " << VELMORA_BINARY << " --drive C:=" << drive.string() << " " << extraOptions << "'\n"
+        << "sh -c 'echo $$ > " << s << "/pid; exec " << VELMORA_BINARY << " --drive C:=" << drive.string() << " "
+        << extraOptions << "'\n"
         << "status=$?\n"
         << "stty -g > " << e2e::quoted(s + "/after") << "\n"
         << "echo $status > " << e2e::quoted(s + "/code") << "\n"
