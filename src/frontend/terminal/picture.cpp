@@ -49,11 +49,12 @@ std::string chafaPicture(const std::vector<uint8_t>& rgba, int columns, int rows
   ChafaCanvas* canvas = chafa_canvas_new(config);
   chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), platform::graphicsWidth,
                                platform::graphicsHeight, platform::graphicsWidth * 4);
-  ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), environ);
+  // The terminal's description is looked up once: it scans the whole environment, and a
+  // held-down offset key asks for a new picture at the keyboard's repeat rate.
+  static ChafaTermInfo* const info = chafa_term_db_detect(chafa_term_db_get_default(), environ);
   GString* printed = chafa_canvas_print(canvas, info);
   std::string text(printed->str, printed->len);
   g_string_free(printed, TRUE);
-  chafa_term_info_unref(info);
   chafa_canvas_unref(canvas);
   chafa_canvas_config_unref(config);
   return text;
