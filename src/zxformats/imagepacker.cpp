@@ -9,6 +9,7 @@
 #include "zxformats/imageedit.h"
 #include "zxformats/imagelayout.h"
 #include "zxformats/imagewriter.h"
+#include "zxformats/openimage.h"
 #include "zxformats/trdos.h"
 
 namespace {
@@ -50,14 +51,24 @@ bool packImage(std::string_view imagePath) {
   // The temporary image is made first; packing the file of that name would lose it.
   if (dos.sameFile(imagePath, packTemporaryName)) return false;
 
-  std::vector<uint8_t> buffer(dataBufferSize);
   bool ok = createImage(packTemporaryName, getDiskLabel(imagePath));
-  int records = std::min<int>(fileCount, maxFiles);
-  for (int record = 0; ok && record < records; ++record) {
-    LoadedFile file{{}, buffer.data(), 0};
-    bool complete = readImageFile(imagePath, static_cast<uint8_t>(record), file);
-    if (file.header.name[0] == deletedMark) continue;  // its sectors are not needed
-    ok = complete && appendFile(packTemporaryName, file);
+  // Both images stay open while the files move: the same reads and appends as one call
+  // each, without opening the two files again for every record.
+  platform::dos::Handle image = 0;
+  platform::dos::Handle packed = 0;
+  ok = ok && fileio::openExisting(imagePath, image);
+  ok = ok && (fileio::openExisting(packTemporaryName, packed) || (dos.close(image), false));
+  if (ok) {
+    std::vector<uint8_t> buffer(dataBufferSize);
+    int records = std::min<int>(fileCount, maxFiles);
+    for (int record = 0; ok && record < records; ++record) {
+      LoadedFile file{{}, buffer.data(), 0};
+      bool complete = readOpenImageFile(image, static_cast<uint8_t>(record), file);
+      if (file.header.name[0] == deletedMark) continue;  // its sectors are not needed
+      ok = complete && appendToOpenImage(packed, file);
+    }
+    dos.close(image);
+    ok = dos.close(packed) && ok;
   }
   // The image is replaced only by a complete packed copy, in one rename.
   ok = ok && copyDosFile(packTemporaryName, imagePath);

@@ -9,6 +9,7 @@
 #include "zxformats/hobeta.h"
 #include "zxformats/imageedit.h"
 #include "zxformats/imagelayout.h"
+#include "zxformats/openimage.h"
 #include "zxformats/trdos.h"
 
 namespace {
@@ -46,6 +47,8 @@ uint8_t addLoadedFile(const LoadedFile& file, RoomRule rule, std::string_view de
   return appendFile(destination, file) ? addOk : addNoRoom;
 }
 
+}  // namespace
+
 bool appendToOpenImage(platform::dos::Handle image, const LoadedFile& file) {
   uint8_t diskInfo[sectorSize];
   if (!fileio::readAt(image, diskInfoOffset, diskInfo, sectorSize)) return false;  // too short for an image
@@ -79,8 +82,6 @@ bool appendToOpenImage(platform::dos::Handle image, const LoadedFile& file) {
   if (!ok) undoImageEdit(edit);
   return ok;
 }
-
-}  // namespace
 
 bool createImage(std::string_view path, std::string_view label) {
   std::vector<uint8_t> image(imageBytes);  // zeros: every catalogue record starts free

@@ -3,6 +3,7 @@
 #include "platform/machine.h"
 #include "transfer/filecopy/fileio.h"
 #include "zxformats/imagelayout.h"
+#include "zxformats/openimage.h"
 
 namespace {
 
@@ -43,20 +44,24 @@ bool readCatalogue(std::string_view imagePath, uint8_t* buffer) {
   return true;
 }
 
-bool readImageFile(std::string_view imagePath, uint8_t record, LoadedFile& file) {
-  // Records 128 and up would be the system sector and the rest of track 0.
-  if (record >= maxFiles) return false;
-  platform::dos::Handle image = 0;
-  if (!fileio::openExisting(imagePath, image)) return false;
+bool readOpenImageFile(platform::dos::Handle image, uint8_t record, LoadedFile& file) {
   uint8_t bytes[recordSize];
   bool complete = fileio::readAt(image, recordOffset(record), bytes, recordSize);
   CatalogEntry entry = catalogueEntry(bytes);
   file.header = entry.header;
   file.sectorCount = entry.sectorCount;
   // The file's sectors follow each other on the disk: one transfer reads them all.
-  complete = fileio::readAt(image, sectorOffset(linearSector(entry.firstTrack, entry.firstSector)), file.data,
-                            entry.sectorCount * sectorSize) &&
-             complete;
+  return fileio::readAt(image, sectorOffset(linearSector(entry.firstTrack, entry.firstSector)), file.data,
+                        entry.sectorCount * sectorSize) &&
+         complete;
+}
+
+bool readImageFile(std::string_view imagePath, uint8_t record, LoadedFile& file) {
+  // Records 128 and up would be the system sector and the rest of track 0.
+  if (record >= maxFiles) return false;
+  platform::dos::Handle image = 0;
+  if (!fileio::openExisting(imagePath, image)) return false;
+  bool complete = readOpenImageFile(image, record, file);
   platform::machine().dos.close(image);
   return complete;
 }

@@ -34,7 +34,8 @@ bool beginReplacement(std::string_view target, Replacement& file) {
   std::string_view name = target.substr(directory.size());
   if (name.empty() || name.find_first_of("*?") != std::string_view::npos) return false;
   uint8_t attribute = 0;
-  if (findEntry(target, attribute) && (attribute & (dos::attrReadOnly | dos::attrDirectory))) return false;
+  file.replacing = findEntry(target, attribute);
+  if (file.replacing && (attribute & (dos::attrReadOnly | dos::attrDirectory))) return false;
 
   // A name that nothing in the directory uses yet, so that no file of the user's is touched.
   for (int n = 0; n < temporaryNames; ++n) {
@@ -56,7 +57,7 @@ bool writeReplacement(Replacement& file, const void* data, uint32_t count) {
 
 bool finishReplacement(Replacement& file, bool ok) {
   auto& dos = platform::machine().dos;
-  ok = ok && dos.commit(file.handle);
+  ok = ok && (!file.replacing || dos.commit(file.handle));
   ok = dos.close(file.handle) && ok;
   ok = ok && dos.rename(file.temporary, file.target);
   if (!ok) dos.erase(file.temporary);

@@ -1,0 +1,134 @@
+// Packing an image of 127 files of 20 sectors each, every other one deleted, against
+// copying the same image file twice with cp, in the same run. The program prints the
+// ratio of the two at the end; the goal is a pack that takes at most three times as long.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+#include "zxformats/imagepacker.h"
+#include "zxformats/imagewriter.h"
+#include "zxformats/trdos.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int benchFiles = 127;
+constexpr uint16_t benchSectors = 20;
+
+// A Machine with C: on a fresh directory, and the image to pack made once in it.
+struct BenchDrive {
+  fs::path directory;
+  platform::Machine machine;
+  std::string master;  // the bytes of the image before packing
+
+  BenchDrive() {
+    char name[] = "/tmp/bench-pack-XXXXXX";
+    directory = mkdtemp(name);
+    machine.dos.mount('C', directory, platform::dos::HostDriveKind::fixed);
+    machine.dos.setCurrentFromHost(directory);
+    platform::installMachine(&machine);
+    createImage("C:\\IMG.TRD", "bench");
+    std::vector<uint8_t> data(dataBufferSize);
+    for (int i = 0; i < benchFiles; ++i) {
+      for (size_t b = 0; b < data.size(); ++b) data[b] = static_cast<uint8_t>(i * 13 + b);
+      LoadedFile file{{}, data.data(), benchSectors};
+      std::snprintf(reinterpret_cast<char*>(file.header.name), 9, "file%04d", i);
+      file.header.type = 'C';
+      file.header.start = 32768;
+      file.header.length = benchSectors * 256;
+      appendFile("C:\\IMG.TRD", file);
+    }
+    for (int i = 1; i < benchFiles; i += 2) markDeleted("C:\\IMG.TRD", static_cast<uint8_t>(i));
+    std::ifstream in(directory / "IMG.TRD", std::ios::binary);
+    master.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ~BenchDrive() {
+    platform::installMachine(nullptr);
+    fs::remove_all(directory);
+  }
+  void resetImage() const {
+    std::ofstream out(directory / "IMG.TRD", std::ios::binary | std::ios::trunc);
+    out.write(master.data(), static_cast<std::streamsize>(master.size()));
+  }
+};
+
+BenchDrive& benchDrive() {
+  static BenchDrive drive;
+  return drive;
+}
+
+void runCp(const fs::path& from, const fs::path& to) {
+  std::string source = from.string(), target = to.string();
+  char cp[] = "cp";
+  char* argv[] = {cp, source.data(), target.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "cp", nullptr, nullptr, argv, environ) != 0) return;
+  int status = 0;
+  waitpid(pid, &status, 0);
+}
+
+void BM_PackImage(benchmark::State& state) {
+  BenchDrive& drive = benchDrive();
+  for (auto _ : state) {
+    state.PauseTiming();
+    drive.resetImage();
+    state.ResumeTiming();
+    if (!packImage("C:\\IMG.TRD")) state.SkipWithError("pack failed");
+  }
+  if (getFileCount("C:\\IMG.TRD") != (benchFiles + 1) / 2) state.SkipWithError("pack kept the wrong files");
+}
+
+void BM_CopyImageTwiceWithCp(benchmark::State& state) {
+  BenchDrive& drive = benchDrive();
+  drive.resetImage();
+  for (auto _ : state) {
+    runCp(drive.directory / "IMG.TRD", drive.directory / "COPY1.TRD");
+    runCp(drive.directory / "IMG.TRD", drive.directory / "COPY2.TRD");
+  }
+}
+
+BENCHMARK(BM_PackImage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyImageTwiceWithCp)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Keeps each benchmark's time per iteration (the median when repeated) for the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> milliseconds;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if ((run.run_type == Run::RT_Iteration && run.repetitions <= 1) || median)
+        milliseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  auto pack = reporter.milliseconds.find("BM_PackImage");
+  auto cp = reporter.milliseconds.find("BM_CopyImageTwiceWithCp");
+  if (pack != reporter.milliseconds.end() && cp != reporter.milliseconds.end() && cp->second > 0)
+    std::printf("pack %.2f ms, two cp copies %.2f ms: ratio %.2f (goal: at most 3)\n", pack->second, cp->second,
+                pack->second / cp->second);
+  benchmark::Shutdown();
+  return 0;
+}
