@@ -33,6 +33,31 @@ bool markInOpenImage(platform::dos::Handle image, uint8_t record) {
   return ok;
 }
 
+// Appends every live file among the image's first fileCount records to the temporary
+// image, in catalogue order. Both stay open while the files move: the same reads and
+// appends as one call each, without opening the two files again for every record.
+bool appendLiveFiles(std::string_view imagePath, uint8_t fileCount) {
+  auto& dos = platform::machine().dos;
+  platform::dos::Handle image = 0;
+  platform::dos::Handle packed = 0;
+  if (!fileio::openExisting(imagePath, image)) return false;
+  if (!fileio::openExisting(packTemporaryName, packed)) {
+    dos.close(image);
+    return false;
+  }
+  std::vector<uint8_t> buffer(dataBufferSize);
+  int records = std::min<int>(fileCount, maxFiles);
+  bool ok = true;
+  for (int record = 0; ok && record < records; ++record) {
+    LoadedFile file{{}, buffer.data(), 0};
+    bool complete = readOpenImageFile(image, static_cast<uint8_t>(record), file);
+    if (file.header.name[0] == deletedMark) continue;  // its sectors are not needed
+    ok = complete && appendToOpenImage(packed, file);
+  }
+  dos.close(image);
+  return dos.close(packed) && ok;
+}
+
 }  // namespace
 
 bool markDeleted(std::string_view imagePath, uint8_t record) {
@@ -47,31 +72,11 @@ bool markDeleted(std::string_view imagePath, uint8_t record) {
 bool packImage(std::string_view imagePath) {
   uint8_t fileCount = getFileCount(imagePath);
   if (fileCount == 0) return true;
-  auto& dos = platform::machine().dos;
   // The temporary image is made first; packing the file of that name would lose it.
-  if (dos.sameFile(imagePath, packTemporaryName)) return false;
-
-  bool ok = createImage(packTemporaryName, getDiskLabel(imagePath));
-  // Both images stay open while the files move: the same reads and appends as one call
-  // each, without opening the two files again for every record.
-  platform::dos::Handle image = 0;
-  platform::dos::Handle packed = 0;
-  ok = ok && fileio::openExisting(imagePath, image);
-  ok = ok && (fileio::openExisting(packTemporaryName, packed) || (dos.close(image), false));
-  if (ok) {
-    std::vector<uint8_t> buffer(dataBufferSize);
-    int records = std::min<int>(fileCount, maxFiles);
-    for (int record = 0; ok && record < records; ++record) {
-      LoadedFile file{{}, buffer.data(), 0};
-      bool complete = readOpenImageFile(image, static_cast<uint8_t>(record), file);
-      if (file.header.name[0] == deletedMark) continue;  // its sectors are not needed
-      ok = complete && appendToOpenImage(packed, file);
-    }
-    dos.close(image);
-    ok = dos.close(packed) && ok;
-  }
+  if (platform::machine().dos.sameFile(imagePath, packTemporaryName)) return false;
   // The image is replaced only by a complete packed copy, in one rename.
-  ok = ok && copyDosFile(packTemporaryName, imagePath);
-  dos.erase(packTemporaryName);
+  bool ok = createImage(packTemporaryName, getDiskLabel(imagePath)) && appendLiveFiles(imagePath, fileCount) &&
+            copyDosFile(packTemporaryName, imagePath);
+  platform::machine().dos.erase(packTemporaryName);
   return ok;
 }

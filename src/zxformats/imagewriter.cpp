@@ -33,6 +33,9 @@ enum class RoomRule : uint8_t {
 struct TemporaryFile {
   std::vector<uint8_t> buffer = std::vector<uint8_t>(dataBufferSize);
   LoadedFile file{{}, buffer.data(), 0};
+  TemporaryFile() = default;
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
 };
 
 // The part of an adder after its source is in memory: the limits, then the append.

@@ -11,13 +11,13 @@ using zxtest::FileBuffer;
 
 class ImagePacker : public zxtest::ZxTest {
  protected:
-  struct Spec {
+  struct Planned {
     std::string name;
     uint16_t sectors;
     bool deleted;
   };
   // An image holding the given files, the deleted ones marked as such.
-  void makeImage(std::string_view image, const std::vector<Spec>& files, std::string_view label = "packme") {
+  void makeImage(std::string_view image, const std::vector<Planned>& files, std::string_view label = "packme") {
     ASSERT_TRUE(createImage(dos(image), label));
     for (size_t i = 0; i < files.size(); ++i) {
       FileBuffer file;
@@ -33,7 +33,7 @@ class ImagePacker : public zxtest::ZxTest {
 };
 
 TEST_F(ImagePacker, MarkingRecordSeventeenChangesItsFirstByteAndTheDeletedCountOnly) {
-  makeImage("A.TRD", std::vector<Spec>(20, Spec{"file", 1, false}));
+  makeImage("A.TRD", std::vector<Planned>(20, Planned{"file", 1, false}));
   std::string before = bytes("A.TRD");
   ASSERT_TRUE(markDeleted(dos("A.TRD"), 17));
   std::string after = bytes("A.TRD");
