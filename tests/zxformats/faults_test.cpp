@@ -129,4 +129,20 @@ TEST_F(WriteFaults, ADiskThatFillsDuringACopyOrPackChangesNothing) {
   }
 }
 
+TEST_F(WriteFaults, ADiskThatFillsDuringAnAppendLeavesNoRecordPointingAtMissingData) {
+  imageWith("A.TRD", 2);
+  const std::string before = bytes("A.TRD");
+  FileBuffer file;
+  makeFile(file, "big", 'C', 40, 7);
+  platform::dos::FaultPlan plan;
+  plan.failAfterBytes = 3000;  // part of the data goes out, then nothing more
+  machine.dos.setFaultPlan(plan);
+  EXPECT_FALSE(appendFile(dos("A.TRD"), file.file));
+  machine.dos.clearFaultPlan();
+  std::string after = bytes("A.TRD");
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(after.substr(0, 4096), before.substr(0, 4096)) << "catalogue and system sector as they were";
+  EXPECT_EQ(getFileCount(dos("A.TRD")), 2);
+}
+
 }  // namespace
