@@ -107,6 +107,7 @@ BENCHMARK(BM_CopyImageTwiceWithCp)->Unit(benchmark::kMillisecond)->UseRealTime()
 // Keeps each benchmark's time per iteration (the median when repeated) for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_None) {}
   std::map<std::string, double> milliseconds;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {

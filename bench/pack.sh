@@ -7,4 +7,4 @@ set -euo pipefail
 dir="${1:?usage: bench/pack.sh BUILD_DIR [repetitions]}"
 repetitions="${2:-5}"
 ninja -C "$dir" bench_pack >/dev/null
-"$dir/bench/bench_pack" --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true --benchmark_color=false
+"$dir/bench/bench_pack" --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true
