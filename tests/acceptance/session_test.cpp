@@ -239,6 +239,12 @@ TEST_P(Session, AUsersSessionEndToEnd) {
   std::string output = pane.recorded();
   EXPECT_EQ(occurrences(output, "\x1b[?1049h"), 1);
   EXPECT_EQ(occurrences(output, "\x1b[?1049l"), 1);
+  // Colours as the terminal was said to show them: 24-bit, the 256-colour palette, or 16.
+  bool trueColour = GetParam().trueColour, palette256 = !trueColour && contains(GetParam().term, "256");
+  EXPECT_EQ(contains(output, "38;2;"), trueColour);
+  EXPECT_EQ(contains(output, "48;2;"), trueColour);
+  EXPECT_EQ(contains(output, "38;5;"), palette256);
+  EXPECT_EQ(contains(output, "48;5;"), palette256);
 
   // The extracted screen: a valid Hobeta file holding art1's catalogue entry and sectors.
   const CatalogueRecord& art1 = disk2Files[14];
