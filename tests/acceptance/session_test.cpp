@@ -47,7 +47,7 @@ TEST_P(Session, AUsersSessionEndToEnd) {
   const std::vector<CatalogueRecord> disk2Files = catalogue(disk2);
   ASSERT_EQ(disk2Files.size(), 63u);
 
-  // Start: both panels on C:\, the right one active.
+  // Start: both panels on C:\.
   ASSERT_TRUE(pane.waitFor("both panels on C:\\", [](const Screen& s) {
     return contains(s.row(0), "Velmora 1.0") && showsPath(s.left(1), "C:\\") && showsPath(s.right(1), "C:\\") &&
            startsWith(s.left(3), "║HOBETA ") && startsWith(s.right(3), "║HOBETA ") &&
