@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "e2e/tmux.h"
+#include "support/tmux.h"
 #include "support/testmachine.h"
 
 namespace acceptance {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/testmachine.h"
-#include "tmux.h"
+#include "support/tmux.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "support/testmachine.h"
-#include "tmux.h"
+#include "support/tmux.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tmux.h"
+#include "support/tmux.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
