@@ -1,6 +1,6 @@
 #include "viewers/textfile.h"
 
-#include "platform/machine.h"
+#include "transfer/filecopy/replacement.h"
 
 const std::string_view writeFailedMessage = "I/O error.";
 
@@ -10,11 +10,9 @@ bool writeTextFile(std::string_view path, const std::vector<std::string>& lines)
     bytes += line;
     bytes += "\r\n";
   }
-  auto& dos = platform::machine().dos;
-  platform::dos::Handle handle = 0;
-  if (!dos.create(path, handle)) return false;
-  uint32_t done = 0;
-  bool written = dos.write(handle, bytes.data(), static_cast<uint32_t>(bytes.size()), done) && done == bytes.size();
-  bool closed = dos.close(handle);
-  return written && closed;
+  // Written beside the file it replaces and renamed over it once whole: a disk that fills
+  // up part-way leaves the older file as it was, and no part of the new one.
+  Replacement file;
+  if (!beginReplacement(path, file)) return false;
+  return finishReplacement(file, writeReplacement(file, bytes.data(), static_cast<uint32_t>(bytes.size())));
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 // Creates (or replaces) the file and writes the lines; false when it cannot be created or
-// not every byte could be written.
+// not every byte could be written, and an older file of that name is then as it was.
 bool writeTextFile(std::string_view path, const std::vector<std::string>& lines);
 
 // Shown when a dump or listing file cannot be written; the viewer stays open.
