@@ -20,7 +20,7 @@ const char usageText[] =
     "  --help             this text\n"
     "  --version          the version\n";
 
-const char versionText[] = "velmora 1.0.0\n";
+const char versionText[] = "velmora " VELMORA_VERSION "\n";
 
 namespace {
 

@@ -13,7 +13,7 @@ namespace {
 
 constexpr uint8_t blank = ' ';
 constexpr uint8_t doubleFrame = 2;
-constexpr std::string_view titleText = "Velmora 1.0 - ZX Spectrum file manager.  Written by the Velmora developers.";
+constexpr std::string_view titleText = "Velmora " VELMORA_VERSION " - ZX Spectrum file manager.  Written by the Velmora developers.";
 constexpr std::string_view confirmTitle = " Confirm ";
 constexpr std::string_view yesButton = " Yes ";
 constexpr std::string_view noButton = " No ";

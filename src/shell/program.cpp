@@ -28,7 +28,7 @@ struct BannerLine {
 
 // Left on the cleared screen at exit, above the DOS prompt.
 constexpr BannerLine banner[] = {
-    {"Velmora 1.0 - two-panel file manager for ZX Spectrum files on the PC.", 0x0F},
+    {"Velmora " VELMORA_VERSION " - two-panel file manager for ZX Spectrum files on the PC.", 0x0F},
     {"TR-DOS images, Hobeta, tape, SPC, screen and Z80 files.", 0x07},
     {"Written by the Velmora developers. Thank you for using it.", 0x0C},
 };

@@ -49,7 +49,7 @@ TEST_P(Session, AUsersSessionEndToEnd) {
 
   // Start: both panels on C:\.
   ASSERT_TRUE(pane.waitFor("both panels on C:\\", [](const Screen& s) {
-    return contains(s.row(0), "Velmora 1.0") && showsPath(s.left(1), "C:\\") && showsPath(s.right(1), "C:\\") &&
+    return contains(s.row(0), "Velmora 1.1") && showsPath(s.left(1), "C:\\") && showsPath(s.right(1), "C:\\") &&
            startsWith(s.left(3), "║HOBETA ") && startsWith(s.right(3), "║HOBETA ") &&
            startsWith(s.left(4), "║OUT ") && contains(s.left(23), "═ DOS ═") && contains(s.right(23), "═ DOS ═") &&
            s.row(24) == dosKeyBar;
@@ -63,7 +63,7 @@ TEST_P(Session, AUsersSessionEndToEnd) {
            startsWith(s.left(4), "║FT812S~1 $B") && showsPath(s.right(1), "C:\\") && startsWith(s.right(3), "║HOBETA ");
   }));
   // The fades ran: the title line was painted again for each step of the fade-in.
-  EXPECT_GE(occurrences(pane.recorded(), "Velmora 1.0"), 3);
+  EXPECT_GE(occurrences(pane.recorded(), "Velmora 1.1"), 3);
   ASSERT_TRUE(pane.step({"Enter"}, "the left panel back on C:\\", [](const Screen& s) {
     return showsPath(s.left(1), "C:\\") && startsWith(s.left(3), "║HOBETA ");
   }));
@@ -102,11 +102,11 @@ TEST_P(Session, AUsersSessionEndToEnd) {
     return startsWith(s.left(20), "║art1     C   <Screen>");
   }));
   ASSERT_TRUE(pane.step({"Enter"}, "the picture as a mosaic of symbols", [](const Screen& s) {
-    return !s.has("Velmora 1.0") && !s.has("║") && s.symbolCells() >= 400;
+    return !s.has("Velmora 1.1") && !s.has("║") && s.symbolCells() >= 400;
   }));
   EXPECT_TRUE(pane.alternateScreen());
   ASSERT_TRUE(pane.step({"Escape"}, "the text screen drawn whole", [](const Screen& s) {
-    return contains(s.row(0), "Velmora 1.0") && showsPath(s.left(1), "C:\\TRD\\DISK2.TRD") &&
+    return contains(s.row(0), "Velmora 1.1") && showsPath(s.left(1), "C:\\TRD\\DISK2.TRD") &&
            showsPath(s.right(1), "C:\\") && startsWith(s.left(17), "║art1     C") && s.row(24) == imageKeyBar;
   }));
 

@@ -39,7 +39,7 @@ class ModalState {
   }
 
   static bool panels(const Screen& s) {
-    return contains(s.row(0), "Velmora 1.0") && showsPath(s.left(1), "C:\\") && startsWith(s.right(3), "║DISK2    TRD") &&
+    return contains(s.row(0), "Velmora 1.1") && showsPath(s.left(1), "C:\\") && startsWith(s.right(3), "║DISK2    TRD") &&
            startsWith(s.right(4), "║EXOLON1  SCR");
   }
 
@@ -126,7 +126,7 @@ TEST_P(ResizeWhileOpen, RepaintsTheWholeScreenWhenLargeAgain) {
   ASSERT_TRUE(pane.waitFor("the screen as it was", [&](const Screen& s) { return s.text() == before.text(); }));
   // Still answering keys.
   ASSERT_TRUE(pane.step({c.close}, "the panels", [](const Screen& s) {
-    return contains(s.row(0), "Velmora 1.0") && showsPath(s.left(1), "C:\\") && startsWith(s.row(24), " F1 Help│");
+    return contains(s.row(0), "Velmora 1.1") && showsPath(s.left(1), "C:\\") && startsWith(s.row(24), " F1 Help│");
   }));
   pane.keys({"F10"});
   EXPECT_EQ(pane.exitCode(), 0);

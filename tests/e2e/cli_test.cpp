@@ -38,7 +38,7 @@ TEST(CommandLine, HelpAndVersion) {
   EXPECT_NE(help.out.find("--snapshot-dir DIR"), std::string::npos);
   Outcome version = velmora("--version");
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "velmora 1.0.0\n");
+  EXPECT_EQ(version.out, "velmora 1.1\n");
 }
 
 TEST(CommandLine, ErrorsAreOneLineAndExitCode2) {

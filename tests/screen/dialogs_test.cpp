@@ -27,7 +27,7 @@ class DialogsTest : public ScriptedTest {
 TEST_F(DialogsTest, TitleLineAndKeyBar) {
   drawTitleLine();
   drawKeyBar("F1 Help\xB3" "F10 Exit");
-  EXPECT_EQ(screenRow(0).substr(0, 13), " Velmora 1.0 ");
+  EXPECT_EQ(screenRow(0).substr(0, 13), " Velmora 1.1 ");
   EXPECT_EQ(screenRow(24).substr(0, 18), " F1 Help\xB3" "F10 Exit ");
   for (int x = 0; x < 80; ++x) {
     EXPECT_EQ(attributeAt(x, 0), titleLineColour);
@@ -48,7 +48,7 @@ TEST_F(DialogsTest, MessageWaitsForAnyKey) {
     for (int x = 0; x < 80; ++x) EXPECT_EQ(script.shots[0].attribute(x, 0), messageColour);
     EXPECT_EQ(lastKeyExtended, closer.character == 0 ? 1 : 0);
     EXPECT_EQ(lastKeyCode, closer.character == 0 ? closer.scanCode : closer.character);
-    EXPECT_EQ(screenRow(0).substr(0, 13), " Velmora 1.0 ");
+    EXPECT_EQ(screenRow(0).substr(0, 13), " Velmora 1.1 ");
     EXPECT_EQ(attributeAt(40, 0), titleLineColour);
   }
 }

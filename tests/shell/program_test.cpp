@@ -36,7 +36,7 @@ TEST_F(ProgramTest, FirstScreenAfterTheFadeIn) {
   EXPECT_EQ(run({}), 3);
   ASSERT_EQ(script.shots.size(), 1u);
   const Shot& first = script.shots[0];
-  EXPECT_EQ(first.row(0).substr(0, 13), " Velmora 1.0 ");
+  EXPECT_EQ(first.row(0).substr(0, 13), " Velmora 1.1 ");
   EXPECT_TRUE(rowIn(first, 0, titleLineColour));
   EXPECT_EQ(first.row(24).substr(0, dosKeyBar.size() + 1), std::string(dosKeyBar) + " ");
   EXPECT_TRUE(rowIn(first, 24, keyBarColour));
@@ -93,7 +93,7 @@ TEST_F(ProgramTest, ExitLeavesTheBannerAboveThePrompt) {
   EXPECT_EQ(run({extended(scanF10)}), 0);
   const Shot& last = script.shots.back();
   EXPECT_EQ(machine.video.displayStart(), 0);
-  EXPECT_EQ(last.row(0).substr(0, 14), "  Velmora 1.0 ");
+  EXPECT_EQ(last.row(0).substr(0, 14), "  Velmora 1.1 ");
   EXPECT_EQ(last.row(3), std::string(80, ' '));
   EXPECT_EQ(last.attribute(2, 2), 0x0C);
   EXPECT_EQ(last.attribute(60, 2), 0x07);
