@@ -362,7 +362,7 @@ class BadInputTest : public testing_support::MachineTest, public ::testing::With
 
   // A fresh root on the drive, laid out for the case.
   Tree prepare(const BadInput& c, const fs::path& root, bool withOutput = false) {
-    for (const auto& entry : fs::directory_iterator(root)) fs::remove_all(entry.path());
+    emptyDirectory(root);
     c.make(root);
     if (withOutput) {
       fs::create_directory(root / "OUT");

@@ -92,7 +92,7 @@ class FaultMatrix : public testing_support::MachineTest, public ::testing::WithP
 
   // A fresh C:\, then the keys, with the nth write failing (0: none).
   Run run(const std::string& keys, int failWrite) {
-    for (const auto& entry : fs::directory_iterator(drive.path())) fs::remove_all(entry.path());
+    emptyDirectory(drive.path());
     lay(drive.path());
     platform::dos::FaultPlan plan;
     plan.failWriteNumber = failWrite;

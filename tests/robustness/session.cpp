@@ -61,6 +61,18 @@ std::vector<std::string> differences(const Tree& before, const Tree& after) {
   return changed;
 }
 
+void emptyDirectory(const fs::path& root) {
+  std::error_code ec;
+  // Cases leave directories read-only or unreadable; the owner may always change that.
+  for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
+       it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (it->is_directory(ec) && !it->is_symlink(ec)) {
+      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    }
+  }
+  for (const auto& entry : fs::directory_iterator(root)) fs::remove_all(entry.path());
+}
+
 bool within(const std::string& path, const std::vector<std::string>& prefixes) {
   for (const std::string& prefix : prefixes)
     if (path == prefix || (path.size() > prefix.size() && path.starts_with(prefix) && path[prefix.size()] == '/'))
@@ -221,7 +233,7 @@ Session runHeadless(const fs::path& root, const fs::path& startDir, const std::s
   std::vector<std::string> arguments = {"--drive", "C:=" + root.string(), "--keys", keys};
   arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
   testing_support::RunResult run =
-      asOrdinaryUser ? runAsOrdinaryUser(arguments, startDir, snapshots)
+      asOrdinaryUser && OrdinaryUser::needed() ? runAsOrdinaryUser(arguments, startDir, snapshots)
                      : testing_support::runVelmora(arguments, startDir, snapshots);
 
   Session session;
@@ -277,15 +289,19 @@ bool isSystemMessage(std::string_view text) {
 
 // --- the ordinary user
 
-OrdinaryUser::OrdinaryUser() {
-  if (seteuid(uid) != 0) throw std::runtime_error("seteuid");
+// Run by anyone else, the tests are an ordinary user already.
+bool OrdinaryUser::needed() { return geteuid() == 0; }
+
+OrdinaryUser::OrdinaryUser() : switched_(needed()) {
+  if (switched_ && seteuid(uid) != 0) throw std::runtime_error("seteuid");
 }
 
 OrdinaryUser::~OrdinaryUser() {
-  if (seteuid(0) != 0) std::abort();  // every later test would run as the wrong user
+  if (switched_ && seteuid(0) != 0) std::abort();  // every later test would run as the wrong user
 }
 
 void OrdinaryUser::own(const fs::path& root) {
+  if (!needed()) return;
   auto give = [](const fs::path& path) {
     if (lchown(path.c_str(), uid, uid) != 0) throw std::runtime_error("lchown " + path.string());
   };

@@ -20,6 +20,9 @@ namespace fs = std::filesystem;
 using Tree = std::map<std::string, std::string>;
 Tree treeOf(const fs::path& root);
 
+// Removes everything below root, whatever its modes.
+void emptyDirectory(const fs::path& root);
+
 // The paths whose entry differs between two trees: changed, gone or new.
 std::vector<std::string> differences(const Tree& before, const Tree& after);
 // True when path is one of the prefixes or lies below one.
@@ -67,6 +70,11 @@ class OrdinaryUser {
   static constexpr unsigned uid = 65534;
   // Gives the tree to the ordinary user, so that only the modes set afterwards say no.
   static void own(const fs::path& root);
+  // False when the process is no root to begin with.
+  static bool needed();
+
+ private:
+  bool switched_;
 };
 
 // --- implementation of the template
