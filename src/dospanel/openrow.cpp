@@ -21,6 +21,8 @@ constexpr std::string_view readFailedMessage = "Read file falure.";
 void enterContainer(Panel& panel) {
   panel.mode = imageMode;
   panel.containerName = panel.cursorFileName();
+  auto host = platform::machine().dos.hostPath(panel.cursorPath());
+  panel.containerHostPath = host ? host->string() : std::string();
   keyBarText = imageKeyBarText;
   drawKeyBar(keyBarText);
   loadImagePanel(panel);

@@ -1,5 +1,12 @@
 #include "imagepanel/container.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "imagepanel/imageload.h"
+#include "platform/machine.h"
 #include "screen/dialogs.h"
 #include "shell/panel/flags.h"
 #include "shell/panel/panel.h"
@@ -21,20 +28,57 @@ void showCursorRow(Panel& panel) {
     panel.dosTop = static_cast<uint16_t>(panel.dosCursor - (entriesPerPage - 1));
 }
 
+bool isContainerRow(const Panel& panel, uint16_t i, bool byName) {
+  if (!holdsCatalogue(panel.dosRow(i).kind)) return false;
+  if (byName && panel.entryFileName(i) != panel.containerName) return false;
+  if (panel.containerHostPath.empty()) return byName;
+  auto host = platform::machine().dos.hostPath(panel.entryPath(i));
+  return host && host->string() == panel.containerHostPath;
+}
+
+// The row of the container: the row of its name when that is still the same host file,
+// else the row that now names that host file under another alias; 0 when it has gone.
+uint16_t findContainerRow(const Panel& panel) {
+  if (panel.containerName.empty()) return 0;
+  for (uint16_t i = 1; i <= panel.dosCount; ++i)
+    if (isContainerRow(panel, i, true)) return i;
+  if (panel.containerHostPath.empty()) return 0;
+  for (uint16_t i = 1; i <= panel.dosCount; ++i)
+    if (isContainerRow(panel, i, false)) return i;
+  return 0;
+}
+
+// Another command (a pack from the other panel, a new image written over this one) may
+// have rewritten the container since its rows were read: the rows are read again, and
+// the marks and the page kept when the catalogue has not changed.
+void refreshRows(Panel& panel) {
+  std::vector<ImageEntry> before(panel.imageEntries, panel.imageEntries + panel.imageCount);
+  uint16_t selectedCount = panel.imageSelectedCount, top = panel.imageTop;
+  int32_t selectedBytes = panel.imageSelectedBytes;
+  loadImagePanel(panel);
+  if (panel.imageCount != before.size()) return;
+  for (uint16_t i = 1; i <= panel.imageCount; ++i)
+    if (std::memcmp(&panel.imageRow(i).header, &before[i - 1].header, sizeof(FileHeader)) != 0) return;
+  std::copy(before.begin(), before.end(), panel.imageEntries);
+  panel.imageSelectedCount = selectedCount;
+  panel.imageSelectedBytes = selectedBytes;
+  panel.imageTop = top;
+}
+
 }  // namespace
 
 void keepContainer(Panel& panel) {
   if (panel.mode != imageMode) return;
-  if (!panel.containerName.empty()) {
-    for (uint16_t i = 1; i <= panel.dosCount; ++i) {
-      if (panel.entryFileName(i) != panel.containerName || !holdsCatalogue(panel.dosRow(i).kind)) continue;
-      panel.dosCursor = i;
-      showCursorRow(panel);
-      return;
-    }
+  if (uint16_t row = findContainerRow(panel)) {
+    panel.dosCursor = row;
+    panel.containerName = panel.entryFileName(row);
+    showCursorRow(panel);
+    refreshRows(panel);
+    return;
   }
   panel.mode = dosMode;
   panel.containerName.clear();
+  panel.containerHostPath.clear();
   keyBarText = dosKeyBarText;
   redrawPending = 1;
   showMessage(containerGoneMessage);

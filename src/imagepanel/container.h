@@ -14,8 +14,9 @@ uint8_t containerKindOf(const Panel& panel);
 constexpr std::string_view containerGoneMessage = "The image file is gone.";
 
 // To be called after every rescan of the panel's DOS list. In image mode it puts dosCursor
-// back on the row of the panel's containerName, so that image commands act on the image
-// the panel shows and never on the file that now happens to lie under the cursor. When
-// that file has gone (or is no longer an image or Hobeta file) the panel returns to DOS
-// mode and says so.
+// back on the row of the panel's container (found by its host file, so that a renumbered
+// 8.3 alias cannot swap another image in), so that image commands act on the image the
+// panel shows and never on the file that now happens to lie under the cursor, and reads
+// the container's rows again in case another command rewrote it. When that file has gone
+// (or is no longer an image or Hobeta file) the panel returns to DOS mode and says so.
 void keepContainer(Panel& panel);

@@ -32,8 +32,12 @@ void deleteCommand(Panel& panel) {
   loadImagePanel(panel);
 }
 
+// The other panel may show the same image: the reload and redraw that follow show its
+// rows as the packed image holds them, so that no command acts on the old record numbers.
 void packAndReport(std::string_view imagePath) {
   if (!packImage(imagePath)) showMessage(packFailedMessage);
+  reloadPending = 1;
+  redrawPending = 1;
 }
 
 void packCommand(Panel& panel) {

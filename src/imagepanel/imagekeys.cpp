@@ -147,6 +147,7 @@ void showScreen(Panel& panel) {
 void leaveImage(Panel& panel) {
   panel.mode = dosMode;
   panel.containerName.clear();
+  panel.containerHostPath.clear();
   keyBarText = dosKeyBarText;
   drawKeyBar(keyBarText);
   drawDosPanel(panel);

@@ -173,9 +173,44 @@ TEST_F(DeletePackTest, F6InADosPanelPacksOnlyADiskImageRow) {
   reloadPending = 0;
   pressF6();
   EXPECT_EQ(firstBytes(host("IMG/X.TRD")), "ffff");
-  EXPECT_EQ(redrawPending, 0);
-  EXPECT_EQ(reloadPending, 0);
+  // A reload and redraw follow, for the other panel may show the same image.
+  EXPECT_EQ(redrawPending, 1);
+  EXPECT_EQ(reloadPending, 1);
   EXPECT_TRUE(recorder.messages.empty());
+}
+
+// The other panel packs or replaces the image this panel shows: after the reload its rows
+// are the image's own again, so F8 marks the file the user sees under the cursor.
+TEST_F(DeletePackTest, AnImageRewrittenFromTheOtherPanelIsReadAgainAtTheReload) {
+  std::vector<TestFile> abc = {{"A"}, {"\x01" "B"}, {"C"}};
+  put("IMG/X.TRD", imageBytes(abc));
+  open(right, "IMG", "X.TRD");
+  showDirectory(left, "IMG");
+  left.dosCursor = rowOf(left, "X.TRD");
+  left.isActive = 1;
+  right.isActive = 0;
+  lastKeyExtended = 1;
+  lastKeyCode = scanF6;
+  handleDosKey(left);  // packs X.TRD: A, C
+  rescan(left);
+  rescan(right);
+  EXPECT_EQ(rowNames(right), (std::vector<std::string>{"A       .C", "C       .C"}));
+
+  right.isActive = 1;
+  left.isActive = 0;
+  right.imageCursor = 2;
+  keyAnswered(right, 0, scanF8, "y");
+  EXPECT_EQ(firstBytes(host("IMG/X.TRD")), "A\x01");
+}
+
+// Marks survive a reload that finds the catalogue unchanged.
+TEST_F(DeletePackTest, AReloadOfAnUnchangedImageKeepsItsMarks) {
+  put("IMG/X.TRD", imageBytes(files));
+  open(right, "IMG", "X.TRD");
+  markRows(right, {2, 4});
+  rescan(right);
+  EXPECT_EQ(right.imageSelectedCount, 2);
+  EXPECT_TRUE(right.imageRow(2).selected && right.imageRow(4).selected);
 }
 
 }  // namespace

@@ -244,6 +244,23 @@ TEST_F(LoadTest, ARescanKeepsTheContainerUnderTheCursor) {
   EXPECT_EQ(right.imageRow(2).header.name[0], 1);
 }
 
+// A new long-named file can take over the 8.3 alias of the shown image: the panel follows
+// its host file to the alias it has now.
+TEST_F(LoadTest, ARescanFollowsTheContainerToItsNewAlias) {
+  put("IMG/longnameimage.trd", imageBytes(numberedFiles(3)));
+  open(right, "IMG", "LONGNA~1.TRD");
+  ASSERT_EQ(right.imageCount, 3);
+  put("IMG/longnameaaaa.trd", imageBytes(numberedFiles(1)));  // now LONGNA~1.TRD
+  std::string newcomer = readFile(host("IMG/longnameaaaa.trd"));
+  rescan(right);
+  EXPECT_EQ(right.mode, imageMode);
+  EXPECT_EQ(right.cursorFileName(), "LONGNA~2.TRD");
+  right.imageCursor = 1;
+  keyAnswered(right, 0, scanF8, "y");
+  EXPECT_EQ(readFile(host("IMG/longnameaaaa.trd")), newcomer);
+  EXPECT_EQ(catalogue(readFile(host("IMG/longnameimage.trd")))[0].header[0], '\x01');
+}
+
 TEST_F(LoadTest, AContainerThatHasGoneTakesThePanelBackToItsDirectory) {
   put("IMG/B.TRD", imageBytes(numberedFiles(3)));
   put("IMG/C.TRD", imageBytes(numberedFiles(3)));

@@ -76,9 +76,11 @@ class Panel {
   uint16_t imageTop;
   uint8_t isActive;
   LoadedFile loadedFile;
-  // The file name ("NAME.EXT") of the container an image-mode panel shows, so that a
-  // rescan can find its row again.
+  // The file name ("NAME.EXT") of the container an image-mode panel shows, and the host
+  // file behind it, so that a rescan finds its row again even when a new file has taken
+  // over its 8.3 alias.
   std::string containerName;
+  std::string containerHostPath;
 
   DosEntry& dosRow(uint16_t i) { return dosEntries[i - 1]; }
   const DosEntry& dosRow(uint16_t i) const { return dosEntries[i - 1]; }
