@@ -22,6 +22,7 @@ bool markInOpenImage(platform::dos::Handle image, uint8_t record) {
       !fileio::readAt(image, diskInfoOffset, diskInfo, sectorSize))
     return false;  // too short for an image
   uint8_t& firstNameByte = catalogue[(record % recordsPerSector) * recordSize];
+  if (firstNameByte == 0) return false;  // at or past the end of the catalogue: no file
   if (firstNameByte == deletedMark) return true;  // counted when it was marked
   firstNameByte = deletedMark;
   diskInfo[DiskInfo::deletedCount] = static_cast<uint8_t>(diskInfo[DiskInfo::deletedCount] + 1);

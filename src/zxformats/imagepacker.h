@@ -6,6 +6,9 @@
 // Name of the temporary image, in the start-up directory, while an image is packed.
 constexpr std::string_view packTemporaryName = "Velmora!.Swp";
 
+// Marks a catalogue record deleted. False, the image unchanged, when it cannot be opened
+// or the record is no file (128 or more, or at the end of the catalogue); a record
+// already deleted stays as it is and counts as done.
 bool markDeleted(std::string_view imagePath, uint8_t record);
 // Rebuilds the image with its live files only. False when the pack could not complete;
 // the image is then exactly as it was. An image that cannot be opened or holds no files

@@ -50,7 +50,8 @@ TEST_F(ImagePacker, MarkingRecordSeventeenChangesItsFirstByteAndTheDeletedCountO
 TEST_F(ImagePacker, MarkingRefusesWhatIsNoRecordOfAnImage) {
   makeImage("A.TRD", {{"file", 1, false}});
   std::string before = bytes("A.TRD");
-  for (int record : {128, 200, 255}) EXPECT_FALSE(markDeleted(dos("A.TRD"), uint8_t(record))) << record;
+  // Record 1 is the end of the catalogue, not a file: marking it would make a file of it.
+  for (int record : {1, 2, 128, 200, 255}) EXPECT_FALSE(markDeleted(dos("A.TRD"), uint8_t(record))) << record;
   EXPECT_EQ(bytes("A.TRD"), before);
   EXPECT_FALSE(markDeleted(dos("MISSING.TRD"), 0));
   put("TINY.TRD", std::string(300, 'a'));
