@@ -42,8 +42,8 @@ struct Session {
 // headless key script. A message waiting on row 0 is closed with a key that means nothing
 // elsewhere, so that the script's keys reach what they were written for.
 Session runProgram(platform::Machine& machine, std::string_view keys);
-// The same for any part of the program that reads keys (a viewer); it ends when the keys
-// run out (exit code 3).
+// The same for any part of the program that reads keys (a viewer): returned tells that it
+// came back by itself, rather than waiting for a key after the last (exit code 3).
 template <typename F>
 Session runWithKeys(platform::Machine& machine, std::string_view keys, F f);
 
@@ -78,7 +78,6 @@ class OrdinaryUser {
 };
 
 // --- implementation of the template
-class SessionHost;
 Session runKeysWith(platform::Machine& machine, std::string_view keys, void (*body)(void*), void* context);
 
 template <typename F>
