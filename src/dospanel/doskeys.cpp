@@ -13,6 +13,7 @@
 #include "dospanel/view/display.h"
 #include "dospanel/view/scan.h"
 #include "platform/machine.h"
+#include "screen/messages.h"
 #include "screen/dialogs.h"
 #include "screen/keys.h"
 #include "shell/panel/flags.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr std::string_view deleteQuestion = "You realy Delete file(s)?";
 constexpr std::string_view directoryNotDeleted = "You can`t delete directory.";
 constexpr size_t longestPath = 255;
 

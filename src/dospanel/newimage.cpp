@@ -7,10 +7,12 @@
 
 #include "dospanel/marks.h"
 #include "platform/machine.h"
+#include "screen/messages.h"
 #include "screen/colours.h"
 #include "screen/dialogs.h"
 #include "screen/keys.h"
 #include "screen/textscreen.h"
+#include "shell/panel/addresult.h"
 #include "shell/panel/flags.h"
 #include "shell/panel/panel.h"
 #include "zxformats/imagewriter.h"
@@ -24,10 +26,6 @@ constexpr std::string_view imageLabel = "Velmora ";
 constexpr std::string_view defaultName = "ImageTRD";
 constexpr size_t longestName = 8;
 constexpr std::string_view notCreatedMessage = "The new disk image could not be created.";
-
-// By the adders' result code.
-constexpr std::string_view addResultMessages[] = {"", "To many files in TRD file.", "No free space in TRD file.",
-                                                  "I/O error."};
 
 bool nameCharacter(uint8_t code) {
   return (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z') || (code >= '0' && code <= '9');
@@ -88,7 +86,7 @@ void addMarkedFiles(Panel& panel, const std::string& image) {
         showMessage(unsupportedKindMessage);
         continue;
     }
-    if (result != addOk && result < std::size(addResultMessages)) showMessage(addResultMessages[result]);
+    showAddResult(result, ioErrorMessage);
   }
 }
 

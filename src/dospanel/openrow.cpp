@@ -6,6 +6,7 @@
 #include "imagepanel/imagedisplay.h"
 #include "imagepanel/imageload.h"
 #include "platform/machine.h"
+#include "screen/messages.h"
 #include "screen/dialogs.h"
 #include "shell/panel/flags.h"
 #include "shell/panel/panel.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr std::string_view readFailedMessage = "Read file falure.";
 
 // The panel shows the container's catalogue and keeps hold of it by name, so that a rescan
 // cannot swap another file in under it.

@@ -26,12 +26,12 @@ namespace {
 
 enum class Takes : uint8_t { nothing, argument };
 
-struct OptionSpec {
+struct OptionRule {
   std::string_view name;
   Takes takes;
 };
 
-constexpr OptionSpec specs[] = {
+constexpr OptionRule optionRules[] = {
     {"--drive", Takes::argument},  {"--emulator", Takes::argument}, {"--headless", Takes::nothing},
     {"--keys", Takes::argument},   {"--keys-file", Takes::argument}, {"--snapshot-dir", Takes::argument},
     {"--help", Takes::nothing},    {"--version", Takes::nothing},
@@ -68,21 +68,21 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
       value = std::string(arg.substr(eq + 1));
       inlineValue = true;
     }
-    const OptionSpec* spec = nullptr;
-    for (const OptionSpec& s : specs)
-      if (s.name == name) spec = &s;
-    if (spec == nullptr) {
+    const OptionRule* rule = nullptr;
+    for (const OptionRule& s : optionRules)
+      if (s.name == name) rule = &s;
+    if (rule == nullptr) {
       result.error = (arg.substr(0, 1) == "-" ? "unknown option " : "unexpected argument ") + std::string(arg) +
                      " (see --help)";
       return result;
     }
-    if (spec->takes == Takes::argument && !inlineValue) {
+    if (rule->takes == Takes::argument && !inlineValue) {
       if (i + 1 == arguments.size()) {
         result.error = std::string(name) + " needs an argument (see --help)";
         return result;
       }
       value = arguments[++i];
-    } else if (spec->takes == Takes::nothing && inlineValue) {
+    } else if (rule->takes == Takes::nothing && inlineValue) {
       result.error = std::string(name) + " takes no argument";
       return result;
     }

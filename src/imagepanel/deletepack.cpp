@@ -6,6 +6,7 @@
 #include "imagepanel/imagedisplay.h"
 #include "imagepanel/imageload.h"
 #include "imagepanel/imagemarks.h"
+#include "screen/messages.h"
 #include "screen/dialogs.h"
 #include "shell/panel/flags.h"
 #include "shell/panel/panel.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr std::string_view deleteQuestion = "You realy Delete file(s)?";
 
 void markRowDeleted(const Panel& panel, uint16_t i) { markDeleted(panel.cursorPath(), static_cast<uint8_t>(i - 1)); }
 

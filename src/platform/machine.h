@@ -58,7 +58,6 @@ class Machine {
   // --- DOS standard output: characters go to the text screen at the TTY cursor.
   void writeStdout(std::string_view text);
   int ttyRow() const { return ttyRow_; }
-  int ttyColumn() const { return ttyColumn_; }
 
   // --- DOS terminate (function 4Ch)
   [[noreturn]] void exit(int exitCode);

@@ -44,4 +44,3 @@ constexpr uint8_t scanAltF1 = 0x68;
 constexpr uint8_t scanAltF2 = 0x69;
 
 inline bool extendedKey(uint8_t scan) { return lastKeyExtended == 1 && lastKeyCode == scan; }
-inline bool characterKey(uint8_t ch) { return lastKeyExtended == 0 && lastKeyCode == ch; }

@@ -3,7 +3,6 @@
 #include "imagepanel/container.h"
 #include "screen/dialogs.h"
 #include "shell/panel/panel.h"
-#include "zxformats/imagewriter.h"
 
 void refuseKind(uint8_t kind) {
   if (kind == Subdir)
@@ -17,13 +16,4 @@ bool showsDiskImage(const Panel& panel) {
   if (kind == DiskImage) return true;
   refuseKind(kind);
   return false;
-}
-
-void showAddResult(uint8_t result, std::string_view ioMessage) {
-  switch (result) {
-    case addCatalogueFull: showMessage(tooManyFilesMessage); break;
-    case addNoRoom: showMessage(noFreeSpaceMessage); break;
-    case addSourceUnreadable: showMessage(ioMessage); break;
-    default: break;
-  }
 }

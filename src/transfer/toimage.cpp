@@ -2,6 +2,8 @@
 // and the target's catalogue is read again. The DOS lists have not changed.
 #include "imagepanel/container.h"
 #include "imagepanel/imageload.h"
+#include "screen/messages.h"
+#include "shell/panel/addresult.h"
 #include "shell/panel/flags.h"
 #include "shell/panel/panel.h"
 #include "transfer/chosenrows.h"
@@ -48,11 +50,11 @@ void copyImageToImage(Panel& source, Panel& target) {
   std::string image = target.cursorPath();
   if (kind == Hobeta) {
     // A Hobeta file holds one file: it is copied whatever the selection, which stays.
-    showAddResult(addHobetaToImage(source.cursorPath(), image), imageToImageIoMessage);
+    showAddResult(addHobetaToImage(source.cursorPath(), image), ioErrorMessage);
   } else {
     std::string sourceImage = source.cursorPath();
     forEachChosenImageRow(source, [&](uint16_t i) {
-      showAddResult(addImageFileToImage(sourceImage, static_cast<uint8_t>(i - 1), image), imageToImageIoMessage);
+      showAddResult(addImageFileToImage(sourceImage, static_cast<uint8_t>(i - 1), image), ioErrorMessage);
     });
   }
   reloadTarget(target);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/machine.h"
+#include "screen/messages.h"
 #include "screen/dialogs.h"
 #include "screen/keys.h"
 #include "shell/panel/flags.h"
@@ -125,6 +126,6 @@ void screenCommand(Panel& panel) {
   if (loaded) {
     viewScreen(panel);
   } else {
-    showMessage("Read file falure.");
+    showMessage(readFailedMessage);
   }
 }

@@ -1,8 +1,9 @@
 #include "viewers/textfile.h"
 
+#include "screen/messages.h"
 #include "transfer/filecopy/replacement.h"
 
-const std::string_view writeFailedMessage = "I/O error.";
+const std::string_view writeFailedMessage = ioErrorMessage;
 
 bool writeTextFile(std::string_view path, const std::vector<std::string>& lines) {
   std::string bytes;
