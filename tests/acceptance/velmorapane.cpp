@@ -5,10 +5,10 @@
 
 #include <atomic>
 #include <fstream>
-#include <sstream>
 
-#include "support/tmux.h"
+#include "support/snapshots.h"
 #include "support/testmachine.h"
+#include "support/tmux.h"
 
 namespace acceptance {
 
@@ -22,24 +22,7 @@ void PrintTo(const TerminalKind& kind, std::ostream* out) {
 }
 
 Screen::Screen(std::string text) : text_(std::move(text)) {
-  std::istringstream in(text_);
-  std::string line;
-  while (std::getline(in, line)) {
-    std::vector<std::string> cells;
-    for (size_t i = 0; i < line.size();) {
-      size_t n = 1;
-      auto lead = static_cast<unsigned char>(line[i]);
-      if (lead >= 0xF0)
-        n = 4;
-      else if (lead >= 0xE0)
-        n = 3;
-      else if (lead >= 0xC0)
-        n = 2;
-      cells.push_back(line.substr(i, n));
-      i += n;
-    }
-    rows_.push_back(std::move(cells));
-  }
+  for (const std::string& line : testing_support::textLines(text_)) rows_.push_back(testing_support::utf8Characters(line));
 }
 
 std::string Screen::cells(int r, int from, int count) const {

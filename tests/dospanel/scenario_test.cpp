@@ -1,10 +1,10 @@
 // The DOS panel in the whole program, run headless: screens at each wait for a key.
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "dospaneltest.h"
+#include "support/snapshots.h"
 
 namespace dospanel_test {
 namespace {
@@ -12,6 +12,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::readFile;
 using testing_support::RunResult;
+using testing_support::snapshotAttribute;
+using testing_support::snapshotAttributeGrid;
 using testing_support::TempDir;
 using testing_support::writeFile;
 
@@ -24,44 +26,9 @@ class ScenarioTest : public ::testing::Test {
     return testing_support::runVelmora(arguments, workingDir, snapshots.path());
   }
 
-  static std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> rows;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) rows.push_back(line);
-    return rows;
-  }
-  // Columns x0..x1 of a snapshot row (the text is UTF-8: counted in characters).
+  // Columns x0..x1 of a snapshot row.
   static std::string cells(const RunResult& result, int n, int y, int x0, int x1) {
-    std::string line = lines(result.snapshotText(n)).at(y);
-    std::string out;
-    int x = 0;
-    for (size_t i = 0; i < line.size();) {
-      size_t length = 1;
-      unsigned char lead = static_cast<unsigned char>(line[i]);
-      if (lead >= 0xF0) length = 4;
-      else if (lead >= 0xE0) length = 3;
-      else if (lead >= 0xC0) length = 2;
-      if (x >= x0 && x <= x1) out += line.substr(i, length);
-      i += length;
-      ++x;
-    }
-    return out;
-  }
-  static int attribute(const RunResult& result, int n, int x, int y) {
-    return std::stoi(lines(result.snapshotAttributes(n)).at(y).substr(x * 2, 2), nullptr, 16);
-  }
-  // One letter a cell, by the legend ('?' for anything else).
-  static std::string grid(const RunResult& result, int n, int x0, int y0, int x1, int y1,
-                          const std::map<int, char>& legend) {
-    std::string out;
-    for (int y = y0; y <= y1; ++y) {
-      for (int x = x0; x <= x1; ++x) {
-        auto found = legend.find(attribute(result, n, x, y));
-        out.push_back(found == legend.end() ? '?' : found->second);
-      }
-      out += "\n";
-    }
-    return out;
+    return testing_support::snapshotCells(result, n, x0, y, x1, y).at(0);
   }
 };
 
@@ -86,7 +53,7 @@ TEST_F(ScenarioTest, EmptyRootShowsNoRows) {
                            ".yyyyyyyyyyyy.yyyyyyyyyyyy.yyyyyyyy.....\n";
   for (int i = 0; i < 18; ++i) attributes += "........................................\n";
   attributes += "............yyyyyyyyyyyyyyyyy...........\n";
-  EXPECT_EQ(grid(result, 1, 0, 1, 39, 21, legend), attributes);
+  EXPECT_EQ(snapshotAttributeGrid(result, 1, 0, 1, 39, 21, legend), attributes);
   EXPECT_EQ(cells(result, 1, 23, 0, 39), "╚═ DOS ════════════════════════════════╝");
 }
 
@@ -111,11 +78,11 @@ TEST_F(ScenarioTest, MarkedScreenFileInTheActiveAndTheInactivePanel) {
   // Snapshot 3: A.SCR marked under the cursor of the active right panel; 4: after Tab.
   EXPECT_EQ(cells(result, 3, 3, 40, 79), "║B        TAP│            │            ║");
   EXPECT_EQ(cells(result, 3, 4, 40, 79), "║A       √SCR│            │            ║");
-  EXPECT_EQ(grid(result, 3, 40, 3, 79, 4, legend), ".tttttttttttt...........................\n"
+  EXPECT_EQ(snapshotAttributeGrid(result, 3, 40, 3, 79, 4, legend), ".tttttttttttt...........................\n"
                                                    ".YYYYYYYYYYYY...........................\n");
   EXPECT_EQ(cells(result, 3, 21, 40, 79), "║    6912 bytes in 1 selected files    ║");
-  EXPECT_EQ(grid(result, 3, 40, 21, 79, 21, legend), ".........yyyyyyyyyy.yyyyyyyyyyyyyyy.....\n");
-  EXPECT_EQ(grid(result, 4, 40, 4, 79, 4, legend), ".yyyyyyyyyyyy...........................\n");
+  EXPECT_EQ(snapshotAttributeGrid(result, 3, 40, 21, 79, 21, legend), ".........yyyyyyyyyy.yyyyyyyyyyyyyyy.....\n");
+  EXPECT_EQ(snapshotAttributeGrid(result, 4, 40, 4, 79, 4, legend), ".yyyyyyyyyyyy...........................\n");
   EXPECT_EQ(cells(result, 4, 20, 40, 79), "║A        SCR <SCReen> 6912      1     ║");
 }
 
@@ -127,7 +94,7 @@ TEST_F(ScenarioTest, DriveMenuOfThreeDrives) {
   auto highlighted = [&](const RunResult& result, int n) {
     int line = 0;
     for (int i = 1; i <= 3; ++i)
-      if (attribute(result, n, 44, 4 + i) == 0x24) line = line ? -1 : i;
+      if (snapshotAttribute(result, n, 44, 4 + i) == 0x24) line = line ? -1 : i;
     return line;
   };
 
@@ -141,7 +108,7 @@ TEST_F(ScenarioTest, DriveMenuOfThreeDrives) {
   EXPECT_EQ(cells(result, 2, 6, 41, 78), "│  C: Hard drive.                    │");
   EXPECT_EQ(cells(result, 2, 7, 41, 78), "│  D: Hard drive.                    │");
   EXPECT_EQ(cells(result, 2, 8, 41, 78), "└────────────────────────────────────┘");
-  EXPECT_EQ(grid(result, 2, 41, 4, 78, 6, legend), std::string(38, 'b') + "\n" + "b" + std::string(36, 'F') + "b\n" +
+  EXPECT_EQ(snapshotAttributeGrid(result, 2, 41, 4, 78, 6, legend), std::string(38, 'b') + "\n" + "b" + std::string(36, 'F') + "b\n" +
                                                        "b" + std::string(36, 'r') + "b\n");
   // Enter on C:, the panel's own drive: the directory stays.
   EXPECT_EQ(highlighted(result, 3), 2);

@@ -1,10 +1,10 @@
 // The image panel in the whole program, run headless: screens at each wait for a key.
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "imagepaneltest.h"
+#include "support/snapshots.h"
 
 namespace imagepanel_test {
 namespace {
@@ -12,6 +12,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::readFile;
 using testing_support::RunResult;
+using testing_support::snapshotAttributeCells;
+using testing_support::snapshotCells;
 using testing_support::TempDir;
 using testing_support::writeFile;
 
@@ -24,35 +26,6 @@ class ScenarioTest : public ::testing::Test {
     return testing_support::runVelmora({"--drive", "C:=" + root.path().string(), "--keys", keys},
                                        root.path(), snapshots.path());
   }
-  static std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> rows;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) rows.push_back(line);
-    return rows;
-  }
-  // Snapshot n, rows y0..y1, columns x0..x1 (the text is UTF-8: counted in characters).
-  static std::vector<std::string> text(const RunResult& result, int n, int x0, int y0, int x1, int y1) {
-    std::vector<std::string> all = lines(result.snapshotText(n)), out;
-    for (int y = y0; y <= y1; ++y) {
-      const std::string& line = all.at(y);
-      std::string cells;
-      int x = 0;
-      for (size_t i = 0; i < line.size(); ++x) {
-        unsigned char lead = static_cast<unsigned char>(line[i]);
-        size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        if (x >= x0 && x <= x1) cells += line.substr(i, length);
-        i += length;
-      }
-      out.push_back(cells);
-    }
-    return out;
-  }
-  // The attributes of the same cells, two hex digits each.
-  static std::vector<std::string> attributes(const RunResult& result, int n, int x0, int y0, int x1, int y1) {
-    std::vector<std::string> all = lines(result.snapshotAttributes(n)), out;
-    for (int y = y0; y <= y1; ++y) out.push_back(all.at(y).substr(x0 * 2, (x1 - x0 + 1) * 2));
-    return out;
-  }
 };
 
 TEST_F(ScenarioTest, EnterShowsTheCatalogueAndEscTheDosListAsItWasLeft) {
@@ -64,28 +37,28 @@ TEST_F(ScenarioTest, EnterShowsTheCatalogueAndEscTheDosListAsItWasLeft) {
   ASSERT_EQ(result.exitCode, 0) << result.stderrText;
   ASSERT_EQ(result.snapshotCount(), 7);
 
-  EXPECT_EQ(text(result, 5, 40, 1, 79, 4), (std::vector<std::string>{
+  EXPECT_EQ(snapshotCells(result, 5, 40, 1, 79, 4), (std::vector<std::string>{
                                                "╔═ C:\\DEMO.TRD " + repeat("═", 24) + "╗",
                                                "║    Name    │    Name    │     Name   ║",
                                                "║data     C  │            │            ║",
                                                "║pic      C  │            │            ║",
                                            }));
-  EXPECT_EQ(attributes(result, 5, 40, 3, 52, 4), (std::vector<std::string>{
+  EXPECT_EQ(snapshotAttributeCells(result, 5, 40, 3, 52, 4), (std::vector<std::string>{
                                                      "1F3A3A3A3A3A3A3A3A3A3A3A3A",
                                                      "1F1A1A1A1A1A1A1A1A1A1A1A1A",
                                                  }));
-  EXPECT_EQ(text(result, 5, 40, 20, 79, 22), (std::vector<std::string>{
+  EXPECT_EQ(snapshotCells(result, 5, 40, 20, 79, 22), (std::vector<std::string>{
                                                  "║data     C   <-Code->   32768  300    ║",
                                                  "║           No files selected          ║",
                                                  "║  643840 free bytes in disk DEMO.TRD  ║",
                                              }));
-  EXPECT_EQ(text(result, 5, 0, 24, 79, 24)[0],
+  EXPECT_EQ(snapshotCells(result, 5, 0, 24, 79, 24)[0],
             " F1 Help│F3 View│F4 Extract│F5 Copy│F6 Move│F7 Screen│F8 Delete│F10 Exit        ");
 
   // Esc: the DOS list as it was before Enter, its mark and the key bar included.
   EXPECT_EQ(result.snapshotText(6), result.snapshotText(4));
   EXPECT_EQ(result.snapshotAttributes(6), result.snapshotAttributes(4));
-  EXPECT_EQ(text(result, 6, 40, 5, 52, 5)[0], "║Z       √SCR");
+  EXPECT_EQ(snapshotCells(result, 6, 40, 5, 52, 5)[0], "║Z       √SCR");
 }
 
 TEST_F(ScenarioTest, ExtractAndDeleteThenPack) {
@@ -104,12 +77,12 @@ TEST_F(ScenarioTest, ExtractAndDeleteThenPack) {
   // The last screen before the exit: the packed catalogue, and the extracted file in the
   // left panel.
   int last = result.snapshotCount() - 1;
-  EXPECT_EQ(text(result, last, 40, 3, 79, 5), (std::vector<std::string>{
+  EXPECT_EQ(snapshotCells(result, last, 40, 3, 79, 5), (std::vector<std::string>{
                                                   "║one      C  │            │            ║",
                                                   "║three    C  │            │            ║",
                                                   "║            │            │            ║",
                                               }));
-  EXPECT_EQ(text(result, last, 0, 4, 12, 4)[0], "║ONE_____ $C ");
+  EXPECT_EQ(snapshotCells(result, last, 0, 4, 12, 4)[0], "║ONE_____ $C ");
 }
 
 // A new image sorts in ahead of the one the right panel shows; after the reload the
@@ -125,8 +98,8 @@ TEST_F(ScenarioTest, ANewImageInTheDirectoryDoesNotTakeThePanelsPlace) {
   EXPECT_EQ(fresh[2048 + 244], 0);
   EXPECT_EQ(catalogue(readFile(root / "B.TRD"))[0].header[0], '\x01');
   int last = result.snapshotCount() - 1;
-  EXPECT_EQ(text(result, last, 40, 1, 79, 1)[0], "╔═ C:\\B.TRD " + repeat("═", 27) + "╗");
-  EXPECT_EQ(text(result, last, 40, 3, 52, 3)[0], "║☺ne      C  ");
+  EXPECT_EQ(snapshotCells(result, last, 40, 1, 79, 1)[0], "╔═ C:\\B.TRD " + repeat("═", 27) + "╗");
+  EXPECT_EQ(snapshotCells(result, last, 40, 3, 52, 3)[0], "║☺ne      C  ");
 }
 
 }  // namespace
