@@ -8,6 +8,7 @@
 #include "frontend/cp437.h"
 #include "screen/colours.h"
 #include "screen/keys.h"
+#include "support/panelfixture.h"
 #include "shell/panel/flags.h"
 
 namespace dospanel_test {
@@ -15,13 +16,8 @@ namespace dospanel_test {
 namespace fs = std::filesystem;
 
 void ScriptHost::waitForKey(platform::Machine& machine) {
-  int start = machine.video.displayStart();
-  if (machine.video.text[start * 2 + 1] == messageColour) {
-    std::string row;
-    for (int x = 1; x < platform::screenColumns; ++x) row.push_back(static_cast<char>(machine.video.text[(start + x) * 2]));
-    row.erase(row.find_last_not_of(' ') + 1);
-    messages.push_back(row);
-  }
+  if (machine.video.text[machine.video.displayStart() * 2 + 1] == messageColour)
+    messages.push_back(testing_support::messageRowText(machine));
   screens.push_back(regionText(machine, 0, 0, 79, 24));
   if (script.empty()) throw testing_support::ProgramExit{3};
   machine.keyboard.push(script.front());
@@ -47,9 +43,7 @@ std::string hobetaBytes(std::string_view name8, char type, uint8_t sectors) {
   }
   bytes.push_back(0);
   bytes.push_back(static_cast<char>(sectors));
-  unsigned sum = 0;
-  for (int i = 0; i < 15; ++i) sum += static_cast<uint8_t>(bytes[i]);
-  uint16_t check = static_cast<uint16_t>(sum * 257 + 105);
+  uint16_t check = testing_support::hobetaCheckValue(bytes);
   bytes.push_back(static_cast<char>(check & 0xFF));
   bytes.push_back(static_cast<char>(check >> 8));
   for (int i = 0; i < sectors * 256; ++i) bytes.push_back(static_cast<char>(i * 7));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dospaneltest.h"
+#include "support/panelfixture.h"
 #include "platform/machine.h"
 
 namespace dospanel_test {
@@ -25,9 +26,7 @@ std::string expectedRow(const fs::path& file) {
   if (size == 655360) return "1 " + std::to_string(static_cast<uint8_t>(bytes[2048 + 228]));
   if (size == 6912 || size == 6144) return "5 1";
   if (size <= 17) return "";
-  unsigned sum = 0;
-  for (int i = 0; i < 15; ++i) sum += static_cast<uint8_t>(bytes[i]);
-  uint16_t check = static_cast<uint16_t>(sum * 257 + 105);
+  uint16_t check = testing_support::hobetaCheckValue(bytes);
   if (static_cast<uint8_t>(bytes[15]) == (check & 0xFF) && static_cast<uint8_t>(bytes[16]) == (check >> 8)) return "2 1";
   std::string extension = file.extension().string();
   std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::toupper(c); });

@@ -16,13 +16,8 @@ namespace fs = std::filesystem;
 
 void MessageHost::waitForKey(platform::Machine& machine) {
   videoModes.push_back(machine.video.mode());
-  int start = machine.video.displayStart();
-  if (machine.video.text[start * 2 + 1] == messageColour) {
-    std::string row;
-    for (int x = 1; x < platform::screenColumns; ++x) row.push_back(static_cast<char>(machine.video.text[(start + x) * 2]));
-    row.erase(row.find_last_not_of(' ') + 1);
-    messages.push_back(row);
-  }
+  if (machine.video.text[machine.video.displayStart() * 2 + 1] == messageColour)
+    messages.push_back(testing_support::messageRowText(machine));
   if (replies.empty()) TestHost::waitForKey(machine);
   machine.keyboard.push(replies.front());
   replies.pop_front();
@@ -85,12 +80,6 @@ std::string imageBytes(const std::vector<TestFile>& files) {
   return image;
 }
 
-uint16_t hobetaCheckValue(std::string_view header15) {
-  unsigned sum = 0;
-  for (int i = 0; i < 15; ++i) sum += static_cast<uint8_t>(header15[i]);
-  return static_cast<uint16_t>(sum * 257 + 105);
-}
-
 std::string hobetaBytes(const TestFile& file, std::string_view data) {
   std::string bytes = headerBytes(file);
   bytes.push_back(0);
@@ -134,27 +123,10 @@ void ImagePanelTest::put(std::string_view relative, std::string_view bytes) {
   testing_support::writeFile(host(relative), bytes);
 }
 
-void ImagePanelTest::showDirectory(Panel& panel, std::string_view directory) {
-  panel.mode = dosMode;
-  panel.path = "C:\\" + std::string(directory) + (directory.empty() ? "" : "\\");
-  panel.dosCursor = 0;
-  scanDirectory(panel);
-  sortDosEntries(panel);
-  panel.dosCursor = panel.dosCount > 0 ? 1 : 0;
-  panel.dosTop = 1;
-}
-
 void ImagePanelTest::rescan(Panel& panel) {
   scanDirectory(panel);
   sortDosEntries(panel);
   keepContainer(panel);
-}
-
-uint16_t ImagePanelTest::rowOf(const Panel& panel, std::string_view fileName) {
-  for (uint16_t i = 1; i <= panel.dosCount; ++i)
-    if (panel.entryFileName(i) == fileName) return i;
-  ADD_FAILURE() << "no row " << fileName << " in " << panel.path;
-  return 0;
 }
 
 void ImagePanelTest::open(Panel& panel, std::string_view directory, std::string_view fileName) {
@@ -185,13 +157,7 @@ void ImagePanelTest::keyAnswered(Panel& panel, uint8_t character, uint8_t scanCo
 }
 
 void ImagePanelTest::markRows(Panel& panel, const std::vector<uint16_t>& rows) {
-  for (uint16_t i : rows) {
-    ImageEntry& row = panel.imageRow(i);
-    if (row.selected) continue;
-    row.selected = 1;
-    panel.imageSelectedCount += 1;
-    panel.imageSelectedBytes += row.header.length;
-  }
+  for (uint16_t i : rows) testing_support::selectImageRow(panel, i);
 }
 
 std::vector<std::string> ImagePanelTest::rowNames(const Panel& panel) const {

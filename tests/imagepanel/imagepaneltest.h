@@ -10,9 +10,14 @@
 #include <vector>
 
 #include "shell/panel/panel.h"
+#include "support/panelfixture.h"
 #include "support/testmachine.h"
 
 namespace imagepanel_test {
+
+using testing_support::hobetaCheckValue;
+using testing_support::rowOf;
+using testing_support::showDirectory;
 
 // Answers each wait for a key with the next of its replies (none left: the program's
 // end, as headless), and records what waited: the message on row 0, the video mode.
@@ -42,7 +47,6 @@ std::string imageBytes(const std::vector<TestFile>& files);
 std::string fileData(const std::vector<TestFile>& files, size_t n);
 std::string headerBytes(const TestFile& file);
 std::string hobetaBytes(const TestFile& file, std::string_view data);
-uint16_t hobetaCheckValue(std::string_view header15);
 // file1 .. fileN, type "C", one sector each.
 std::vector<TestFile> numberedFiles(int count);
 std::string repeat(std::string_view s, int times);
@@ -66,11 +70,8 @@ class ImagePanelTest : public testing_support::MachineTest {
   std::filesystem::path host(std::string_view relative) const { return drive / std::string(relative); }
   void put(std::string_view relative, std::string_view bytes);
 
-  // The panel in DOS mode on C:\<directory>\ (C:\ for ""), cursor on row 1.
-  void showDirectory(Panel& panel, std::string_view directory);
   // What the main loop's reload does to the panel.
   void rescan(Panel& panel);
-  uint16_t rowOf(const Panel& panel, std::string_view fileName);
   // The DOS panel's Enter on the row of that file (showDirectory first).
   void open(Panel& panel, std::string_view directory, std::string_view fileName);
 

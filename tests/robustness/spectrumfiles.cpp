@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "support/panelfixture.h"
+
 namespace robustness {
 
 namespace {
@@ -65,9 +67,7 @@ std::string hobetaOf(const ZxFile& file, bool rightChecksum) {
   std::string bytes = headerOf(file);
   bytes.push_back('\0');
   bytes.push_back(static_cast<char>(file.sectors));
-  unsigned sum = 0;
-  for (unsigned char c : bytes) sum += c;
-  uint16_t checksum = static_cast<uint16_t>(sum * 257 + 105 + (rightChecksum ? 0 : 1));
+  uint16_t checksum = static_cast<uint16_t>(testing_support::hobetaCheckValue(bytes) + (rightChecksum ? 0 : 1));
   bytes.resize(17);
   put16(bytes, 15, checksum);
   return bytes + sectorsOf(file);

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstring>
 
-#include "dospanel/view/scan.h"
 #include "imagepanel/imageload.h"
 #include "shell/panel/flags.h"
 #include "transfer/copypanels.h"
@@ -17,11 +16,7 @@ using testing_support::readFile;
 using testing_support::writeFile;
 
 void RecordingHost::waitForKey(platform::Machine& machine) {
-  std::string row;
-  int start = machine.video.displayStart();
-  for (int x = 1; x < platform::screenColumns; ++x) row.push_back(static_cast<char>(machine.video.text[(start + x) * 2]));
-  row.erase(row.find_last_not_of(' ') + 1);
-  messages.push_back(row);
+  messages.push_back(testing_support::messageRowText(machine));
   // Answer the message; a program that keeps waiting runs dry and ends the test.
   if (messages.size() < 1000) machine.keyboard.push({' ', 0x39});
   TestHost::waitForKey(machine);
@@ -42,12 +37,6 @@ SpectrumFile spectrumFile(std::string_view name8, char type, uint16_t length, ui
   SpectrumFile file{fileHeader(name8, type, 32768, length), sectors, {}};
   for (int i = 0; i < sectors * 256; ++i) file.data.push_back(static_cast<char>(seed + i / 256 * 7 + i % 251));
   return file;
-}
-
-uint16_t hobetaCheckValue(std::string_view header15) {
-  unsigned sum = 0;
-  for (int i = 0; i < 15; ++i) sum += static_cast<uint8_t>(header15[i]);
-  return static_cast<uint16_t>(sum * 257 + 105);
 }
 
 std::string hobetaBytes(const SpectrumFile& file) {
@@ -157,16 +146,6 @@ void TransferTest::makeSampleTree() {
   for (const char* dir : {"SRC", "DST"}) fs::copy(drive / dir, sampleTree / dir, fs::copy_options::recursive);
 }
 
-void TransferTest::showDirectory(Panel& panel, std::string_view directory) {
-  panel.mode = dosMode;
-  panel.path = "C:\\" + std::string(directory) + (directory.empty() ? "" : "\\");
-  panel.dosCursor = 0;
-  scanDirectory(panel);
-  sortDosEntries(panel);
-  panel.dosCursor = panel.dosCount > 0 ? 1 : 0;
-  panel.dosTop = 1;
-}
-
 void TransferTest::showContainer(Panel& panel, std::string_view directory, std::string_view fileName) {
   showDirectory(panel, directory);
   panel.dosCursor = rowOf(panel, fileName);
@@ -175,27 +154,12 @@ void TransferTest::showContainer(Panel& panel, std::string_view directory, std::
   loadImagePanel(panel);
 }
 
-uint16_t TransferTest::rowOf(const Panel& panel, std::string_view fileName) {
-  for (uint16_t i = 1; i <= panel.dosCount; ++i)
-    if (panel.entryFileName(i) == fileName) return i;
-  ADD_FAILURE() << "no row " << fileName << " in " << panel.path;
-  return 0;
-}
-
 void TransferTest::selectDosRow(Panel& panel, uint16_t i) {
   DosEntry& row = panel.dosRow(i);
   if (row.selected) return;
   row.selected = 1;
   panel.dosSelectedCount += 1;
   panel.dosSelectedBytes += row.size;
-}
-
-void TransferTest::selectImageRow(Panel& panel, uint16_t i) {
-  ImageEntry& row = panel.imageRow(i);
-  if (row.selected) return;
-  row.selected = 1;
-  panel.imageSelectedCount += 1;
-  panel.imageSelectedBytes += row.header.length;
 }
 
 void TransferTest::selectAllDosRows(Panel& panel) {

@@ -9,9 +9,15 @@
 #include <vector>
 
 #include "shell/panel/panel.h"
+#include "support/panelfixture.h"
 #include "support/testmachine.h"
 
 namespace transfer_test {
+
+using testing_support::hobetaCheckValue;
+using testing_support::rowOf;
+using testing_support::selectImageRow;
+using testing_support::showDirectory;
 
 // Records the text of row 0 each time the program waits for a key (the message that
 // waits there) and answers with a key.
@@ -35,7 +41,6 @@ std::string fileHeader(std::string_view name8, char type, uint16_t start, uint16
 SpectrumFile spectrumFile(std::string_view name8, char type, uint16_t length, uint8_t sectors, uint8_t seed);
 // The Hobeta form of a file, with a valid check value.
 std::string hobetaBytes(const SpectrumFile& file);
-uint16_t hobetaCheckValue(std::string_view header15);
 // The file of a Hobeta file as it lies on the host.
 SpectrumFile hobetaFile(std::string_view bytes);
 // Every catalogue record of an image file (up to the first record starting with 0).
@@ -61,14 +66,9 @@ class TransferTest : public testing_support::MachineTest {
   // A new image on the host holding the given files, written by the system's own adder.
   void makeImage(const std::filesystem::path& image, const std::vector<SpectrumFile>& files);
 
-  // The panel in DOS mode on a directory of C: ("SRC" stands for C:\SRC\), cursor on row 1.
-  void showDirectory(Panel& panel, std::string_view directory);
   // The panel in image mode on the file of that name in the directory, loaded.
   void showContainer(Panel& panel, std::string_view directory, std::string_view fileName);
-  // The DOS row of that file name ("GAME.$B", "SUB."); fails the test when missing.
-  uint16_t rowOf(const Panel& panel, std::string_view fileName);
   void selectDosRow(Panel& panel, uint16_t i);
-  void selectImageRow(Panel& panel, uint16_t i);
   void selectAllDosRows(Panel& panel);
   void selectAllImageRows(Panel& panel);
 

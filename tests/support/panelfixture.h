@@ -1,0 +1,24 @@
+#pragma once
+// What the panel fixtures share: a directory of C: shown as on entering it, rows found by
+// file name, image rows marked, the message on row 0 read back, Hobeta check values.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/machine.h"
+#include "shell/panel/panel.h"
+
+namespace testing_support {
+
+// The panel in DOS mode on C:\<directory>\ (C:\ for ""), sorted, cursor on row 1.
+void showDirectory(Panel& panel, std::string_view directory);
+// The DOS row of that file name ("GAME.$B", "SUB."); fails the test when missing.
+uint16_t rowOf(const Panel& panel, std::string_view fileName);
+// Marks image row i as the Ins key does (a marked row stays as it is).
+void selectImageRow(Panel& panel, uint16_t i);
+// The text of screen row 0 after its first column, trailing blanks cut.
+std::string messageRowText(const platform::Machine& machine);
+// The check value of a Hobeta header's first 15 bytes.
+uint16_t hobetaCheckValue(std::string_view header15);
+
+}  // namespace testing_support
