@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/machine.h"
+#include "ratioreporter.h"
 #include "zxformats/imagepacker.h"
 #include "zxformats/imagewriter.h"
 #include "zxformats/trdos.h"
@@ -104,32 +104,16 @@ void BM_CopyImageTwiceWithCp(benchmark::State& state) {
 BENCHMARK(BM_PackImage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CopyImageTwiceWithCp)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps each benchmark's time per iteration (the median when repeated) for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_None) {}
-  std::map<std::string, double> milliseconds;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if ((run.run_type == Run::RT_Iteration && run.repetitions <= 1) || median)
-        milliseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench_support::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto pack = reporter.milliseconds.find("BM_PackImage");
-  auto cp = reporter.milliseconds.find("BM_CopyImageTwiceWithCp");
-  if (pack != reporter.milliseconds.end() && cp != reporter.milliseconds.end() && cp->second > 0)
-    std::printf("pack %.2f ms, two cp copies %.2f ms: ratio %.2f (goal: at most 3)\n", pack->second, cp->second,
-                pack->second / cp->second);
+  auto pack = reporter.realTime("BM_PackImage");
+  auto cp = reporter.realTime("BM_CopyImageTwiceWithCp");
+  if (pack && cp && *cp > 0)
+    std::printf("pack %.2f ms, two cp copies %.2f ms: ratio %.2f (goal: at most 3)\n", *pack, *cp, *pack / *cp);
   benchmark::Shutdown();
   return 0;
 }

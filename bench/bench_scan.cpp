@@ -15,13 +15,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "dospanel/view/scan.h"
 #include "platform/machine.h"
+#include "ratioreporter.h"
 #include "shell/panel/panel.h"
 
 extern char** environ;
@@ -215,28 +215,15 @@ BENCHMARK(BM_SearchOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SortOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DirectExchangeSort)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps each benchmark's real time per iteration so that the ratio can be printed.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> seconds;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-        seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench_support::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto scan = reporter.seconds.find("BM_ScanAndSort/real_time");
-  auto ls = reporter.seconds.find("BM_LsLong/real_time");
-  if (scan != reporter.seconds.end() && ls != reporter.seconds.end() && ls->second > 0)
-    std::printf("scan and sort / ls -l: %.2f (goal: at most 2)\n", scan->second / ls->second);
+  auto scan = reporter.realTime("BM_ScanAndSort");
+  auto ls = reporter.realTime("BM_LsLong");
+  if (scan && ls && *ls > 0) std::printf("scan and sort / ls -l: %.2f (goal: at most 2)\n", *scan / *ls);
   benchmark::Shutdown();
   return 0;
 }
