@@ -33,14 +33,7 @@ const platform::KeyPress up = ext(scanUp), down = ext(scanDown), left = ext(scan
                          space = chr(keySpace);
 
 std::string hobetaBytes(std::string_view name8, char type, uint8_t sectors) {
-  std::string bytes(name8);
-  bytes.resize(8, ' ');
-  bytes.push_back(type);
-  uint16_t length = static_cast<uint16_t>(sectors * 256);
-  for (uint16_t word : {uint16_t{32768}, length}) {
-    bytes.push_back(static_cast<char>(word & 0xFF));
-    bytes.push_back(static_cast<char>(word >> 8));
-  }
+  std::string bytes = testing_support::fileHeader(name8, type, 32768, static_cast<uint16_t>(sectors * 256));
   bytes.push_back(0);
   bytes.push_back(static_cast<char>(sectors));
   uint16_t check = testing_support::hobetaCheckValue(bytes);

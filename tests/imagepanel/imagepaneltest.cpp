@@ -39,13 +39,7 @@ char patternByte(size_t file, size_t i) { return static_cast<char>(file * 37 + i
 }  // namespace
 
 std::string headerBytes(const TestFile& file) {
-  std::string header = file.name;
-  header.resize(8, ' ');
-  header.push_back(file.type);
-  header.resize(13);
-  putWord(header, 9, file.start);
-  putWord(header, 11, file.length);
-  return header;
+  return testing_support::fileHeader(file.name, file.type, file.start, file.length);
 }
 
 std::string fileData(const std::vector<TestFile>& files, size_t n) {

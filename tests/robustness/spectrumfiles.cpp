@@ -19,13 +19,7 @@ std::string sectorsOf(const ZxFile& file) {
 
 // The 13 bytes of a file's description.
 std::string headerOf(const ZxFile& file) {
-  std::string header = file.name.substr(0, 8);
-  header.resize(8, ' ');
-  header.push_back(file.type);
-  header.resize(13);
-  put16(header, 9, file.start);
-  put16(header, 11, file.length);
-  return header;
+  return testing_support::fileHeader(file.name, file.type, file.start, file.length);
 }
 
 }  // namespace

@@ -22,17 +22,6 @@ void RecordingHost::waitForKey(platform::Machine& machine) {
   TestHost::waitForKey(machine);
 }
 
-std::string fileHeader(std::string_view name8, char type, uint16_t start, uint16_t length) {
-  std::string header(name8);
-  header.resize(8, ' ');
-  header.push_back(type);
-  for (uint16_t word : {start, length}) {
-    header.push_back(static_cast<char>(word & 0xFF));
-    header.push_back(static_cast<char>(word >> 8));
-  }
-  return header;
-}
-
 SpectrumFile spectrumFile(std::string_view name8, char type, uint16_t length, uint8_t sectors, uint8_t seed) {
   SpectrumFile file{fileHeader(name8, type, 32768, length), sectors, {}};
   for (int i = 0; i < sectors * 256; ++i) file.data.push_back(static_cast<char>(seed + i / 256 * 7 + i % 251));

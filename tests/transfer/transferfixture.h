@@ -14,6 +14,7 @@
 
 namespace transfer_test {
 
+using testing_support::fileHeader;
 using testing_support::hobetaCheckValue;
 using testing_support::rowOf;
 using testing_support::selectImageRow;
@@ -36,7 +37,6 @@ struct SpectrumFile {
   bool operator==(const SpectrumFile&) const = default;
 };
 
-std::string fileHeader(std::string_view name8, char type, uint16_t start, uint16_t length);
 // A file of the given sectors, each filled with its own byte pattern from seed.
 SpectrumFile spectrumFile(std::string_view name8, char type, uint16_t length, uint8_t sectors, uint8_t seed);
 // The Hobeta form of a file, with a valid check value.
