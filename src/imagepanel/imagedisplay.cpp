@@ -9,19 +9,15 @@
 #include "screen/numbers.h"
 #include "screen/textscreen.h"
 #include "shell/panel/panel.h"
+#include "shell/panel/panellines.h"
 #include "zxformats/trdos.h"
 
 namespace {
 
 constexpr std::string_view columnTitles = "    Name         Name          Name";
-constexpr std::string_view columnsClosed =
-    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC1"
-    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC1"
-    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4";
 constexpr std::string_view columnRule = "\xB3";
 constexpr std::string_view selectedMark = "\xFB";
 constexpr std::string_view bottomLabel = " ZX ";
-constexpr std::string_view noSelection = "No files selected";
 constexpr std::string_view subdirContainerMessage = "Some crack is BAD  B*D <- It`s smail.";
 constexpr std::string_view hobetaFreeText = "  free bytes in             ";  // 28 columns
 constexpr int rowsTop = 2;
@@ -50,8 +46,8 @@ void put(const Panel& panel, int column, int row, std::string_view text, uint8_t
   writeText(static_cast<uint8_t>(panel.x + column), static_cast<uint8_t>(panel.y + row), text, attr);
 }
 
-// Column at which a text of this length is centred between the frame's sides.
-int centred(const Panel& panel, size_t length) { return 1 + (panel.widthMinusOne - static_cast<int>(length)) / 2; }
+// Column, counted from the panel's left edge, at which a text of this length is centred.
+int centred(const Panel& panel, size_t length) { return centredColumn(panel, length) - panel.x; }
 
 std::string titlePath(const Panel& panel) {
   std::string path = containerKindOf(panel) == noContainerRow ? panel.path : panel.cursorPath();
@@ -59,21 +55,6 @@ std::string titlePath(const Panel& panel) {
   if (path.size() <= longest) return path;
   size_t tail = panel.widthMinusOne - 11;
   return path.substr(0, 3) + "..." + path.substr(path.size() - tail);
-}
-
-void drawSelectionLine(const Panel& panel) {
-  constexpr int row = 20;
-  if (panel.imageSelectedCount == 0) {
-    put(panel, centred(panel, noSelection.size()), row, noSelection, imageSelectionTextColour);
-    return;
-  }
-  std::string amount = decimalText(panel.imageSelectedBytes);
-  std::string count = decimalText(panel.imageSelectedCount);
-  std::string line = amount + " bytes in " + count + " selected files";
-  int start = centred(panel, line.size());
-  put(panel, start, row, line, imageSelectionTextColour);
-  put(panel, start, row, amount, imageSelectionValueColour);
-  put(panel, start + static_cast<int>(amount.size()) + 10, row, count, imageSelectionValueColour);
 }
 
 void drawInformationLine(const Panel& panel) {
@@ -156,11 +137,12 @@ void drawImagePanel(Panel& panel) {
     put(panel, 13, row, columnRule, imagePanelColour);
     put(panel, 26, row, columnRule, imagePanelColour);
   }
-  put(panel, 1, 18, columnsClosed, imagePanelColour);
+  put(panel, 1, 18, columnsClosingLine, imagePanelColour);
   put(panel, 2, h, bottomLabel, imagePanelTitleColour);
   put(panel, 2, 0, " " + title + " ", imagePanelTitleColour);
 
-  drawSelectionLine(panel);
+  drawSelectionLine(panel, panel.imageSelectedCount, panel.imageSelectedBytes, imageSelectionTextColour,
+                    imageSelectionValueColour);
   drawInformationLine(panel);
   drawFreeSpaceLine(panel);
   drawFileRows(panel);

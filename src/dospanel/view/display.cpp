@@ -10,6 +10,7 @@
 #include "screen/numbers.h"
 #include "screen/textscreen.h"
 #include "shell/panel/panel.h"
+#include "shell/panel/panellines.h"
 
 namespace {
 
@@ -20,10 +21,6 @@ constexpr char mark = static_cast<char>(0xFB);  // √
 constexpr int columnStep = 13;  // a column and its separator
 
 constexpr std::string_view columnTitles = "    Name         Name         Name";
-constexpr std::string_view closingLine =
-    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC1"
-    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC1"
-    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4";
 constexpr std::string_view dosLabel = " DOS ";
 
 // By EntryKind.
@@ -91,32 +88,12 @@ void drawCursorInfo(const Panel& panel) {
   writeText(static_cast<uint8_t>(x + 33), y, decimalText(row.fileCount), cursorInfoColour);
 }
 
-uint8_t centredStart(const Panel& panel, size_t length) {
-  return static_cast<uint8_t>(panel.x + 1 + (panel.widthMinusOne - static_cast<int>(length)) / 2);
-}
-
-void drawSelection(const Panel& panel) {
-  uint8_t y = static_cast<uint8_t>(panel.y + 20);
-  if (panel.dosSelectedCount == 0) {
-    constexpr std::string_view nothing = "No files selected";
-    writeText(centredStart(panel, nothing.size()), y, nothing, selectionTextColour);
-    return;
-  }
-  constexpr std::string_view bytesIn = " bytes in ";
-  constexpr std::string_view selectedFiles = " selected files";
-  std::string bytes = decimalText(panel.dosSelectedBytes);
-  std::string count = decimalText(panel.dosSelectedCount);
-  uint8_t start = centredStart(panel, bytes.size() + bytesIn.size() + count.size() + selectedFiles.size());
-  writePieces(start, y, {bytes, bytesIn, count, selectedFiles}, selectionTextColour);
-  writeText(start, y, bytes, selectionValueColour);
-  writeText(static_cast<uint8_t>(start + bytes.size() + bytesIn.size()), y, count, selectionValueColour);
-}
 
 void drawFreeSpace(const Panel& panel) {
   constexpr std::string_view freeOnDrive = " free Kbytes on drive ";
   uint8_t y = static_cast<uint8_t>(panel.y + 21);
   size_t length = panel.freeSpaceText.size() + freeOnDrive.size() + panel.driveName.size();
-  uint8_t start = centredStart(panel, length);
+  uint8_t start = centredColumn(panel, length);
   writePieces(start, y, {panel.freeSpaceText, freeOnDrive, panel.driveName}, freeTextColour);
   writeText(start, y, panel.freeSpaceText, freeValueColour);
   // The drive name covers the last two characters of the line.
@@ -142,10 +119,10 @@ void drawDosPanel(Panel& panel) {
     fillRect(static_cast<uint8_t>(x0 + 13), y, static_cast<uint8_t>(x0 + 13), y, separator, panelColour);
     fillRect(static_cast<uint8_t>(x0 + 26), y, static_cast<uint8_t>(x0 + 26), y, separator, panelColour);
   }
-  writeText(static_cast<uint8_t>(x0 + 1), static_cast<uint8_t>(y0 + 18), closingLine, panelColour);
+  writeText(static_cast<uint8_t>(x0 + 1), static_cast<uint8_t>(y0 + 18), columnsClosingLine, panelColour);
 
   drawRows(panel);
   drawCursorInfo(panel);
-  drawSelection(panel);
+  drawSelectionLine(panel, panel.dosSelectedCount, panel.dosSelectedBytes, selectionTextColour, selectionValueColour);
   drawFreeSpace(panel);
 }

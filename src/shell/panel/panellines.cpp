@@ -1,0 +1,28 @@
+#include "shell/panel/panellines.h"
+
+#include <string>
+
+#include "screen/numbers.h"
+#include "screen/textscreen.h"
+#include "shell/panel/panel.h"
+
+uint8_t centredColumn(const Panel& panel, size_t length) {
+  return static_cast<uint8_t>(panel.x + 1 + (panel.widthMinusOne - static_cast<int>(length)) / 2);
+}
+
+void drawSelectionLine(const Panel& panel, uint16_t count, int32_t bytes, uint8_t textColour, uint8_t valueColour) {
+  constexpr std::string_view noSelection = "No files selected";
+  constexpr std::string_view bytesIn = " bytes in ";
+  uint8_t y = static_cast<uint8_t>(panel.y + 20);
+  if (count == 0) {
+    writeText(centredColumn(panel, noSelection.size()), y, noSelection, textColour);
+    return;
+  }
+  std::string amount = decimalText(bytes);
+  std::string files = decimalText(count);
+  std::string line = amount + std::string(bytesIn) + files + " selected files";
+  uint8_t start = centredColumn(panel, line.size());
+  writeText(start, y, line, textColour);
+  writeText(start, y, amount, valueColour);
+  writeText(static_cast<uint8_t>(start + amount.size() + bytesIn.size()), y, files, valueColour);
+}
