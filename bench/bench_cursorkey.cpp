@@ -10,15 +10,15 @@
 #include <string>
 
 #include "dospanel/doskeys.h"
-#include "dospanel/view/display.h"
-#include "dospanel/view/scan.h"
+#include "doslist/display.h"
+#include "doslist/scan.h"
 #include "frontend/shownscreen.h"
 #include "frontend/terminal/renderer.h"
 #include "platform/machine.h"
 #include "screen/dialogs.h"
 #include "screen/keys.h"
-#include "shell/panel/flags.h"
-#include "shell/panel/panel.h"
+#include "panel/flags.h"
+#include "panel/panel.h"
 
 namespace {
 

@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "dospanel/view/scan.h"
+#include "doslist/scan.h"
 #include "platform/machine.h"
 #include "ratioreporter.h"
-#include "shell/panel/panel.h"
+#include "panel/panel.h"
 
 extern char** environ;
 

@@ -12,7 +12,7 @@
 
 #include "frontend/terminal/picture.h"
 #include "platform/machine.h"
-#include "shell/panel/panel.h"
+#include "panel/panel.h"
 #include "viewers/screenviewer.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/machine.h"
-#include "shell/panel/panel.h"
+#include "panel/panel.h"
 #include "viewers/basicviewer.h"
 #include "viewers/hexviewer.h"
 #include "viewers/screenviewer.h"

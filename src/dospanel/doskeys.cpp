@@ -10,14 +10,14 @@
 #include "dospanel/newimage.h"
 #include "dospanel/openrow.h"
 #include "dospanel/packrow.h"
-#include "dospanel/view/display.h"
-#include "dospanel/view/scan.h"
+#include "doslist/display.h"
+#include "doslist/scan.h"
 #include "platform/machine.h"
 #include "screen/messages.h"
 #include "screen/dialogs.h"
 #include "screen/keys.h"
-#include "shell/panel/flags.h"
-#include "shell/panel/panel.h"
+#include "panel/flags.h"
+#include "panel/panel.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "dospanel/dosmoves.h"
 
 #include "screen/keys.h"
-#include "shell/panel/panel.h"
+#include "panel/panel.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "screen/colours.h"
 #include "screen/keys.h"
 #include "screen/textscreen.h"
-#include "shell/panel/panel.h"
+#include "panel/panel.h"
 
 uint8_t driveCount = 0;
 std::string driveList[27];

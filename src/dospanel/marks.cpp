@@ -1,6 +1,6 @@
 #include "dospanel/marks.h"
 
-#include "shell/panel/panel.h"
+#include "panel/panel.h"
 
 void setDosMark(Panel& panel, uint16_t index, bool marked) {
   DosEntry& row = panel.dosRow(index);

@@ -12,9 +12,9 @@
 #include "screen/dialogs.h"
 #include "screen/keys.h"
 #include "screen/textscreen.h"
-#include "shell/panel/addresult.h"
-#include "shell/panel/flags.h"
-#include "shell/panel/panel.h"
+#include "panel/addresult.h"
+#include "panel/flags.h"
+#include "panel/panel.h"
 #include "zxformats/imagewriter.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "platform/machine.h"
 #include "screen/messages.h"
 #include "screen/dialogs.h"
-#include "shell/panel/flags.h"
-#include "shell/panel/panel.h"
-#include "transfer/filecopy/fileio.h"
+#include "panel/flags.h"
+#include "panel/panel.h"
+#include "files/fileio.h"
 #include "viewers/screenviewer.h"
 
 namespace {

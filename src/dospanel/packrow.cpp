@@ -1,7 +1,7 @@
 #include "dospanel/packrow.h"
 
 #include "imagepanel/deletepack.h"
-#include "shell/panel/panel.h"
+#include "panel/panel.h"
 
 void packDosRow(Panel& panel) {
   if (panel.dosCursor < 1 || panel.dosCursor > panel.dosCount) return;

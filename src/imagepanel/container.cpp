@@ -8,8 +8,8 @@
 #include "imagepanel/imageload.h"
 #include "platform/machine.h"
 #include "screen/dialogs.h"
-#include "shell/panel/flags.h"
-#include "shell/panel/panel.h"
+#include "panel/flags.h"
+#include "panel/panel.h"
 
 uint8_t containerKindOf(const Panel& panel) {
   if (panel.dosCursor < 1 || panel.dosCursor > panel.dosCount) return noContainerRow;

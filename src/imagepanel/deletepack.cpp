@@ -8,8 +8,8 @@
 #include "imagepanel/imagemarks.h"
 #include "screen/messages.h"
 #include "screen/dialogs.h"
-#include "shell/panel/flags.h"
-#include "shell/panel/panel.h"
+#include "panel/flags.h"
+#include "panel/panel.h"
 #include "zxformats/imagepacker.h"
 
 namespace {

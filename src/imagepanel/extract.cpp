@@ -4,8 +4,8 @@
 #include "imagepanel/imagemarks.h"
 #include "imagepanel/rowfile.h"
 #include "screen/dialogs.h"
-#include "shell/panel/flags.h"
-#include "shell/panel/panel.h"
+#include "panel/flags.h"
+#include "panel/panel.h"
 #include "zxformats/hobeta.h"
 
 namespace {

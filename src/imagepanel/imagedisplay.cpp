@@ -8,8 +8,8 @@
 #include "screen/dialogs.h"
 #include "screen/numbers.h"
 #include "screen/textscreen.h"
-#include "shell/panel/panel.h"
-#include "shell/panel/panellines.h"
+#include "panel/panel.h"
+#include "panel/panellines.h"
 #include "zxformats/trdos.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // extraction, delete and pack, and Esc back to the DOS list.
 #include "imagepanel/imagekeys.h"
 
-#include "dospanel/view/display.h"
+#include "doslist/display.h"
 #include "imagepanel/container.h"
 #include "imagepanel/deletepack.h"
 #include "imagepanel/extract.h"
@@ -11,8 +11,8 @@
 #include "imagepanel/rowfile.h"
 #include "screen/dialogs.h"
 #include "screen/keys.h"
-#include "shell/panel/flags.h"
-#include "shell/panel/panel.h"
+#include "panel/flags.h"
+#include "panel/panel.h"
 #include "viewers/basicviewer.h"
 #include "viewers/hexviewer.h"
 #include "viewers/screenviewer.h"

@@ -6,8 +6,8 @@
 #include "imagepanel/container.h"
 #include "platform/machine.h"
 #include "screen/dialogs.h"
-#include "shell/panel/panel.h"
-#include "transfer/filecopy/fileio.h"
+#include "panel/panel.h"
+#include "files/fileio.h"
 #include "zxformats/hobeta.h"
 #include "zxformats/trdos.h"
 

@@ -2,7 +2,7 @@
 // Marking image rows for group commands, with the panel's selection totals kept in step.
 #include <cstdint>
 
-#include "shell/panel/panel.h"
+#include "panel/panel.h"
 
 // Sets or clears the mark of image row i (1-based), adjusting imageSelectedCount and
 // imageSelectedBytes when the mark changes.

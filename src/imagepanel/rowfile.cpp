@@ -1,7 +1,7 @@
 #include "imagepanel/rowfile.h"
 
 #include "imagepanel/container.h"
-#include "shell/panel/panel.h"
+#include "panel/panel.h"
 #include "zxformats/hobeta.h"
 #include "zxformats/trdos.h"
 

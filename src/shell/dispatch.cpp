@@ -1,10 +1,10 @@
 #include "shell/dispatch.h"
 
 #include "dospanel/doskeys.h"
-#include "dospanel/view/display.h"
+#include "doslist/display.h"
 #include "imagepanel/imagedisplay.h"
 #include "imagepanel/imagekeys.h"
-#include "shell/panel/panel.h"
+#include "panel/panel.h"
 
 void draw(Panel& panel) {
   if (panel.mode == dosMode) {

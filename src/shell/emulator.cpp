@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/machine.h"
-#include "shell/panel/panel.h"
+#include "panel/panel.h"
 
 void startEmulator(const Panel& panel) {
   if (panel.dosCount == 0 || panel.dosCursor == 0) return;

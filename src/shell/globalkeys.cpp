@@ -3,14 +3,14 @@
 #include <cstdint>
 
 #include "dospanel/drives.h"
-#include "dospanel/view/scan.h"
+#include "doslist/scan.h"
 #include "screen/colours.h"
 #include "screen/keys.h"
 #include "screen/textscreen.h"
 #include "shell/dispatch.h"
 #include "shell/emulator.h"
-#include "shell/panel/flags.h"
-#include "shell/panel/panel.h"
+#include "panel/flags.h"
+#include "panel/panel.h"
 #include "transfer/copypanels.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "dospanel/drives.h"
-#include "dospanel/view/scan.h"
+#include "doslist/scan.h"
 #include "imagepanel/container.h"
 #include "platform/machine.h"
 #include "screen/dialogs.h"
@@ -13,8 +13,8 @@
 #include "screen/textscreen.h"
 #include "shell/dispatch.h"
 #include "shell/globalkeys.h"
-#include "shell/panel/flags.h"
-#include "shell/panel/panel.h"
+#include "panel/flags.h"
+#include "panel/panel.h"
 
 namespace {
 

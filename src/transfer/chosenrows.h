@@ -4,7 +4,7 @@
 // before it is handled, so that refused rows are unmarked too and the totals end at 0.
 #include <cstdint>
 
-#include "shell/panel/panel.h"
+#include "panel/panel.h"
 
 namespace transfer_detail {
 

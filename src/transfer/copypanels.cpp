@@ -1,6 +1,6 @@
 #include "transfer/copypanels.h"
 
-#include "shell/panel/panel.h"
+#include "panel/panel.h"
 #include "transfer/transfers.h"
 
 namespace {

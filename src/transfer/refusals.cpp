@@ -2,7 +2,7 @@
 
 #include "imagepanel/container.h"
 #include "screen/dialogs.h"
-#include "shell/panel/panel.h"
+#include "panel/panel.h"
 
 void refuseKind(uint8_t kind) {
   if (kind == Subdir)

@@ -1,8 +1,8 @@
 // Transfers into a DOS panel: they report nothing and let the main loop re-read both lists.
-#include "shell/panel/flags.h"
-#include "shell/panel/panel.h"
+#include "panel/flags.h"
+#include "panel/panel.h"
 #include "transfer/chosenrows.h"
-#include "transfer/filecopy/filecopy.h"
+#include "files/filecopy.h"
 #include "transfer/refusals.h"
 #include "transfer/transfers.h"
 #include "zxformats/hobeta.h"

@@ -7,8 +7,8 @@
 #include "screen/dialogs.h"
 #include "screen/keys.h"
 #include "screen/textscreen.h"
-#include "shell/panel/flags.h"
-#include "shell/panel/panel.h"
+#include "panel/flags.h"
+#include "panel/panel.h"
 #include "viewers/textfile.h"
 #include "viewers/viewerwindow.h"
 

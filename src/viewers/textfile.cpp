@@ -1,7 +1,7 @@
 #include "viewers/textfile.h"
 
 #include "screen/messages.h"
-#include "transfer/filecopy/replacement.h"
+#include "files/replacement.h"
 
 const std::string_view writeFailedMessage = ioErrorMessage;
 

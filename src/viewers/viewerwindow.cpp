@@ -4,7 +4,7 @@
 #include "screen/dialogs.h"
 #include "screen/keys.h"
 #include "screen/textscreen.h"
-#include "shell/panel/panel.h"
+#include "panel/panel.h"
 
 namespace {
 

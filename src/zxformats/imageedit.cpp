@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/machine.h"
-#include "transfer/filecopy/fileio.h"
+#include "files/fileio.h"
 
 bool beginImageEdit(platform::dos::Handle image, ImageEdit& edit) {
   edit.image = image;

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/machine.h"
-#include "transfer/filecopy/filecopy.h"
-#include "transfer/filecopy/fileio.h"
+#include "files/filecopy.h"
+#include "files/fileio.h"
 #include "zxformats/imageedit.h"
 #include "zxformats/imagelayout.h"
 #include "zxformats/imagewriter.h"

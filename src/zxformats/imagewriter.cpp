@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/machine.h"
-#include "transfer/filecopy/fileio.h"
-#include "transfer/filecopy/replacement.h"
+#include "files/fileio.h"
+#include "files/replacement.h"
 #include "zxformats/hobeta.h"
 #include "zxformats/imageedit.h"
 #include "zxformats/imagelayout.h"

@@ -1,7 +1,7 @@
 #include "zxformats/trdos.h"
 
 #include "platform/machine.h"
-#include "transfer/filecopy/fileio.h"
+#include "files/fileio.h"
 #include "zxformats/imagelayout.h"
 #include "zxformats/openimage.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "dospaneltest.h"
-#include "dospanel/view/display.h"
+#include "doslist/display.h"
 #include "screen/colours.h"
 
 namespace dospanel_test {

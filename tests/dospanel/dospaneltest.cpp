@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "dospanel/doskeys.h"
-#include "dospanel/view/display.h"
-#include "dospanel/view/scan.h"
+#include "doslist/display.h"
+#include "doslist/scan.h"
 #include "frontend/cp437.h"
 #include "screen/colours.h"
 #include "screen/keys.h"
 #include "support/panelfixture.h"
-#include "shell/panel/flags.h"
+#include "panel/flags.h"
 
 namespace dospanel_test {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
-#include "shell/panel/panel.h"
+#include "panel/panel.h"
 #include "support/testmachine.h"
 
 namespace dospanel_test {

@@ -7,7 +7,7 @@
 #include "dospanel/doskeys.h"
 #include "screen/dialogs.h"
 #include "screen/keys.h"
-#include "shell/panel/flags.h"
+#include "panel/flags.h"
 
 namespace dospanel_test {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dospaneltest.h"
-#include "dospanel/view/scan.h"
+#include "doslist/scan.h"
 
 namespace dospanel_test {
 namespace {

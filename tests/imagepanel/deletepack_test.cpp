@@ -9,7 +9,7 @@
 #include "imagepaneltest.h"
 #include "screen/dialogs.h"
 #include "screen/keys.h"
-#include "shell/panel/flags.h"
+#include "panel/flags.h"
 
 namespace imagepanel_test {
 namespace {

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "dospanel/openrow.h"
-#include "dospanel/view/scan.h"
+#include "doslist/scan.h"
 #include "frontend/cp437.h"
 #include "imagepanel/container.h"
 #include "imagepanel/imagekeys.h"

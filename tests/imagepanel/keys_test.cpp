@@ -5,7 +5,7 @@
 #include "imagepaneltest.h"
 #include "screen/dialogs.h"
 #include "screen/keys.h"
-#include "shell/panel/flags.h"
+#include "panel/flags.h"
 #include "zxformats/hobeta.h"
 
 namespace imagepanel_test {

@@ -10,7 +10,7 @@
 #include "imagepanel/rowfile.h"
 #include "imagepaneltest.h"
 #include "screen/keys.h"
-#include "shell/panel/flags.h"
+#include "panel/flags.h"
 
 namespace imagepanel_test {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "dospanel/view/scan.h"
+#include "doslist/scan.h"
 #include "robustness/session.h"
 #include "robustness/spectrumfiles.h"
-#include "shell/panel/panel.h"
+#include "panel/panel.h"
 #include "support/testmachine.h"
 
 namespace robustness {

@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "dospanel/openrow.h"
-#include "dospanel/view/scan.h"
+#include "doslist/scan.h"
 #include "imagepanel/imageload.h"
 #include "imagepanel/rowfile.h"
 #include "robustness/session.h"
-#include "shell/panel/panel.h"
+#include "panel/panel.h"
 #include "transfer/copypanels.h"
-#include "transfer/filecopy/filecopy.h"
+#include "files/filecopy.h"
 #include "viewers/basicviewer.h"
 #include "viewers/hexviewer.h"
 #include "viewers/screenviewer.h"

@@ -8,8 +8,8 @@
 
 #include "screen/keys.h"
 #include "shell/globalkeys.h"
-#include "shell/panel/flags.h"
-#include "shell/panel/panel.h"
+#include "panel/flags.h"
+#include "panel/panel.h"
 #include "support/testmachine.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "dospanel/view/scan.h"
+#include "doslist/scan.h"
 #include "screen/keys.h"
 #include "screen/scriptedhost.h"
-#include "shell/panel/panel.h"
+#include "panel/panel.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/panel/panel.h"
+#include "panel/panel.h"
 
 #include <gtest/gtest.h>
 

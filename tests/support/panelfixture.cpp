@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dospanel/view/scan.h"
+#include "doslist/scan.h"
 
 namespace testing_support {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/machine.h"
-#include "shell/panel/panel.h"
+#include "panel/panel.h"
 
 namespace testing_support {
 

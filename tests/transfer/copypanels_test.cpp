@@ -2,7 +2,7 @@
 // and target meet (same directory, same image, a file of the same name).
 #include <string>
 
-#include "dospanel/view/scan.h"
+#include "doslist/scan.h"
 #include "screen/dialogs.h"
 #include "transferfixture.h"
 #include "zxformats/hobeta.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "screen/dialogs.h"
-#include "shell/panel/flags.h"
+#include "panel/flags.h"
 #include "transferfixture.h"
 #include "zxformats/hobeta.h"
 

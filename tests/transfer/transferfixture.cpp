@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "imagepanel/imageload.h"
-#include "shell/panel/flags.h"
+#include "panel/flags.h"
 #include "transfer/copypanels.h"
 #include "zxformats/imagewriter.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/panel/panel.h"
+#include "panel/panel.h"
 #include "support/panelfixture.h"
 #include "support/testmachine.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "screen/keys.h"
-#include "shell/panel/flags.h"
+#include "panel/flags.h"
 #include "viewers/basicviewer.h"
 #include "viewertest.h"
 

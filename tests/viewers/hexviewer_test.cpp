@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "screen/keys.h"
-#include "shell/panel/flags.h"
+#include "panel/flags.h"
 #include "viewers/hexviewer.h"
 #include "viewers/viewerwindow.h"
 #include "viewertest.h"

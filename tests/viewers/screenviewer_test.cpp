@@ -10,7 +10,7 @@
 
 #include "frontend/headless/snapshot.h"
 #include "screen/keys.h"
-#include "shell/panel/flags.h"
+#include "panel/flags.h"
 #include "viewers/screenviewer.h"
 #include "picture.h"
 #include "viewertest.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/panel/panel.h"
+#include "panel/panel.h"
 #include "support/testmachine.h"
 
 namespace viewer_test {

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "transfer/filecopy/filecopy.h"
+#include "files/filecopy.h"
 #include "zxformats/hobeta.h"
 #include "zxformats/imagepacker.h"
 #include "zxformats/imagewriter.h"

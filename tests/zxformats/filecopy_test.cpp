@@ -1,7 +1,7 @@
 // The whole-file copy: blocks, replacing, and the copies that must change nothing.
 #include <gtest/gtest.h>
 
-#include "transfer/filecopy/filecopy.h"
+#include "files/filecopy.h"
 #include "zxtest.h"
 
 namespace {

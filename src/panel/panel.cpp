@@ -1,5 +1,5 @@
 // The Panel's own part of construction, its path builders, and the current-drive queries.
-#include "shell/panel/panel.h"
+#include "panel/panel.h"
 
 #include <new>
 

@@ -1,6 +1,6 @@
 // Drawing a panel in DOS mode: frame and titles, three columns of 16 rows, and the
 // information lines at the foot. Everything is drawn afresh from the Panel's fields.
-#include "dospanel/view/display.h"
+#include "doslist/display.h"
 
 #include <initializer_list>
 #include <string>
@@ -9,8 +9,8 @@
 #include "screen/colours.h"
 #include "screen/numbers.h"
 #include "screen/textscreen.h"
-#include "shell/panel/panel.h"
-#include "shell/panel/panellines.h"
+#include "panel/panel.h"
+#include "panel/panellines.h"
 
 namespace {
 

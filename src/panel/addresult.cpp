@@ -1,4 +1,4 @@
-#include "shell/panel/addresult.h"
+#include "panel/addresult.h"
 
 #include "screen/dialogs.h"
 #include "screen/messages.h"

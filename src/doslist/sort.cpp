@@ -12,8 +12,8 @@
 #include <numeric>
 #include <string_view>
 
-#include "dospanel/view/scan.h"
-#include "shell/panel/panel.h"
+#include "doslist/scan.h"
+#include "panel/panel.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/panel/flags.h"
+#include "panel/flags.h"
 
 uint8_t redrawPending = 1;
 uint8_t reloadPending = 1;

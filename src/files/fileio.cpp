@@ -1,4 +1,4 @@
-#include "transfer/filecopy/fileio.h"
+#include "files/fileio.h"
 
 #include <cstring>
 

@@ -1,10 +1,10 @@
-#include "shell/panel/panellines.h"
+#include "panel/panellines.h"
 
 #include <string>
 
 #include "screen/numbers.h"
 #include "screen/textscreen.h"
-#include "shell/panel/panel.h"
+#include "panel/panel.h"
 
 uint8_t centredColumn(const Panel& panel, size_t length) {
   return static_cast<uint8_t>(panel.x + 1 + (panel.widthMinusOne - static_cast<int>(length)) / 2);

@@ -1,14 +1,14 @@
 // The directory scan: each entry of the panel's directory is classified by the first
 // test it meets (directory attribute, exact size, Hobeta header, extension); everything
 // else is left out of the list.
-#include "dospanel/view/scan.h"
+#include "doslist/scan.h"
 
 #include <string>
 #include <string_view>
 
 #include "platform/machine.h"
 #include "screen/dialogs.h"
-#include "shell/panel/panel.h"
+#include "panel/panel.h"
 #include "zxformats/hobeta.h"
 #include "zxformats/trdos.h"
 

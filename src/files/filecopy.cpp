@@ -1,12 +1,12 @@
-#include "transfer/filecopy/filecopy.h"
+#include "files/filecopy.h"
 
 #include <algorithm>
 #include <memory>
 #include <new>
 
 #include "platform/machine.h"
-#include "transfer/filecopy/fileio.h"
-#include "transfer/filecopy/replacement.h"
+#include "files/fileio.h"
+#include "files/replacement.h"
 
 namespace dos = platform::dos;
 

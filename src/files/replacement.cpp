@@ -1,9 +1,9 @@
-#include "transfer/filecopy/replacement.h"
+#include "files/replacement.h"
 
 #include <cstdio>
 
 #include "platform/machine.h"
-#include "transfer/filecopy/fileio.h"
+#include "files/fileio.h"
 
 namespace dos = platform::dos;
 
