@@ -1,0 +1,3 @@
+#pragma once
+// Includes back down into the formats, closing a circle between the two folders.
+#include "zxformats/wrongway.h"
