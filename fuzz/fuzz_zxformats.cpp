@@ -1,6 +1,6 @@
-// libFuzzer target: the catalogue and Hobeta header readers over the input as a buffer,
-// then the image the input describes, as a file on a temporary drive, given to every read
-// operation and to the writers that work on an image.
+// libFuzzer target: the image the input describes, as a file on a temporary drive, given to
+// every read operation by path and to the writers that work on an image file. The readers of
+// the bytes themselves have targets of their own (fuzz_imagebytes, fuzz_hobetabytes).
 #include <stdlib.h>
 
 #include <algorithm>
@@ -39,18 +39,6 @@ struct FuzzDrive {
 FuzzDrive& fuzzDrive() {
   static FuzzDrive drive;
   return drive;
-}
-
-void readBuffers(const uint8_t* data, size_t size) {
-  std::vector<uint8_t> track0(catalogueBytes);
-  std::memcpy(track0.data(), data, std::min<size_t>(size, catalogueBytes));
-  for (int record = 0; record < maxFiles; ++record) {
-    CatalogEntry entry = catalogueEntry(track0.data() + recordOffset(static_cast<uint8_t>(record)));
-    std::string name = makeHobetaName(entry.header.name, entry.header.type);
-    if (name.size() != 11) abort();
-  }
-  (void)freeSectorsOf(track0.data() + diskInfoOffset);
-  (void)hobetaChecksum(track0.data());
 }
 
 void readImage(const std::string& image) {
@@ -100,7 +88,6 @@ std::string imageBytesOf(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzDrive& drive = fuzzDrive();
-  readBuffers(data, size);
   std::string image = imageBytesOf(data, size);
   {
     std::ofstream out(drive.directory / "FUZZ.TRD", std::ios::binary | std::ios::trunc);

@@ -1,6 +1,5 @@
 #include "imagepanel/imageload.h"
 
-#include <cstring>
 #include <string>
 
 #include "imagepanel/container.h"
@@ -17,10 +16,10 @@ constexpr std::string_view cantReadMessage = "Can`t read some file: ";
 constexpr std::string_view ioErrorMessage = "I/O Error";
 constexpr int spcSkippedBytes = 3;
 
-void addRow(Panel& panel, const uint8_t* header13) {
+void addRow(Panel& panel, const FileHeader& header) {
   ImageEntry& row = panel.imageRow(++panel.imageCount);
   row = ImageEntry{};
-  std::memcpy(&row.header, header13, sizeof row.header);
+  row.header = header;
 }
 
 // One row per catalogue record, deleted ones included, in catalogue order. A record whose
@@ -33,11 +32,9 @@ void loadCatalogueRows(Panel& panel) {
     showMessage(std::string(cantReadMessage) + path);
     return;
   }
-  for (int record = 0; record < maxFiles; ++record) {
-    const uint8_t* slot = track0 + record * sizeof(CatalogEntry);
-    if (slot[0] == 0) break;
-    addRow(panel, slot);
-  }
+  int records = catalogueLength(track0);
+  for (int record = 0; record < records; ++record)
+    addRow(panel, catalogueRecord(track0, static_cast<uint8_t>(record)).header);
 }
 
 void loadHobetaRow(Panel& panel) {
@@ -46,7 +43,9 @@ void loadHobetaRow(Panel& panel) {
     showMessage(std::string(cantReadMessage) + panel.cursorFileName());
     return;
   }
-  addRow(panel, header);
+  HobetaHeader fields;
+  hobetaHeaderOf(header, fields);
+  addRow(panel, fields.header);
 }
 
 // Tape and SPC files list no rows; only whether they can be opened is told.

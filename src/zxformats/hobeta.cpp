@@ -1,11 +1,11 @@
 #include "zxformats/hobeta.h"
 
-#include <cstring>
 #include <vector>
 
 #include "platform/machine.h"
 #include "files/fileio.h"
 #include "files/replacement.h"
+#include "zxformats/imagelayout.h"
 #include "zxformats/trdos.h"
 
 const std::string_view hobetaNameChars =
@@ -28,10 +28,35 @@ bool safeTypeByte(uint8_t type) {
 
 }  // namespace
 
-uint16_t hobetaChecksum(const uint8_t* header17) {
+uint16_t hobetaChecksum(std::span<const uint8_t> header) {
   uint16_t sum = 0;
-  for (int i = 0; i < checkedBytes; ++i) sum = static_cast<uint16_t>(sum + header17[i]);
+  for (size_t i = 0; i < checkedBytes && i < header.size(); ++i) sum = static_cast<uint16_t>(sum + header[i]);
   return static_cast<uint16_t>(sum * 257u + 105u);
+}
+
+bool hobetaHeaderOf(std::span<const uint8_t> bytes, HobetaHeader& fields) {
+  return copyOut(bytes, 0, &fields, sizeof fields);
+}
+
+bool isValidHobetaHeader(std::span<const uint8_t> bytes) {
+  HobetaHeader fields;
+  return hobetaHeaderOf(bytes, fields) && hobetaChecksum(bytes) == fields.checksum;
+}
+
+bool hobetaFileOf(std::span<const uint8_t> bytes, LoadedFile& file) {
+  HobetaHeader fields;
+  bool complete = hobetaHeaderOf(bytes, fields);
+  file.header = fields.header;
+  file.sectorCount = fields.sectorCount;
+  return copyOut(bytes, hobetaHeaderSize, file.data, fields.sectorCount * sectorSize) && complete;
+}
+
+HobetaHeader hobetaHeaderFor(const LoadedFile& file) {
+  HobetaHeader fields{};
+  fields.header = file.header;
+  fields.sectorCount = static_cast<uint8_t>(file.sectorCount);
+  fields.checksum = hobetaChecksum({reinterpret_cast<const uint8_t*>(&fields), sizeof fields});
+  return fields;
 }
 
 bool readHobetaHeader(std::string_view path, uint8_t* header17) {
@@ -45,17 +70,16 @@ bool readHobetaHeader(std::string_view path, uint8_t* header17) {
 
 bool hasValidHobetaHeader(std::string_view path) {
   uint8_t header[hobetaHeaderSize];
-  if (!readHobetaHeader(path, header)) return false;
-  HobetaHeader fields;
-  std::memcpy(&fields, header, sizeof fields);
-  return hobetaChecksum(header) == fields.checksum;
+  return readHobetaHeader(path, header) && isValidHobetaHeader(header);
 }
 
 bool loadHobetaFile(std::string_view path, LoadedFile& file) {
   platform::dos::Handle source = 0;
   if (!fileio::openExisting(path, source)) return false;
+  uint8_t header[hobetaHeaderSize];
+  bool complete = fileio::readNext(source, header, sizeof header);
   HobetaHeader fields;
-  bool complete = fileio::readNext(source, &fields, sizeof fields);
+  hobetaHeaderOf(header, fields);
   file.header = fields.header;
   file.sectorCount = fields.sectorCount;
   complete = fileio::readNext(source, file.data, fields.sectorCount * sectorSize) && complete;
@@ -64,10 +88,7 @@ bool loadHobetaFile(std::string_view path, LoadedFile& file) {
 }
 
 bool writeHobetaFile(std::string_view path, const LoadedFile& file) {
-  HobetaHeader fields{};
-  fields.header = file.header;
-  fields.sectorCount = static_cast<uint8_t>(file.sectorCount);
-  fields.checksum = hobetaChecksum(reinterpret_cast<const uint8_t*>(&fields));
+  HobetaHeader fields = hobetaHeaderFor(file);
   Replacement out;
   if (!beginReplacement(path, out)) return false;
   bool ok = writeReplacement(out, &fields, sizeof fields) &&

@@ -1,8 +1,10 @@
 #pragma once
 // Where the parts of an image lie in the file, and the little-endian fields in memory.
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 #include "zxformats/fileheader.h"
 #include "zxformats/trdos.h"
@@ -24,14 +26,13 @@ inline void putWord(uint8_t* bytes, uint16_t value) {
   bytes[1] = static_cast<uint8_t>(value >> 8);
 }
 
-// The 16 bytes of one catalogue record.
-inline CatalogEntry catalogueEntry(const uint8_t* record16) {
-  CatalogEntry entry;
-  std::memcpy(&entry, record16, sizeof entry);
-  return entry;
-}
+inline uint8_t byteOf(std::span<const uint8_t> bytes, size_t at) { return at < bytes.size() ? bytes[at] : 0; }
 
-// freeSectors of a system sector in memory: the 16-bit field read as signed.
-inline int32_t freeSectorsOf(const uint8_t* diskInfo) {
-  return static_cast<int16_t>(getWord(diskInfo + DiskInfo::freeSectors));
+// Copies count bytes of bytes from offset to out, zeros where bytes end first; false when
+// not all of them were there.
+inline bool copyOut(std::span<const uint8_t> bytes, size_t offset, void* out, size_t count) {
+  size_t held = offset < bytes.size() ? std::min(count, bytes.size() - offset) : 0;
+  if (held > 0) std::memcpy(out, bytes.data() + offset, held);
+  std::memset(static_cast<uint8_t*>(out) + held, 0, count - held);
+  return held == count;
 }

@@ -50,29 +50,70 @@ uint8_t addLoadedFile(const LoadedFile& file, RoomRule rule, std::string_view de
   return appendFile(destination, file) ? addOk : addNoRoom;
 }
 
+// Where an appended file goes: its record, its sector count, its first sector and track (as
+// the system sector gives them), and the catalogue sector (0 to 7) that holds the record.
+struct AppendPlace {
+  uint8_t record;
+  uint8_t sectorCount;
+  uint8_t firstSector;
+  uint8_t firstTrack;
+  uint32_t catalogueSector;
+};
+
+// Plans appending sectorCount sectors by the image's system sector; false when the catalogue
+// holds 128 files or the free sectors are not more than sectorCount.
+bool planAppend(std::span<const uint8_t> diskInfo, uint16_t sectorCount, AppendPlace& place) {
+  uint8_t record = fileCountOf(diskInfo);
+  if (record >= maxFiles) return false;
+  if (freeSectorsOf(diskInfo) <= sectorCount) return false;
+  place = {record, static_cast<uint8_t>(sectorCount), byteOf(diskInfo, DiskInfo::firstFreeSector),
+           byteOf(diskInfo, DiskInfo::firstFreeTrack), record / recordsPerSector};
+  return true;
+}
+
+// Writes the file's record into the catalogue sector the place names (256 bytes) and the
+// counts after the append into the system sector (256 bytes).
+void recordAppend(const AppendPlace& place, const FileHeader& header, std::span<uint8_t> catalogueSector,
+                  std::span<uint8_t> diskInfo) {
+  CatalogEntry entry{header, place.sectorCount, place.firstSector, place.firstTrack};
+  uint32_t next = linearSector(place.firstTrack, place.firstSector) + place.sectorCount;
+  diskInfo[DiskInfo::fileCount] = static_cast<uint8_t>(place.record + 1);
+  putWord(diskInfo.data() + DiskInfo::freeSectors, static_cast<uint16_t>(freeSectorsOf(diskInfo) - place.sectorCount));
+  diskInfo[DiskInfo::firstFreeSector] = static_cast<uint8_t>(next % sectorsPerTrack);
+  diskInfo[DiskInfo::firstFreeTrack] = static_cast<uint8_t>(next / sectorsPerTrack);
+  std::memcpy(catalogueSector.data() + (place.record % recordsPerSector) * recordSize, &entry, recordSize);
+}
+
 }  // namespace
+
+bool appendToImageBytes(std::span<uint8_t> image, const LoadedFile& file) {
+  if (image.size() < diskInfoOffset + sectorSize) return false;  // too short for an image
+  std::span<uint8_t> diskInfo = image.subspan(diskInfoOffset, sectorSize);
+  AppendPlace place;
+  if (!planAppend(diskInfo, file.sectorCount, place)) return false;
+  uint32_t first = sectorOffset(linearSector(place.firstTrack, place.firstSector));
+  uint32_t bytes = place.sectorCount * sectorSize;
+  if (first + bytes > image.size()) return false;
+  recordAppend(place, file.header, image.subspan(sectorOffset(place.catalogueSector), sectorSize), diskInfo);
+  // The data last: where the first free position lies inside track 0, the data is what
+  // stays, as in an image file.
+  if (bytes > 0) std::memcpy(image.data() + first, file.data, bytes);
+  return true;
+}
 
 bool appendToOpenImage(platform::dos::Handle image, const LoadedFile& file) {
   uint8_t diskInfo[sectorSize];
   if (!fileio::readAt(image, diskInfoOffset, diskInfo, sectorSize)) return false;  // too short for an image
-  uint8_t record = diskInfo[DiskInfo::fileCount];
-  if (record >= maxFiles) return false;
-  int32_t freeSectors = freeSectorsOf(diskInfo);
-  if (freeSectors <= file.sectorCount) return false;
-
-  uint8_t n = static_cast<uint8_t>(file.sectorCount);
-  CatalogEntry entry{file.header, n, diskInfo[DiskInfo::firstFreeSector], diskInfo[DiskInfo::firstFreeTrack]};
-  uint32_t first = linearSector(entry.firstTrack, entry.firstSector);
+  AppendPlace place;
+  if (!planAppend(diskInfo, file.sectorCount, place)) return false;
+  uint8_t n = place.sectorCount;
+  uint32_t first = linearSector(place.firstTrack, place.firstSector);
   uint32_t next = first + n;
-  diskInfo[DiskInfo::fileCount] = static_cast<uint8_t>(record + 1);
-  putWord(diskInfo + DiskInfo::freeSectors, static_cast<uint16_t>(freeSectors - n));
-  diskInfo[DiskInfo::firstFreeSector] = static_cast<uint8_t>(next % sectorsPerTrack);
-  diskInfo[DiskInfo::firstFreeTrack] = static_cast<uint8_t>(next / sectorsPerTrack);
+  uint32_t catalogueSector = place.catalogueSector;
 
-  uint32_t catalogueSector = record / recordsPerSector;
   uint8_t catalogue[sectorSize];
   if (!fileio::readAt(image, sectorOffset(catalogueSector), catalogue, sectorSize)) return false;
-  std::memcpy(catalogue + (record % recordsPerSector) * recordSize, &entry, recordSize);
+  recordAppend(place, file.header, catalogue, diskInfo);
 
   // The data first, then the record that points at it, then the counts, so that nothing
   // ever points at data that is not there. A first free position inside track 0 (an image
@@ -86,7 +127,7 @@ bool appendToOpenImage(platform::dos::Handle image, const LoadedFile& file) {
   return ok;
 }
 
-bool createImage(std::string_view path, std::string_view label) {
+std::vector<uint8_t> newImageBytes(std::string_view label) {
   std::vector<uint8_t> image(imageBytes);  // zeros: every catalogue record starts free
   uint8_t* diskInfo = image.data() + diskInfoOffset;
   diskInfo[DiskInfo::firstFreeSector] = 0;
@@ -97,7 +138,11 @@ bool createImage(std::string_view path, std::string_view label) {
   diskInfo[DiskInfo::trdosId] = trdosIdentification;
   for (int i = 0; i < labelSize; ++i)
     diskInfo[DiskInfo::label + i] = i < static_cast<int>(label.size()) ? static_cast<uint8_t>(label[i]) : ' ';
+  return image;
+}
 
+bool createImage(std::string_view path, std::string_view label) {
+  std::vector<uint8_t> image = newImageBytes(label);
   Replacement out;
   if (!beginReplacement(path, out)) return false;
   return finishReplacement(out, writeReplacement(out, image.data(), imageBytes));

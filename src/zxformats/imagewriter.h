@@ -1,7 +1,9 @@
 #pragma once
 // Creating images and appending files to them, with the adders' result codes.
 #include <cstdint>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "zxformats/fileheader.h"
 
@@ -11,6 +13,15 @@ constexpr uint8_t addCatalogueFull = 1;
 constexpr uint8_t addNoRoom = 2;
 constexpr uint8_t addSourceUnreadable = 3;
 
+// The layout of an image in its bytes, which the writers below put into files.
+
+// The 655,360 bytes of a new image with no files and label (blank-padded to 8 bytes).
+std::vector<uint8_t> newImageBytes(std::string_view label);
+// appendFile on an image's bytes: the data, the record and the counts. False, the bytes
+// unchanged, when the file does not fit or its sectors would end past the end of image.
+bool appendToImageBytes(std::span<uint8_t> image, const LoadedFile& file);
+
+// The writers of image files by their DOS paths.
 bool createImage(std::string_view path, std::string_view label);
 bool appendFile(std::string_view imagePath, const LoadedFile& file);
 uint8_t addImageFileToImage(std::string_view sourceImage, uint8_t record, std::string_view destinationImage);

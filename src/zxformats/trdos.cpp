@@ -19,6 +19,51 @@ bool readDiskInfo(std::string_view imagePath, uint8_t* diskInfo) {
 
 }  // namespace
 
+std::span<const uint8_t> diskInfoOf(std::span<const uint8_t> image) {
+  if (image.size() <= diskInfoOffset) return {};
+  return image.subspan(diskInfoOffset, std::min<size_t>(sectorSize, image.size() - diskInfoOffset));
+}
+
+int32_t freeSectorsOf(std::span<const uint8_t> diskInfo) {
+  uint8_t word[2];
+  copyOut(diskInfo, DiskInfo::freeSectors, word, sizeof word);
+  return static_cast<int16_t>(getWord(word));
+}
+
+uint8_t fileCountOf(std::span<const uint8_t> diskInfo) { return byteOf(diskInfo, DiskInfo::fileCount); }
+
+std::string diskLabelOf(std::span<const uint8_t> diskInfo) {
+  char label[8];
+  copyOut(diskInfo, DiskInfo::label, label, sizeof label);
+  return std::string(label, sizeof label);
+}
+
+CatalogEntry catalogueRecord(std::span<const uint8_t> track0, uint8_t record) {
+  CatalogEntry entry;
+  copyOut(track0, recordOffset(record), &entry, sizeof entry);
+  return entry;
+}
+
+int catalogueLength(std::span<const uint8_t> track0) {
+  int records = 0;
+  while (records < maxFiles && byteOf(track0, recordOffset(static_cast<uint8_t>(records))) != 0) ++records;
+  return records;
+}
+
+FileExtent extentOf(const CatalogEntry& entry) {
+  return {sectorOffset(linearSector(entry.firstTrack, entry.firstSector)),
+          static_cast<uint32_t>(entry.sectorCount * sectorSize)};
+}
+
+bool imageFileOf(std::span<const uint8_t> image, uint8_t record, LoadedFile& file) {
+  if (record >= maxFiles) return false;
+  CatalogEntry entry = catalogueRecord(image, record);
+  file.header = entry.header;
+  file.sectorCount = entry.sectorCount;
+  FileExtent extent = extentOf(entry);
+  return copyOut(image, extent.offset, file.data, extent.bytes) && image.size() >= recordOffset(record) + recordSize;
+}
+
 int32_t getFreeSectors(std::string_view imagePath) {
   uint8_t diskInfo[sectorSize];
   return readDiskInfo(imagePath, diskInfo) ? freeSectorsOf(diskInfo) : 0;
@@ -26,13 +71,13 @@ int32_t getFreeSectors(std::string_view imagePath) {
 
 uint8_t getFileCount(std::string_view imagePath) {
   uint8_t diskInfo[sectorSize];
-  return readDiskInfo(imagePath, diskInfo) ? diskInfo[DiskInfo::fileCount] : 0;
+  return readDiskInfo(imagePath, diskInfo) ? fileCountOf(diskInfo) : 0;
 }
 
 std::string getDiskLabel(std::string_view imagePath) {
   uint8_t diskInfo[sectorSize];
   if (!readDiskInfo(imagePath, diskInfo)) return {};
-  return std::string(reinterpret_cast<const char*>(diskInfo + DiskInfo::label), 8);
+  return diskLabelOf(diskInfo);
 }
 
 bool readCatalogue(std::string_view imagePath, uint8_t* buffer) {
@@ -47,13 +92,12 @@ bool readCatalogue(std::string_view imagePath, uint8_t* buffer) {
 bool readOpenImageFile(platform::dos::Handle image, uint8_t record, LoadedFile& file) {
   uint8_t bytes[recordSize];
   bool complete = fileio::readAt(image, recordOffset(record), bytes, recordSize);
-  CatalogEntry entry = catalogueEntry(bytes);
+  CatalogEntry entry = catalogueRecord(bytes, 0);
   file.header = entry.header;
   file.sectorCount = entry.sectorCount;
   // The file's sectors follow each other on the disk: one transfer reads them all.
-  return fileio::readAt(image, sectorOffset(linearSector(entry.firstTrack, entry.firstSector)), file.data,
-                        entry.sectorCount * sectorSize) &&
-         complete;
+  FileExtent extent = extentOf(entry);
+  return fileio::readAt(image, extent.offset, file.data, extent.bytes) && complete;
 }
 
 bool readImageFile(std::string_view imagePath, uint8_t record, LoadedFile& file) {

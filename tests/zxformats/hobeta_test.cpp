@@ -16,7 +16,7 @@ class Hobeta : public zxtest::ZxTest {
     std::vector<uint8_t> bytes(17);
     std::memcpy(bytes.data(), &file, 13);
     bytes[14] = sectors;
-    uint16_t check = hobetaChecksum(bytes.data());
+    uint16_t check = hobetaChecksum(bytes);
     bytes[15] = uint8_t(check);
     bytes[16] = uint8_t(check >> 8);
     return bytes;
@@ -33,7 +33,7 @@ TEST_F(Hobeta, ChecksumExamples) {
   uint8_t zeros[17] = {};
   EXPECT_EQ(hobetaChecksum(zeros), 105);
   std::vector<uint8_t> boot = header(zxtest::makeHeader("boot", 'B', 10, 1234), 5);
-  EXPECT_EQ(hobetaChecksum(boot.data()), 24260);
+  EXPECT_EQ(hobetaChecksum(boot), 24260);
   EXPECT_EQ(boot[15], 0xC4);
   EXPECT_EQ(boot[16], 0x5E);
   // The published rule: the sum of 257 * byte + its position.
