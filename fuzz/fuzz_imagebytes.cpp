@@ -23,7 +23,7 @@ void readAll(std::span<const uint8_t> image) {
   int records = catalogueLength(image);
   if (records < 0 || records > maxFiles) abort();
   static std::vector<uint8_t> buffer(dataBufferSize);
-  for (int record = 0; record < 256; ++record) {
+  for (int record = 0; record < maxFiles + 2; ++record) {  // two past the last are refused
     CatalogEntry entry = catalogueRecord(image, static_cast<uint8_t>(record));
     if (makeHobetaName(entry.header.name, entry.header.type).size() != 11) abort();
     LoadedFile file{{}, buffer.data(), 0};
@@ -40,17 +40,20 @@ void appendOne(std::vector<uint8_t> image, uint8_t sectors) {
     if (image != before) abort();  // a refused append changes nothing
     return;
   }
-  uint8_t record = fileCountOf(diskInfoOf(before));
-  if (fileCountOf(diskInfoOf(image)) != record + 1) abort();
-  if (freeSectorsOf(diskInfoOf(image)) != static_cast<int16_t>(freeSectorsOf(diskInfoOf(before)) - sectors)) abort();
-  // The data lies where the system sector said the free space began, and the record points
-  // at it unless the data itself covers the record (a first free position inside track 0).
+  // The data lies where the system sector said the free space began; the record points at
+  // it and the counts move by its sectors, except where the data itself covers them (a first
+  // free position inside track 0: the data is what stays).
   std::span<const uint8_t> was = diskInfoOf(before);
+  uint8_t record = fileCountOf(was);
   uint32_t offset = (was[DiskInfo::firstFreeTrack] * 16u + was[DiskInfo::firstFreeSector]) * 256u;
   uint32_t bytes = sectors * 256u;
+  auto underData = [&](uint32_t at, uint32_t count) { return at < offset + bytes && offset < at + count; };
   if (std::memcmp(image.data() + offset, data.data(), bytes) != 0) abort();
-  uint32_t recordAt = record * 16u;
-  if (offset >= recordAt + 16 || offset + bytes <= recordAt) {
+  if (!underData(2048, 256)) {
+    if (fileCountOf(diskInfoOf(image)) != record + 1) abort();
+    if (freeSectorsOf(diskInfoOf(image)) != static_cast<int16_t>(freeSectorsOf(was) - sectors)) abort();
+  }
+  if (!underData(record * 16u, 16)) {
     CatalogEntry entry = catalogueRecord(image, record);
     if (std::memcmp(&entry.header, &file.header, sizeof file.header) != 0 || entry.sectorCount != sectors ||
         entry.firstTrack != was[DiskInfo::firstFreeTrack] || entry.firstSector != was[DiskInfo::firstFreeSector])
