@@ -12,6 +12,7 @@
 #include "dospanel/doskeys.h"
 #include "doslist/display.h"
 #include "doslist/scan.h"
+#include "doslist/sort.h"
 #include "frontend/shownscreen.h"
 #include "frontend/terminal/renderer.h"
 #include "platform/machine.h"

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "doslist/scan.h"
+#include "doslist/sort.h"
 #include "platform/machine.h"
 #include "ratioreporter.h"
 #include "panel/panel.h"

@@ -1,9 +1,8 @@
 #pragma once
-// Reading a DOS directory into a panel's rows, classified, and sorting them.
+// Reading a DOS directory into a panel's rows, classified.
 class Panel;
 
 void scanDirectory(Panel& panel);
-void sortDosEntries(Panel& panel);
 
 // Tells the user, once, that a scan since the last call kept only the first 2,500 rows.
 // The main loop calls it when the screen is drawn, so that the message is seen (at

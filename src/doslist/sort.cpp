@@ -8,11 +8,12 @@
 // sorting method gives the same result, so the rows are sorted by key in n log n.
 // Where it is not, only the exchange itself decides the order, and its passes are run
 // one by one until what is left is such a list again.
+#include "doslist/sort.h"
+
 #include <algorithm>
 #include <numeric>
 #include <string_view>
 
-#include "doslist/scan.h"
 #include "panel/panel.h"
 
 namespace {

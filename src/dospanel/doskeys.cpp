@@ -12,6 +12,7 @@
 #include "dospanel/packrow.h"
 #include "doslist/display.h"
 #include "doslist/scan.h"
+#include "doslist/sort.h"
 #include "platform/machine.h"
 #include "screen/messages.h"
 #include "screen/dialogs.h"

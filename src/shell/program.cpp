@@ -6,6 +6,7 @@
 
 #include "dospanel/drives.h"
 #include "doslist/scan.h"
+#include "doslist/sort.h"
 #include "imagepanel/container.h"
 #include "platform/machine.h"
 #include "screen/dialogs.h"

@@ -1,8 +1,9 @@
+#include "viewers/basiclister.h"
+
 #include <array>
 #include <string_view>
 
 #include "screen/numbers.h"
-#include "viewers/basicviewer.h"
 #include "viewers/filebytes.h"
 
 namespace {

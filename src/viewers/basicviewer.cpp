@@ -9,6 +9,7 @@
 #include "screen/textscreen.h"
 #include "panel/flags.h"
 #include "panel/panel.h"
+#include "viewers/basiclister.h"
 #include "viewers/textfile.h"
 #include "viewers/viewerwindow.h"
 

@@ -1,17 +1,7 @@
 #pragma once
 // The BASIC program lister of a panel's loaded file, and its text export.
-#include <cstdint>
-#include <string>
-
-#include "zxformats/fileheader.h"
-
 class Panel;
 
-// Lists the program line that starts at position (big-endian line number, little-endian
-// body length, body) with its keywords spelled out, at most 255 characters. Advances
-// position past what was read; it saturates at 65,535 rather than wrapping, so a listing
-// loop over the program always ends.
-std::string listBasicLine(const LoadedFile& file, uint16_t& position);
 // Shows the beginning of the listing until Esc, then sets redrawPending.
 void viewBasicProgram(Panel& panel);
 // F2 in the viewer: asks for a name and writes the whole listing into the start-up directory.

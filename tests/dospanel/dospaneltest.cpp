@@ -5,6 +5,7 @@
 #include "dospanel/doskeys.h"
 #include "doslist/display.h"
 #include "doslist/scan.h"
+#include "doslist/sort.h"
 #include "frontend/cp437.h"
 #include "screen/colours.h"
 #include "screen/keys.h"

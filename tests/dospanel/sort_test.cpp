@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dospaneltest.h"
-#include "doslist/scan.h"
+#include "doslist/sort.h"
 
 namespace dospanel_test {
 namespace {

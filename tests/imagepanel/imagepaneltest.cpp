@@ -4,6 +4,7 @@
 
 #include "dospanel/openrow.h"
 #include "doslist/scan.h"
+#include "doslist/sort.h"
 #include "frontend/cp437.h"
 #include "imagepanel/container.h"
 #include "imagepanel/imagekeys.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "doslist/scan.h"
+#include "doslist/sort.h"
 #include "robustness/session.h"
 #include "robustness/spectrumfiles.h"
 #include "panel/panel.h"

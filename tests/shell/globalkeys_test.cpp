@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "doslist/scan.h"
+#include "doslist/sort.h"
 #include "screen/keys.h"
 #include "screen/scriptedhost.h"
 #include "panel/panel.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "doslist/scan.h"
+#include "doslist/sort.h"
 
 namespace testing_support {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "viewers/basicviewer.h"
+#include "viewers/basiclister.h"
 #include "viewertest.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "viewers/basicviewer.h"
+#include "viewers/basiclister.h"
 #include "viewertest.h"
 
 namespace {
