@@ -46,8 +46,8 @@ TEST_F(DialogsTest, MessageWaitsForAnyKey) {
     ASSERT_EQ(script.shots.size(), 1u);
     EXPECT_EQ(script.shots[0].row(0).substr(0, 19), " Read file falure. ");
     for (int x = 0; x < 80; ++x) EXPECT_EQ(script.shots[0].attribute(x, 0), messageColour);
-    EXPECT_EQ(lastKeyExtended, closer.character == 0 ? 1 : 0);
-    EXPECT_EQ(lastKeyCode, closer.character == 0 ? closer.scanCode : closer.character);
+    EXPECT_EQ(lastKeyExtended, closer.press.character == 0 ? 1 : 0);
+    EXPECT_EQ(lastKeyCode, closer.press.character == 0 ? closer.press.scanCode : closer.press.character);
     EXPECT_EQ(screenRow(0).substr(0, 13), " Velmora 1.1 ");
     EXPECT_EQ(attributeAt(40, 0), titleLineColour);
   }

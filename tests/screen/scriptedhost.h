@@ -7,20 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "frontend/headless/keyscript.h"
 #include "platform/machine.h"
 #include "support/testmachine.h"
 
 namespace testing_support {
 
-struct ScriptKey {
-  uint8_t character = 0;
-  uint8_t scanCode = 0;
-  bool ctrlBreak = false;
-};
-
-inline ScriptKey key(uint8_t character) { return {character, 0, false}; }
-inline ScriptKey extended(uint8_t scanCode) { return {0, scanCode, false}; }
-inline ScriptKey ctrlBreak() { return {0, 0, true}; }
+// The keys are those of the headless front end's key scripts.
+using frontend::ScriptKey;
+inline ScriptKey key(uint8_t character) { return {false, {character, 0}}; }
+inline ScriptKey extended(uint8_t scanCode) { return {false, {0, scanCode}}; }
+inline ScriptKey ctrlBreak() { return {true, {0, 0}}; }
 
 // The 80x25 cells shown from the display start.
 struct Shot {
@@ -47,7 +44,7 @@ class ScriptedHost : public platform::Host {
     if (next.ctrlBreak)
       machine.keyboard.pressBreak();
     else
-      machine.keyboard.push({next.character, next.scanCode});
+      machine.keyboard.push(next.press);
   }
   void sleep(platform::Machine&, unsigned ms) override {
     ++sleeps;
