@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/dos/names.h"
 #include "platform/machine.h"
 #include "files/fileio.h"
 #include "files/replacement.h"
@@ -15,16 +16,11 @@ namespace {
 
 constexpr int checkedBytes = 15;  // the check value covers bytes 0 to 14
 
-// The characters DOS allows in a file name besides letters and digits. A type letter
-// outside them (a path separator, colon, wildcard, control byte, a byte above 7Eh, or
-// another that DOS refuses) would change the path the file goes to or make a name DOS
-// cannot hold. A blank is kept: DOS drops it as padding at the end of the name.
-constexpr std::string_view dosNameMarks = "!#$%&'()-@^_`{}~";
-
-bool safeTypeByte(uint8_t type) {
-  return (type >= 'A' && type <= 'Z') || (type >= 'a' && type <= 'z') || (type >= '0' && type <= '9') ||
-         type == ' ' || dosNameMarks.find(static_cast<char>(type)) != std::string_view::npos;
-}
+// A type letter outside the characters DOS allows in a file name (a path separator, colon,
+// wildcard, control byte, a byte above 7Eh, or another that DOS refuses) would change the
+// path the file goes to or make a name DOS cannot hold. A blank is kept: DOS drops it as
+// padding at the end of the name.
+bool safeTypeByte(uint8_t type) { return type == ' ' || platform::dos::isNameCharacter(static_cast<char>(type)); }
 
 }  // namespace
 
