@@ -1,6 +1,7 @@
 #pragma once
-// Cursor movement over the three-column page of a DOS panel. Each keeps the cursor row on
-// the page (dosTop <= dosCursor <= dosTop + 47) and leaves an empty list as it is.
+// Cursor movement over the three-column page of a DOS panel: the page engine of
+// panel/pagemoves.h with the DOS rules. Each keeps the cursor row on the page
+// (dosTop <= dosCursor <= dosTop + 47) and leaves an empty list as it is.
 #include <cstdint>
 
 class Panel;

@@ -12,6 +12,7 @@
 #include "screen/dialogs.h"
 #include "screen/keys.h"
 #include "panel/flags.h"
+#include "panel/pagemoves.h"
 #include "panel/panel.h"
 #include "viewers/basicviewer.h"
 #include "viewers/hexviewer.h"
@@ -21,89 +22,26 @@ namespace {
 
 constexpr std::string_view subdirViewMessage = "Crack no good today.";
 constexpr std::string_view loadFailedMessage = "You have some problems whit crack :)";
-constexpr int page = entriesPerPage;
-constexpr int column = rowsPerColumn;
 
-// C, T and N of the movement rules: cursor, first row shown, rows.
-struct Position {
-  int c, t, n;
-};
-
-void home(Position& p) { p.c = 1, p.t = 1; }
-void up(Position& p) {
-  if (p.c > 1) p.c -= 1;
-  if (p.c < p.t) p.t = p.c;
+// Runs a move of the page engine on the image rows.
+template <typename Move>
+void onImagePage(Panel& panel, Move move) {
+  PagePosition p{panel.imageCursor, panel.imageTop, panel.imageCount};
+  move(p);
+  panel.imageCursor = static_cast<uint16_t>(p.cursor);
+  panel.imageTop = static_cast<uint16_t>(p.top);
 }
-void down(Position& p) {
-  if (p.c < p.n) p.c += 1;
-  if (p.c > p.t + page - 1 && p.t < p.n - (page - 1)) p.t += 1;
-}
-void pageUp(Position& p) {
-  if (p.c != p.t) {
-    p.c = p.t;
-    return;
-  }
-  p.t = p.t > page ? p.t - page : 1;
-  p.c = p.t;
-}
-void pageDown(Position& p) {
-  int last = p.t + page - 1;
-  if (p.n <= page)
-    p.c = p.n;
-  else if (p.c != last)
-    p.c = last > p.n ? p.n : last;
-  else if (p.t + 2 * page - 1 > p.n)
-    p.t = p.n - (page - 1), p.c = p.n;
-  else
-    p.t += page, p.c = p.t + page - 1;
-}
-void end(Position& p) {
-  p.c = p.n;
-  if (p.n > page) p.t = p.n - (page - 1);
-}
-void left(Position& p) {
-  if (p.c > p.t + column)
-    p.c -= column;
-  else
-    pageUp(p);
-}
-void right(Position& p) {
-  if (p.c < p.t + 2 * column - 1)
-    p.c += column;
-  else
-    pageDown(p);
-  if (p.c > p.n) p.c = p.n;
-}
-
-struct Move {
-  uint8_t scanCode;
-  void (*apply)(Position&);
-};
-constexpr Move moves[] = {
-    {scanHome, home}, {scanUp, up},     {scanDown, down}, {scanPgUp, pageUp},
-    {scanPgDn, pageDown}, {scanEnd, end}, {scanLeft, left}, {scanRight, right},
-};
 
 bool moveImageCursor(Panel& panel, uint8_t scanCode) {
-  for (const Move& move : moves) {
-    if (move.scanCode != scanCode) continue;
-    // An empty list keeps its cursor on row 1.
-    if (panel.imageCount > 0) {
-      Position p{panel.imageCursor, panel.imageTop, panel.imageCount};
-      move.apply(p);
-      panel.imageCursor = static_cast<uint16_t>(p.c);
-      panel.imageTop = static_cast<uint16_t>(p.t);
-    }
-    return true;
-  }
-  return false;
+  bool moved = false;
+  onImagePage(panel, [&](PagePosition& p) { moved = movePageCursor(p, scanCode, imagePageRules); });
+  return moved;
 }
 
 void toggleCursorMark(Panel& panel) {
   uint16_t c = panel.imageCursor;
   setImageMark(panel, c, !panel.imageRow(c).selected);
-  if (c < panel.imageCount) panel.imageCursor += 1;
-  if (panel.imageCursor > panel.imageTop + page - 1) panel.imageTop += 1;
+  onImagePage(panel, stepPageCursorDown);
 }
 
 template <class Mark>
