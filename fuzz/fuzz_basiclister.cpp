@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "viewers/basicviewer.h"
+#include "viewers/basiclister.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   if (size < 4) return 0;

@@ -11,6 +11,7 @@
 namespace dos = platform::dos;
 
 namespace {
+constexpr int copyBlockSize = 65530;
 constexpr int copyBufferSize = copyBlockSize + 1;
 }
 

@@ -53,6 +53,5 @@ constexpr uint8_t hexInfoColour = 0x71;
 constexpr uint8_t hexHeadingColour = 0x74;
 constexpr uint8_t hexByteColour = 0x70;
 constexpr uint8_t hexCursorColour = 0x0F;
-constexpr uint8_t basicWindowColour = 0x7F;
 constexpr uint8_t promptColour = 0x0F;
 constexpr uint8_t promptInputColour = 0x0E;

@@ -31,9 +31,8 @@ constexpr unsigned fadeStepMs = 50;
 constexpr int rollSteps = 25;
 constexpr unsigned rollStepMs = 25;
 
-}  // namespace
-
-const std::array<std::array<uint8_t, 6>, 6> frameStyles = {{
+// Top-left, top-right, bottom-left, bottom-right, vertical, horizontal.
+constexpr std::array<std::array<uint8_t, 6>, 6> frameStyles = {{
     {' ', ' ', ' ', ' ', ' ', ' '},
     {0xDA, 0xBF, 0xC0, 0xD9, 0xB3, 0xC4},
     {0xC9, 0xBB, 0xC8, 0xBC, 0xBA, 0xCD},
@@ -41,6 +40,8 @@ const std::array<std::array<uint8_t, 6>, 6> frameStyles = {{
     {0xD6, 0xB7, 0xD3, 0xBD, 0xBA, 0xC4},
     {'/', '\\', '\\', '/', 'I', '='},
 }};
+
+}  // namespace
 
 void fillRect(uint8_t x1, uint8_t y1, uint8_t x2, uint8_t y2, uint8_t ch, uint8_t attr) {
   for (int y = y1; y <= y2; ++y)
@@ -90,9 +91,14 @@ void rollDown() {
   }
 }
 
+namespace {
+
+// 256 colours x red, green, blue.
 std::array<uint8_t, 768> savedPalette{};
 std::array<uint8_t, 768> workPalette{};
 std::array<uint8_t, 768> fadeStep{};
+
+}  // namespace
 
 void fadeOut() {
   auto& m = platform::machine();

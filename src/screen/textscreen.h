@@ -1,11 +1,7 @@
 #pragma once
 // Character-cell drawing straight into text memory, frames, and the screen effects.
-#include <array>
 #include <cstdint>
 #include <string_view>
-
-// Top-left, top-right, bottom-left, bottom-right, vertical, horizontal.
-extern const std::array<std::array<uint8_t, 6>, 6> frameStyles;
 
 void fillRect(uint8_t x1, uint8_t y1, uint8_t x2, uint8_t y2, uint8_t ch, uint8_t attr);
 // No clipping: past column 79 the text runs on into the next row.
@@ -16,9 +12,6 @@ void setDisplayStart(uint16_t offset);
 void rollUp();
 void rollDown();
 
-// 256 colours x red, green, blue.
-extern std::array<uint8_t, 768> savedPalette;
-extern std::array<uint8_t, 768> workPalette;
-extern std::array<uint8_t, 768> fadeStep;
+// Fades the palette to black, and back to the palette it faded from.
 void fadeOut();
 void fadeIn();

@@ -37,6 +37,15 @@ void switchFocus(const Panels& panels) {
   draw(panels.right);
 }
 
+void showHelp() {
+  fillRect(0, 1, 79, 23, ' ', helpColour);
+  drawFrame(0, 1, 79, 23, 2, helpColour);
+  writeText(36, 1, " HELP ", helpTitleColour);
+  writeText(2, 2, "No help available.", helpTextColour);
+  readKey();
+  redrawPending = 1;
+}
+
 struct GlobalKey {
   uint8_t extended;
   uint8_t code;
@@ -65,12 +74,3 @@ void handleGlobalKey(Panel& left, Panel& right) {
 }
 
 bool exitKeyPressed() { return extendedKey(scanF10) || extendedKey(scanAltX); }
-
-void showHelp() {
-  fillRect(0, 1, 79, 23, ' ', helpColour);
-  drawFrame(0, 1, 79, 23, 2, helpColour);
-  writeText(36, 1, " HELP ", helpTitleColour);
-  writeText(2, 2, "No help available.", helpTextColour);
-  readKey();
-  redrawPending = 1;
-}

@@ -7,4 +7,3 @@ class Panel;
 void handleGlobalKey(Panel& left, Panel& right);
 // F10 or Alt+X.
 bool exitKeyPressed();
-void showHelp();

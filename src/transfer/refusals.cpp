@@ -4,6 +4,10 @@
 #include "screen/dialogs.h"
 #include "panel/panel.h"
 
+namespace {
+constexpr std::string_view crackNoGoodMessage = "Crack no good.";
+}
+
 void refuseKind(uint8_t kind) {
   if (kind == Subdir)
     showMessage(crackNoGoodMessage);

@@ -5,8 +5,6 @@
 
 class Panel;
 
-constexpr std::string_view crackNoGoodMessage = "Crack no good.";
-
 // Refuses a file or container of this kind: "Crack no good." for a directory, the
 // unsupported-kind message for every other kind, nothing for an unknown value (such as
 // the kind of an image panel whose cursor is off its DOS list).

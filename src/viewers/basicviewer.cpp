@@ -24,7 +24,7 @@ constexpr size_t wholeRow = 76;
 constexpr size_t firstPart = 75;
 constexpr size_t continuationWidth = 78 - continuationColumn + 1;
 
-constexpr std::string_view firstListingLine = ";\xB0\xB1\xB2\xDB Velmora \xDB\xB2\xB1\xB0 Version 1.1 Basic view";
+constexpr std::string_view firstListingLine = ";\xB0\xB1\xB2\xDB Velmora \xDB\xB2\xB1\xB0 Version " VELMORA_VERSION " Basic view";
 constexpr std::string_view lastListingLine = "; Listed by Velmora, the ZX Spectrum file manager";
 
 // Writes one line text from screen row y; returns the number of rows it took. A text

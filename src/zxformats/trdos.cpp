@@ -17,6 +17,17 @@ bool readDiskInfo(std::string_view imagePath, uint8_t* diskInfo) {
   return true;
 }
 
+// Where a record's sectors lie in the image file: they follow each other on the disk.
+struct FileExtent {
+  uint32_t offset;
+  uint32_t bytes;
+};
+
+FileExtent extentOf(const CatalogEntry& entry) {
+  return {sectorOffset(linearSector(entry.firstTrack, entry.firstSector)),
+          static_cast<uint32_t>(entry.sectorCount * sectorSize)};
+}
+
 }  // namespace
 
 std::span<const uint8_t> diskInfoOf(std::span<const uint8_t> image) {
@@ -48,11 +59,6 @@ int catalogueLength(std::span<const uint8_t> track0) {
   int records = 0;
   while (records < maxFiles && byteOf(track0, recordOffset(static_cast<uint8_t>(records))) != 0) ++records;
   return records;
-}
-
-FileExtent extentOf(const CatalogEntry& entry) {
-  return {sectorOffset(linearSector(entry.firstTrack, entry.firstSector)),
-          static_cast<uint32_t>(entry.sectorCount * sectorSize)};
 }
 
 bool imageFileOf(std::span<const uint8_t> image, uint8_t record, LoadedFile& file) {

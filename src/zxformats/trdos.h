@@ -44,12 +44,6 @@ CatalogEntry catalogueRecord(std::span<const uint8_t> track0, uint8_t record);
 // How many records the catalogue lists, deleted ones included: those before the first whose
 // name starts with byte 0, and no more than 128.
 int catalogueLength(std::span<const uint8_t> track0);
-// Where a record's sectors lie in the image file: they follow each other on the disk.
-struct FileExtent {
-  uint32_t offset;
-  uint32_t bytes;
-};
-FileExtent extentOf(const CatalogEntry& entry);
 // One record's header, sector count and sectors from an image's bytes into file (whose data
 // points to a 65,531-byte buffer). False when the record is 128 or more (file unchanged), or
 // when the record or its sectors are not all in image (the missing bytes are then zeros).

@@ -143,7 +143,7 @@ class BasicExportTest : public BasicViewerTest {
     return readFile(drive / (name + ".zxb"));
   }
   static std::string framed(const std::string& lines) {
-    return toCp437(";░▒▓█ Velmora █▓▒░ Version 1.1 Basic view\r\n") + lines +
+    return toCp437(";░▒▓█ Velmora █▓▒░ Version " VELMORA_VERSION " Basic view\r\n") + lines +
            "; Listed by Velmora, the ZX Spectrum file manager\r\n";
   }
 };

@@ -8,6 +8,10 @@
 
 namespace frontend {
 
+namespace {
+constexpr int keysRanOutExitCode = 3;
+}
+
 HeadlessHost::HeadlessHost(std::vector<ScriptKey> keys, std::filesystem::path snapshotDir)
     : keys_(std::move(keys)), snapshotDir_(std::move(snapshotDir)) {}
 

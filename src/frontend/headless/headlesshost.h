@@ -11,8 +11,6 @@
 
 namespace frontend {
 
-constexpr int keysRanOutExitCode = 3;
-
 class HeadlessHost : public platform::Host {
  public:
   // An empty snapshotDir takes no snapshots.
