@@ -10,7 +10,7 @@
 #include <string>
 
 #include "dospanel/doskeys.h"
-#include "doslist/display.h"
+#include "doslist/dosdisplay.h"
 #include "doslist/scan.h"
 #include "doslist/sort.h"
 #include "frontend/shownscreen.h"

@@ -10,7 +10,7 @@
 #include "dospanel/newimage.h"
 #include "dospanel/openrow.h"
 #include "dospanel/packrow.h"
-#include "doslist/display.h"
+#include "doslist/dosdisplay.h"
 #include "doslist/scan.h"
 #include "doslist/sort.h"
 #include "platform/machine.h"

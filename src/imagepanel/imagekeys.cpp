@@ -2,7 +2,7 @@
 // extraction, delete and pack, and Esc back to the DOS list.
 #include "imagepanel/imagekeys.h"
 
-#include "doslist/display.h"
+#include "doslist/dosdisplay.h"
 #include "imagepanel/container.h"
 #include "imagepanel/deletepack.h"
 #include "imagepanel/extract.h"

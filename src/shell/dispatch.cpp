@@ -1,7 +1,7 @@
 #include "shell/dispatch.h"
 
 #include "dospanel/doskeys.h"
-#include "doslist/display.h"
+#include "doslist/dosdisplay.h"
 #include "imagepanel/imagedisplay.h"
 #include "imagepanel/imagekeys.h"
 #include "panel/panel.h"

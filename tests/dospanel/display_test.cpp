@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "dospaneltest.h"
-#include "doslist/display.h"
+#include "doslist/dosdisplay.h"
 #include "screen/colours.h"
 
 namespace dospanel_test {

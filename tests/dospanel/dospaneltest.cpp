@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "dospanel/doskeys.h"
-#include "doslist/display.h"
+#include "doslist/dosdisplay.h"
 #include "doslist/scan.h"
 #include "doslist/sort.h"
 #include "frontend/cp437.h"

@@ -1,6 +1,6 @@
 // Drawing a panel in DOS mode: frame and titles, three columns of 16 rows, and the
 // information lines at the foot. Everything is drawn afresh from the Panel's fields.
-#include "doslist/display.h"
+#include "doslist/dosdisplay.h"
 
 #include <initializer_list>
 #include <string>
