@@ -1,11 +1,12 @@
 #include "zxformats/imagepacker.h"
 
-#include <algorithm>
+#include <span>
 #include <vector>
 
 #include "platform/machine.h"
 #include "files/filecopy.h"
 #include "files/fileio.h"
+#include "zxformats/appendroom.h"
 #include "zxformats/imageedit.h"
 #include "zxformats/imagelayout.h"
 #include "zxformats/imagewriter.h"
@@ -34,10 +35,10 @@ bool markInOpenImage(platform::dos::Handle image, uint8_t record) {
   return ok;
 }
 
-// Appends every live file among the image's first fileCount records to the temporary
+// Appends every live file among the first records of the image to the temporary
 // image, in catalogue order. Both stay open while the files move: the same reads and
 // appends as one call each, without opening the two files again for every record.
-bool appendLiveFiles(std::string_view imagePath, uint8_t fileCount) {
+bool appendLiveFiles(std::string_view imagePath, int records) {
   auto& dos = platform::machine().dos;
   platform::dos::Handle image = 0;
   platform::dos::Handle packed = 0;
@@ -47,7 +48,6 @@ bool appendLiveFiles(std::string_view imagePath, uint8_t fileCount) {
     return false;
   }
   std::vector<uint8_t> buffer(dataBufferSize);
-  int records = std::min<int>(fileCount, maxFiles);
   bool ok = true;
   for (int record = 0; ok && record < records; ++record) {
     LoadedFile file{{}, buffer.data(), 0};
@@ -71,12 +71,15 @@ bool markDeleted(std::string_view imagePath, uint8_t record) {
 }
 
 bool packImage(std::string_view imagePath) {
-  uint8_t fileCount = getFileCount(imagePath);
-  if (fileCount == 0) return true;
+  // The files the panel lists, whatever the system sector's file count says.
+  uint8_t catalogue[catalogueBytes];
+  if (!readCatalogue(imagePath, catalogue)) return true;
+  int records = listedRecords(std::span<const uint8_t>(catalogue, maxFiles * recordSize));
+  if (records == 0) return true;
   // The temporary image is made first; packing the file of that name would lose it.
   if (platform::machine().dos.sameFile(imagePath, packTemporaryName)) return false;
   // The image is replaced only by a complete packed copy, in one rename.
-  bool ok = createImage(packTemporaryName, getDiskLabel(imagePath)) && appendLiveFiles(imagePath, fileCount) &&
+  bool ok = createImage(packTemporaryName, getDiskLabel(imagePath)) && appendLiveFiles(imagePath, records) &&
             copyDosFile(packTemporaryName, imagePath);
   platform::machine().dos.erase(packTemporaryName);
   return ok;

@@ -119,6 +119,31 @@ TEST_F(ImagePacker, PackingWithoutDeletedFilesKeepsPlacesAndResetsTheSystemSecto
   EXPECT_EQ(field(image, 2048 + 225, 7), field(before, 2048 + 225, 2) + '\x16' + field(before, 2048 + 228, 3) + '\x10');
 }
 
+TEST_F(ImagePacker, PackingKeepsEveryListedRecordWhateverTheFileCountSays) {
+  // Five records, the second deleted; the system sector's count disagrees with them.
+  for (uint8_t count : {2, 255}) {
+    SCOPED_TRACE(int(count));
+    clearDrive();
+    makeImage("A.TRD", {{"A", 3, false}, {"B", 1, true}, {"C", 2, false}, {"D", 1, false}, {"E", 4, false}});
+    FileBuffer e;
+    ASSERT_TRUE(readImageFile(dos("A.TRD"), 4, e.file));
+    patch("A.TRD", 2048 + 228, {count});
+    ASSERT_TRUE(packImage(dos("A.TRD")));
+    EXPECT_EQ(getFileCount(dos("A.TRD")), 4);
+    EXPECT_EQ(getFreeSectors(dos("A.TRD")), 2544 - 10);
+    FileBuffer last;
+    ASSERT_TRUE(readImageFile(dos("A.TRD"), 3, last.file));
+    EXPECT_TRUE(zxtest::sameHeader(last.file.header, e.file.header));
+    EXPECT_EQ(0, std::memcmp(last.data.data(), e.data.data(), 4 * 256));
+    std::string image = bytes("A.TRD");
+    EXPECT_EQ(uint8_t(image[4 * 16]), 0) << "the catalogue ends after the four";
+    // The packed image takes new files again.
+    FileBuffer more;
+    makeFile(more, "more", 'C', 1, 9);
+    EXPECT_TRUE(appendFile(dos("A.TRD"), more.file));
+  }
+}
+
 TEST_F(ImagePacker, PackingLeavesAloneWhatItCannotOrNeedNotPack) {
   ASSERT_TRUE(createImage(dos("EMPTY.TRD"), "e"));
   std::string empty = bytes("EMPTY.TRD");
