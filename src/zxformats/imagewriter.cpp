@@ -89,9 +89,9 @@ bool appendToOpenImage(platform::dos::Handle image, const LoadedFile& file) {
   return ok;
 }
 
-bool createImage(std::string_view path, std::string_view label) {
-  std::vector<uint8_t> image(imageBytes);  // zeros: every catalogue record starts free
-  uint8_t* diskInfo = image.data() + diskInfoOffset;
+bool writeNewImage(platform::dos::Handle image, std::string_view label) {
+  std::vector<uint8_t> bytes(imageBytes);  // zeros: every catalogue record starts free
+  uint8_t* diskInfo = bytes.data() + diskInfoOffset;
   diskInfo[DiskInfo::firstFreeSector] = 0;
   diskInfo[DiskInfo::firstFreeTrack] = firstDataTrack;
   diskInfo[DiskInfo::diskType] = newDiskType;
@@ -100,10 +100,13 @@ bool createImage(std::string_view path, std::string_view label) {
   diskInfo[DiskInfo::trdosId] = trdosIdentification;
   for (int i = 0; i < labelSize; ++i)
     diskInfo[DiskInfo::label + i] = i < static_cast<int>(label.size()) ? static_cast<uint8_t>(label[i]) : ' ';
+  return fileio::writeNext(image, bytes.data(), imageBytes);
+}
 
+bool createImage(std::string_view path, std::string_view label) {
   Replacement out;
   if (!beginReplacement(path, out)) return false;
-  return finishReplacement(out, writeReplacement(out, image.data(), imageBytes));
+  return finishReplacement(out, writeNewImage(out.handle, label));
 }
 
 bool appendFile(std::string_view imagePath, const LoadedFile& file) {

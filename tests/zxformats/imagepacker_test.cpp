@@ -85,8 +85,7 @@ TEST_F(ImagePacker, PackingDropsDeletedFilesAndMovesTheRestUp) {
   EXPECT_EQ(0, std::memcmp(image.data() + 4096, a.data.data(), 3 * 256));
   // Nothing of B is left, not even in the free sectors.
   EXPECT_EQ(image.substr(4096 + 5 * 256), std::string(655360 - 4096 - 5 * 256, '\0'));
-  EXPECT_FALSE(exists(packTemporaryName));
-  EXPECT_EQ(driveContents().size(), 1u);
+  EXPECT_EQ(driveContents().size(), 1u) << "no temporary is left";
 }
 
 TEST_F(ImagePacker, PackingAnImageWhoseFilesAreAllDeletedEmptiesIt) {
@@ -151,23 +150,25 @@ TEST_F(ImagePacker, PackingLeavesAloneWhatItCannotOrNeedNotPack) {
   EXPECT_TRUE(packImage(dos("MISSING.TRD")));
   EXPECT_EQ(bytes("EMPTY.TRD"), empty);
   EXPECT_EQ(driveContents().size(), 1u);
+}
 
-  // An old temporary image is overwritten and removed.
-  put(std::string(packTemporaryName), "left over");
+TEST_F(ImagePacker, TemporariesAKilledRunLeftNeitherBlockAPackNorAreTouched) {
+  put("Velmora!.Swp", "left over");
+  put("Velmora!.$00", "left over");
   makeImage("A.TRD", {{"A", 1, true}, {"B", 1, false}});
   EXPECT_TRUE(packImage(dos("A.TRD")));
-  EXPECT_FALSE(exists(packTemporaryName));
   EXPECT_EQ(getFileCount(dos("A.TRD")), 1);
+  EXPECT_EQ(bytes("Velmora!.Swp"), "left over");
+  EXPECT_EQ(bytes("Velmora!.$00"), "left over");
+  EXPECT_EQ(driveContents().size(), 3u);
+
+  // An image of such a name packs like any other.
+  makeImage("Velmora!.Swp", {{"A", 1, true}, {"B", 1, false}});
+  EXPECT_TRUE(packImage(dos("Velmora!.Swp")));
+  EXPECT_EQ(getFileCount(dos("Velmora!.Swp")), 1);
 }
 
 TEST_F(ImagePacker, AFailedPackLeavesTheImageAsItWas) {
-  // An image under the temporary image's own name would be overwritten before it is read.
-  makeImage(packTemporaryName, {{"A", 1, true}, {"B", 1, false}});
-  auto before = driveContents();
-  EXPECT_FALSE(packImage(dos(packTemporaryName)));
-  EXPECT_TRUE(driveContents() == before);
-  clearDrive();
-
   // A live file whose sectors lie past the end of a cut image cannot be packed.
   makeImage("CUT.TRD", {{"A", 3, true}, {"B", 5, false}});
   std::filesystem::resize_file(host("CUT.TRD"), 4096 + 3 * 256 + 100);
@@ -178,7 +179,7 @@ TEST_F(ImagePacker, AFailedPackLeavesTheImageAsItWas) {
     std::string record = bytes("FULL.TRD").substr(0, 16);
     patch("FULL.TRD", r * 16, std::vector<uint8_t>(record.begin(), record.end()));
   }
-  before = driveContents();
+  auto before = driveContents();
   EXPECT_FALSE(packImage(dos("CUT.TRD")));
   EXPECT_FALSE(packImage(dos("FULL.TRD")));
   EXPECT_TRUE(driveContents() == before);
