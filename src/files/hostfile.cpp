@@ -21,13 +21,10 @@ std::optional<std::string> hostOf(std::string_view dosPath) {
   return path->string();
 }
 
-// The umask does not change while the program runs; reading it means setting it.
+// The process's umask: reading it means setting it, and setting it back.
 mode_t processUmask() {
-  static const mode_t mask = [] {
-    mode_t m = umask(0);
-    umask(m);
-    return m;
-  }();
+  mode_t mask = umask(0);
+  umask(mask);
   return mask;
 }
 
