@@ -23,7 +23,9 @@ int listedRecords(std::span<const uint8_t> catalogue) {
 bool appendRoomIsFree(std::span<const uint8_t> catalogue, uint8_t record, uint32_t first, uint32_t count) {
   if (first < firstDataSector || first + count > imageSectors) return false;
   int listed = listedRecords(catalogue);
-  if (record < listed && firstNameByte(catalogue, record) != deletedMark) return false;
+  // The new record goes into a deleted record's slot or right after the last listed one:
+  // a slot past the end marker would hold a file the catalogue never shows.
+  if (record > listed || (record < listed && firstNameByte(catalogue, record) != deletedMark)) return false;
   for (int r = 0; r < listed; ++r) {
     if (firstNameByte(catalogue, r) == deletedMark) continue;
     CatalogEntry entry = catalogueEntry(catalogue.data() + r * recordSize);

@@ -52,6 +52,7 @@ TEST(AppendRoom, TheRunMustLieOutsideTrackZeroPastEveryLiveFileAndOnTheDisk) {
       {"after a record past the end marker", three, 3, 33, 20, true},
       {"slot of a live record", three, 2, 33, 1, false},
       {"slot of a deleted record", three, 1, 33, 1, true},
+      {"slot past the end marker", three, 4, 50, 1, false},
   };
   for (const Case& c : cases) EXPECT_EQ(appendRoomIsFree(c.catalogue, c.record, c.first, c.count), c.free) << c.what;
 }
