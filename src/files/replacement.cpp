@@ -14,9 +14,9 @@ namespace {
 
 constexpr uint8_t everyEntry = dos::attrHidden | dos::attrSystem | dos::attrDirectory;
 constexpr int temporaryNames = 100;
-constexpr std::string_view temporaryStem = "VELMORA!.$";  // then two digits
+constexpr std::string_view temporaryStem = "Velmora!.$";  // then two digits
 // The swap image that packing once kept in the start-up directory.
-constexpr std::string_view oldSwapName = "VELMORA!.SWP";
+constexpr std::string_view oldSwapName = "Velmora!.Swp";
 constexpr uint32_t moveBlockSize = 65536;
 
 // The attribute of the file or directory that path names; false when there is none.
@@ -99,9 +99,9 @@ bool beginReplacement(std::string_view target, Replacement& file) {
   // A name that nothing in the directory uses yet, also nothing DOS does not list, so that
   // no entry of the user's is touched.
   for (int n = 0; n < temporaryNames; ++n) {
-    char temporaryName[16];
-    std::snprintf(temporaryName, sizeof temporaryName, "Velmora!.$%02d", n);
-    std::string temporary = std::string(directory) + temporaryName;
+    char digits[3];
+    std::snprintf(digits, sizeof digits, "%02d", n);
+    std::string temporary = std::string(directory) + std::string(temporaryStem) + digits;
     if (findEntry(temporary, attribute) || hostfile::entryExists(temporary)) continue;
     if (!platform::machine().dos.create(temporary, file.handle)) return false;
     file.target = std::string(target);
