@@ -247,6 +247,11 @@ TEST_F(ImageWriter, AnAppendWritesNothingWhereTheSystemSectorPointsAtTakenSector
   makeFile(last, "fits", 'C', 72, 9);
   EXPECT_TRUE(appendFile(dos("ATARIN.TRD"), last.file)) << "up to the last sector";
   EXPECT_EQ(bytes("ATARIN.TRD").size(), 655360u);
+  // The count still says 177 sectors are free; the disk has none.
+  makeFile(last, "one more", 'C', 1, 9);
+  EXPECT_EQ(getFreeSectors(dos("ATARIN.TRD")), 177);
+  EXPECT_FALSE(appendFile(dos("ATARIN.TRD"), last.file));
+  EXPECT_EQ(bytes("ATARIN.TRD").size(), 655360u);
 
   // A first free position inside track 0 would put the data over the catalogue.
   newImage("T0.TRD");
