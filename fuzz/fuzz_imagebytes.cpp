@@ -40,25 +40,19 @@ void appendOne(std::vector<uint8_t> image, uint8_t sectors) {
     if (image != before) abort();  // a refused append changes nothing
     return;
   }
-  // The data lies where the system sector said the free space began; the record points at
-  // it and the counts move by its sectors, except where the data itself covers them (a first
-  // free position inside track 0: the data is what stays).
+  // The data lies where the system sector said the free space began, past track 0; the
+  // record points at it and the counts move by its sectors.
   std::span<const uint8_t> was = diskInfoOf(before);
   uint8_t record = fileCountOf(was);
   uint32_t offset = (was[DiskInfo::firstFreeTrack] * 16u + was[DiskInfo::firstFreeSector]) * 256u;
   uint32_t bytes = sectors * 256u;
-  auto underData = [&](uint32_t at, uint32_t count) { return at < offset + bytes && offset < at + count; };
-  if (std::memcmp(image.data() + offset, data.data(), bytes) != 0) abort();
-  if (!underData(2048, 256)) {
-    if (fileCountOf(diskInfoOf(image)) != record + 1) abort();
-    if (freeSectorsOf(diskInfoOf(image)) != static_cast<int16_t>(freeSectorsOf(was) - sectors)) abort();
-  }
-  if (!underData(record * 16u, 16)) {
-    CatalogEntry entry = catalogueRecord(image, record);
-    if (std::memcmp(&entry.header, &file.header, sizeof file.header) != 0 || entry.sectorCount != sectors ||
-        entry.firstTrack != was[DiskInfo::firstFreeTrack] || entry.firstSector != was[DiskInfo::firstFreeSector])
-      abort();
-  }
+  if (offset < 4096 || std::memcmp(image.data() + offset, data.data(), bytes) != 0) abort();
+  if (fileCountOf(diskInfoOf(image)) != record + 1) abort();
+  if (freeSectorsOf(diskInfoOf(image)) != static_cast<int16_t>(freeSectorsOf(was) - sectors)) abort();
+  CatalogEntry entry = catalogueRecord(image, record);
+  if (std::memcmp(&entry.header, &file.header, sizeof file.header) != 0 || entry.sectorCount != sectors ||
+      entry.firstTrack != was[DiskInfo::firstFreeTrack] || entry.firstSector != was[DiskInfo::firstFreeSector])
+    abort();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/machine.h"
 #include "files/fileio.h"
 #include "files/replacement.h"
+#include "zxformats/appendroom.h"
 #include "zxformats/hobeta.h"
 #include "zxformats/imageedit.h"
 #include "zxformats/imagelayout.h"
@@ -60,15 +61,18 @@ struct AppendPlace {
   uint32_t catalogueSector;
 };
 
-// Plans appending sectorCount sectors by the image's system sector; false when the catalogue
-// holds 128 files or the free sectors are not more than sectorCount.
-bool planAppend(std::span<const uint8_t> diskInfo, uint16_t sectorCount, AppendPlace& place) {
+// Plans appending sectorCount sectors by the image's catalogue (its first 2,048 bytes) and
+// system sector; false when the catalogue holds 128 files, the free sectors are not more
+// than sectorCount, or the place is not free. The system sector of an image from elsewhere
+// may point into track 0, into a file's sectors or past the disk.
+bool planAppend(std::span<const uint8_t> catalogue, std::span<const uint8_t> diskInfo, uint16_t sectorCount,
+                AppendPlace& place) {
   uint8_t record = fileCountOf(diskInfo);
   if (record >= maxFiles) return false;
   if (freeSectorsOf(diskInfo) <= sectorCount) return false;
   place = {record, static_cast<uint8_t>(sectorCount), byteOf(diskInfo, DiskInfo::firstFreeSector),
            byteOf(diskInfo, DiskInfo::firstFreeTrack), record / recordsPerSector};
-  return true;
+  return appendRoomIsFree(catalogue, record, linearSector(place.firstTrack, place.firstSector), place.sectorCount);
 }
 
 // Writes the file's record into the catalogue sector the place names (256 bytes) and the
@@ -90,13 +94,11 @@ bool appendToImageBytes(std::span<uint8_t> image, const LoadedFile& file) {
   if (image.size() < diskInfoOffset + sectorSize) return false;  // too short for an image
   std::span<uint8_t> diskInfo = image.subspan(diskInfoOffset, sectorSize);
   AppendPlace place;
-  if (!planAppend(diskInfo, file.sectorCount, place)) return false;
+  if (!planAppend(image.first(maxFiles * recordSize), diskInfo, file.sectorCount, place)) return false;
   uint32_t first = sectorOffset(linearSector(place.firstTrack, place.firstSector));
   uint32_t bytes = place.sectorCount * sectorSize;
-  if (first + bytes > image.size()) return false;
+  if (first + bytes > image.size()) return false;  // a cut image: the file would grow
   recordAppend(place, file.header, image.subspan(sectorOffset(place.catalogueSector), sectorSize), diskInfo);
-  // The data last: where the first free position lies inside track 0, the data is what
-  // stays, as in an image file.
   if (bytes > 0) std::memcpy(image.data() + first, file.data, bytes);
   return true;
 }
@@ -104,25 +106,21 @@ bool appendToImageBytes(std::span<uint8_t> image, const LoadedFile& file) {
 bool appendToOpenImage(platform::dos::Handle image, const LoadedFile& file) {
   uint8_t diskInfo[sectorSize];
   if (!fileio::readAt(image, diskInfoOffset, diskInfo, sectorSize)) return false;  // too short for an image
+  uint8_t catalogue[maxFiles * recordSize];
   AppendPlace place;
-  if (!planAppend(diskInfo, file.sectorCount, place)) return false;
-  uint8_t n = place.sectorCount;
-  uint32_t first = linearSector(place.firstTrack, place.firstSector);
-  uint32_t next = first + n;
-  uint32_t catalogueSector = place.catalogueSector;
-
-  uint8_t catalogue[sectorSize];
-  if (!fileio::readAt(image, sectorOffset(catalogueSector), catalogue, sectorSize)) return false;
-  recordAppend(place, file.header, catalogue, diskInfo);
+  if (!fileio::readAt(image, 0, catalogue, sizeof catalogue) || !planAppend(catalogue, diskInfo, file.sectorCount, place))
+    return false;
+  uint8_t* catalogueSector = catalogue + place.catalogueSector * sectorSize;
+  recordAppend(place, file.header, {catalogueSector, sectorSize}, diskInfo);
 
   // The data first, then the record that points at it, then the counts, so that nothing
-  // ever points at data that is not there. A first free position inside track 0 (an image
-  // from elsewhere) puts data over the catalogue or system sector; the data is what stays.
-  auto underData = [&](uint32_t sector) { return sector >= first && sector < next; };
+  // ever points at data that is not there.
+  uint32_t first = linearSector(place.firstTrack, place.firstSector);
   ImageEdit edit;
-  bool ok = beginImageEdit(image, edit) && editWrite(edit, sectorOffset(first), file.data, n * sectorSize) &&
-            (underData(catalogueSector) || editWrite(edit, sectorOffset(catalogueSector), catalogue, sectorSize)) &&
-            (underData(diskInfoSector) || editWrite(edit, diskInfoOffset, diskInfo, sectorSize));
+  bool ok = beginImageEdit(image, edit) &&
+            editWrite(edit, sectorOffset(first), file.data, place.sectorCount * sectorSize) &&
+            editWrite(edit, sectorOffset(place.catalogueSector), catalogueSector, sectorSize) &&
+            editWrite(edit, diskInfoOffset, diskInfo, sectorSize);
   if (!ok) undoImageEdit(edit);
   return ok;
 }
@@ -141,11 +139,15 @@ std::vector<uint8_t> newImageBytes(std::string_view label) {
   return image;
 }
 
+bool writeNewImage(platform::dos::Handle image, std::string_view label) {
+  std::vector<uint8_t> bytes = newImageBytes(label);
+  return fileio::writeNext(image, bytes.data(), imageBytes);
+}
+
 bool createImage(std::string_view path, std::string_view label) {
-  std::vector<uint8_t> image = newImageBytes(label);
   Replacement out;
   if (!beginReplacement(path, out)) return false;
-  return finishReplacement(out, writeReplacement(out, image.data(), imageBytes));
+  return finishReplacement(out, writeNewImage(out.handle, label));
 }
 
 bool appendFile(std::string_view imagePath, const LoadedFile& file) {
