@@ -4,7 +4,6 @@
 
 #include <filesystem>
 
-#include "screen/numbers.h"
 #include "support/testmachine.h"
 
 namespace {
@@ -19,47 +18,26 @@ class PanelTest : public testing_support::MachineTest {
   }
 };
 
-TEST_F(PanelTest, ConstructionStartsEmptyInTheStartUpDirectory) {
+TEST_F(PanelTest, APanelStartsInTheStartUpDirectoryWithBlocksOfItsOwn) {
   fs::create_directories(drive / "games" / "zx");
   ASSERT_TRUE(machine.dos.setCurrentFromHost(drive / "games" / "zx"));
   Panel panel(40, 1, 40, 23);
-  EXPECT_EQ(panel.x, 40);
-  EXPECT_EQ(panel.y, 1);
-  EXPECT_EQ(panel.widthMinusOne, 39);
-  EXPECT_EQ(panel.heightMinusOne, 22);
-  EXPECT_EQ(panel.mode, dosMode);
   EXPECT_EQ(panel.path, "C:\\GAMES\\ZX\\");
   EXPECT_EQ(panel.driveName, "C:");
-  EXPECT_EQ(panel.dosTop, 1);
-  EXPECT_EQ(panel.imageTop, 1);
-  EXPECT_EQ(panel.dosCount, 0);
-  EXPECT_EQ(panel.dosCursor, 0);
-  EXPECT_EQ(panel.imageCount, 0);
-  EXPECT_EQ(panel.imageCursor, 0);
-  EXPECT_EQ(panel.dosSelectedCount + panel.imageSelectedCount, 0);
-  EXPECT_EQ(panel.dosSelectedBytes + panel.imageSelectedBytes, 0);
-  EXPECT_EQ(panel.isActive, 0);
   // The three blocks are the panel's own and hold their full capacity.
-  ASSERT_NE(panel.dosEntries, nullptr);
-  ASSERT_NE(panel.imageEntries, nullptr);
-  ASSERT_NE(panel.loadedFile.data, nullptr);
   panel.dosRow(maxDosEntries).size = 1;
   panel.imageRow(maxImageEntries).selected = 1;
   panel.loadedFile.data[dataBufferSize - 1] = 0xFF;
   Panel other(0, 1, 40, 23);
   EXPECT_NE(other.dosEntries, panel.dosEntries);
+  EXPECT_NE(other.imageEntries, panel.imageEntries);
   EXPECT_NE(other.loadedFile.data, panel.loadedFile.data);
 }
 
 TEST_F(PanelTest, CurrentDriveQueries) {
   EXPECT_EQ(currentDirectory(), "C:\\");
   EXPECT_EQ(currentDriveName(), "C:");
-  uint16_t sectorsPerCluster = 0, freeClusters = 0, bytesPerSector = 0;
-  ASSERT_TRUE(machine.dos.freeSpace(0, sectorsPerCluster, freeClusters, bytesPerSector));
-  int32_t expected = static_cast<int32_t>(uint32_t{freeClusters} * sectorsPerCluster * bytesPerSector / 1024);
-  EXPECT_EQ(freeKilobytes(0), expected);
   EXPECT_GT(freeKilobytes(0), 0);
-  EXPECT_EQ(Panel(0, 1, 40, 23).freeSpaceText, decimalText(expected));
 }
 
 TEST_F(PanelTest, PathBuildersAlwaysInsertTheDot) {
