@@ -16,15 +16,6 @@ namespace dospanel_test {
 
 namespace fs = std::filesystem;
 
-void ScriptHost::waitForKey(platform::Machine& machine) {
-  if (machine.video.text[machine.video.displayStart() * 2 + 1] == messageColour)
-    messages.push_back(testing_support::messageRowText(machine));
-  screens.push_back(regionText(machine, 0, 0, 79, 24));
-  if (script.empty()) throw testing_support::ProgramExit{3};
-  machine.keyboard.push(script.front());
-  script.pop_front();
-}
-
 platform::KeyPress ext(uint8_t scanCode) { return {0, scanCode}; }
 platform::KeyPress chr(uint8_t character) { return {character, 0}; }
 const platform::KeyPress up = ext(scanUp), down = ext(scanDown), left = ext(scanLeft), right = ext(scanRight),
@@ -62,6 +53,12 @@ std::string regionText(const platform::Machine& machine, int x0, int y0, int x1,
     for (int x = x0; x <= x1; ++x) row.push_back(static_cast<char>(machine.video.text[(start + y * 80 + x) * 2]));
     text += frontend::cp437ToUtf8(row) + "\n";
   }
+  return text;
+}
+
+std::string shotText(const testing_support::Shot& shot) {
+  std::string text;
+  for (int y = 0; y < 25; ++y) text += frontend::cp437ToUtf8(shot.row(y)) + "\n";
   return text;
 }
 
@@ -106,8 +103,8 @@ void DosPanelTest::show(std::string_view directory) {
 }
 
 void DosPanelTest::keys(std::initializer_list<platform::KeyPress> script) {
-  scripted.script.insert(scripted.script.end(), script.begin(), script.end());
-  while (!scripted.script.empty()) {
+  scripted.keys.insert(scripted.keys.end(), script.begin(), script.end());
+  while (!scripted.keys.empty()) {
     readKey();
     handleDosKey(panel);
     if (reloadPending) {

@@ -1,6 +1,6 @@
 #pragma once
-// One DOS panel over a temporary drive C:, driven by keys as the main loop drives it, with
-// a host that hands over one scripted key per wait and notes each message shown on row 0.
+// One DOS panel over a temporary drive C:, driven by keys as the main loop drives it through
+// the scripted host.
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -16,14 +16,6 @@
 
 namespace dospanel_test {
 
-class ScriptHost : public testing_support::TestHost {
- public:
-  void waitForKey(platform::Machine& machine) override;
-  std::deque<platform::KeyPress> script;
-  std::vector<std::string> messages;  // the text of each message line, trailing blanks cut
-  std::vector<std::string> screens;   // the whole screen at each wait, as UTF-8 lines
-};
-
 // Keys by name for the scripts.
 platform::KeyPress ext(uint8_t scanCode);
 platform::KeyPress chr(uint8_t character);
@@ -38,6 +30,8 @@ std::string bytesOf(size_t size, char fill = 'x');
 
 // The text of a screen region as UTF-8 lines, and its attributes as one letter a cell.
 std::string regionText(const platform::Machine& machine, int x0, int y0, int x1, int y1);
+// A screen the host took, as UTF-8 lines.
+std::string shotText(const testing_support::Shot& shot);
 std::string regionAttributes(const platform::Machine& machine, int x0, int y0, int x1, int y1,
                              const std::map<uint8_t, char>& legend);
 
@@ -45,7 +39,7 @@ class DosPanelTest : public testing_support::MachineTest {
  protected:
   DosPanelTest();
 
-  ScriptHost scripted;
+  testing_support::ScriptedHost scripted;
   Panel panel{0, 1, 40, 23};
 
   void put(std::string_view relative, std::string_view bytes);

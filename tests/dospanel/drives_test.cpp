@@ -28,7 +28,7 @@ class DrivesTest : public DosPanelTest {
     return 0;
   }
   bool choose(std::initializer_list<platform::KeyPress> script) {
-    scripted.script.assign(script.begin(), script.end());
+    scripted.keys.assign(script.begin(), script.end());
     return chooseDrive(panel);
   }
 };
@@ -69,8 +69,8 @@ TEST_F(DrivesTest, MenuOfThreeDrivesAndItsKeys) {
     int line;
   } moves[] = {{{}, 1}, {{right}, 3}, {{right, left}, 1}, {{up}, 1}, {{down}, 2}, {{down, down, down}, 3}};
   for (auto& m : moves) {
-    scripted.script.assign(m.keys.begin(), m.keys.end());
-    scripted.script.push_back(esc);
+    scripted.keys.assign(m.keys.begin(), m.keys.end());
+    scripted.keys.push_back(esc);
     EXPECT_FALSE(chooseDrive(panel));
     // The screen at the wait for Esc, the last key.
     EXPECT_EQ(highlightedLine(3), m.line);
@@ -112,7 +112,7 @@ TEST_F(DrivesTest, LongDriveListsScrollInsideTheScreen) {
   // Down past the last line scrolls the list by one line.
   std::vector<platform::KeyPress> script(19, down);
   script.push_back(esc);
-  scripted.script.assign(script.begin(), script.end());
+  scripted.keys.assign(script.begin(), script.end());
   chooseDrive(panel);
   EXPECT_EQ(regionText(machine, 4, 5, 6, 5), "B: \n");
   EXPECT_EQ(regionText(machine, 4, 23, 6, 23), "T: \n");

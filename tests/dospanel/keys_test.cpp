@@ -60,7 +60,7 @@ TEST_F(KeysTest, MovementKeysKeepTheCursorOnThePage) {
     setRows(c.rows);
     panel.dosCursor = c.cursor;
     panel.dosTop = c.top;
-    scripted.script.assign(c.keys.begin(), c.keys.end());
+    scripted.keys.assign(c.keys.begin(), c.keys.end());
     keys({});
     EXPECT_EQ(panel.dosCursor, c.cursorAfter) << c.rows << " rows, cursor " << c.cursor << ", top " << c.top;
     EXPECT_EQ(panel.dosTop, c.topAfter) << c.rows << " rows, cursor " << c.cursor << ", top " << c.top;

@@ -42,7 +42,7 @@ TEST_F(NewImageTest, EnterInAnEmptyDirectoryMakesAnEmptyImage) {
   EXPECT_EQ(listing(), (Rows{".. 0 0", "IMAGETRD.TRD 1 0"}));
 
   // The box as it waited for the name.
-  const std::string& screen = scripted.screens.at(1);
+  const std::string screen = shotText(scripted.shots.at(1));
   auto line = [&](int y) {
     size_t start = 0;
     for (int k = 0; k < y; ++k) start = screen.find('\n', start) + 1;
@@ -62,7 +62,7 @@ TEST_F(NewImageTest, TheNameFieldTakesLettersAndDigitsUpToEight) {
   script.push_back(up);  // its scan code types H
   for (char c : std::string("12345")) script.push_back(chr(static_cast<uint8_t>(c)));
   script.push_back(enter);
-  scripted.script.assign(script.begin(), script.end());
+  scripted.keys.assign(script.begin(), script.end());
   keys({});
   EXPECT_EQ(hostFiles("N"), (Rows{"GaH12345.TRD"}));
 }
@@ -99,7 +99,7 @@ TEST_F(NewImageTest, EachFileThatDoesNotFitGetsItsMessageAndTheRestAreTried) {
   for (int i = 0; i < 10; ++i) put("BIG/A" + std::to_string(i) + ".$C", hobetaBytes("big", 'C', 255));
   put("BIG/Z.$C", hobetaBytes("small", 'C', 1));
   show("BIG");
-  scripted.script = {chr('+'), f4, enter, esc};
+  scripted.keys = {chr('+'), f4, enter, esc};
   keys({});
   fs::path image = drive / "BIG" / "ImageTRD.TRD";
   EXPECT_EQ(scripted.messages, (Rows{"No free space in TRD file."}));
@@ -122,7 +122,7 @@ TEST_F(NewImageTest, AnExistingFileIsReplacedOnlyAfterYes) {
   keys({chr('+'), f4, enter, chr('n')});
   EXPECT_EQ(readFile(drive / "X" / "IMAGETRD.TRD"), "keep me");
   EXPECT_TRUE(scripted.messages.empty());
-  EXPECT_NE(scripted.screens.back().find("ImageTRD.TRD already exists. Replace it?"), std::string::npos);
+  EXPECT_NE(shotText(scripted.shots.back()).find("ImageTRD.TRD already exists. Replace it?"), std::string::npos);
 
   keys({chr('+'), f4, enter, chr('y')});
   EXPECT_EQ(fs::file_size(drive / "X" / "IMAGETRD.TRD"), 655360u);

@@ -125,7 +125,7 @@ TEST_F(ScanTest, RescanClampsTheCursorPlacesTheTopAndClearsMarks) {
 
 TEST_F(ScanTest, MoreThan2500RowsKeepTheFirstAndSayItOnce) {
   for (int i = 0; i < 2503; ++i) put("F" + std::to_string(10000 + i) + ".TAP", bytesOf(18));
-  scripted.script = {esc};  // closes the message
+  scripted.keys = {esc};  // closes the message
   show("");
   show("");  // a second scan before the screen is shown again says nothing more
   EXPECT_TRUE(scripted.messages.empty());
@@ -134,7 +134,7 @@ TEST_F(ScanTest, MoreThan2500RowsKeepTheFirstAndSayItOnce) {
   EXPECT_EQ(listing().back(), "F12499.TAP 3 0");
   tellIfListCut();
   tellIfListCut();
-  EXPECT_TRUE(scripted.script.empty());
+  EXPECT_TRUE(scripted.keys.empty());
   EXPECT_EQ(scripted.messages, (Rows{"More than 2500 files here: only the first 2500 are listed."}));
 
   // Exactly 2,500 fit without a word.

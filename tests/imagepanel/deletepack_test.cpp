@@ -120,7 +120,7 @@ TEST_F(DeletePackTest, APackThatFailsSaysSoAndLeavesTheImage) {
   platform::dos::FaultPlan plan;
   plan.failAfterBytes = 0;  // nothing can be written: the temporary image cannot be made
   machine.dos.setFaultPlan(plan);
-  recorder.reply(" ");
+  recorder.type(" ");
   extendedKey(right, scanF6);
   machine.dos.clearFaultPlan();
   EXPECT_EQ(recorder.messages, std::vector<std::string>{std::string(packFailedMessage)});
@@ -132,7 +132,7 @@ TEST_F(DeletePackTest, APackThatFailsSaysSoAndLeavesTheImage) {
   showDirectory(left, "IMG");
   left.dosCursor = rowOf(left, "X.TRD");
   machine.dos.setFaultPlan(plan);
-  recorder.reply(" ");
+  recorder.type(" ");
   packDosRow(left);
   machine.dos.clearFaultPlan();
   EXPECT_EQ(recorder.messages, std::vector<std::string>{std::string(packFailedMessage)});

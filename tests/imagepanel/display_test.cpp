@@ -123,7 +123,7 @@ TEST_F(DisplayTest, ADirectoryUnderTheCursorIsReportedAndTheRowsStillDrawn) {
   put("IMG/ONE.TRD", imageBytes({{"one", 'B', 1, 1, 1}}));
   open(right, "IMG", "ONE.TRD");
   right.dosCursor = rowOf(right, "...");
-  recorder.reply(" ");
+  recorder.type(" ");
   drawImagePanel(right);
   EXPECT_EQ(recorder.messages, std::vector<std::string>{"Some crack is BAD  B*D <- It`s smail."});
   EXPECT_EQ(cells(right, 2, 1, 12), "one      B  ");

@@ -15,19 +15,6 @@ namespace imagepanel_test {
 
 namespace fs = std::filesystem;
 
-void MessageHost::waitForKey(platform::Machine& machine) {
-  videoModes.push_back(machine.video.mode());
-  if (machine.video.text[machine.video.displayStart() * 2 + 1] == messageColour)
-    messages.push_back(testing_support::messageRowText(machine));
-  if (replies.empty()) TestHost::waitForKey(machine);
-  machine.keyboard.push(replies.front());
-  replies.pop_front();
-}
-
-void MessageHost::reply(std::string_view keys) {
-  for (char c : keys) replies.push_back({static_cast<uint8_t>(c), static_cast<uint8_t>(c == 0x1B ? 0x01 : 0)});
-}
-
 namespace {
 
 void putWord(std::string& bytes, size_t at, uint16_t value) {
@@ -143,8 +130,8 @@ void ImagePanelTest::extendedKey(Panel& panel, uint8_t scanCode) {
 }
 
 void ImagePanelTest::keyAnswered(Panel& panel, uint8_t character, uint8_t scanCode, std::string_view answers) {
-  recorder.replies.clear();
-  recorder.reply(answers);
+  recorder.keys.clear();
+  recorder.type(answers);
   if (character == 0)
     extendedKey(panel, scanCode);
   else

@@ -19,18 +19,6 @@ using testing_support::hobetaCheckValue;
 using testing_support::rowOf;
 using testing_support::showDirectory;
 
-// Answers each wait for a key with the next of its replies (none left: the program's
-// end, as headless), and records what waited: the message on row 0, the video mode.
-class MessageHost : public testing_support::TestHost {
- public:
-  void waitForKey(platform::Machine& machine) override;
-  // Characters; Esc (1Bh) comes with its scan code.
-  void reply(std::string_view keys);
-  std::deque<platform::KeyPress> replies;
-  std::vector<std::string> messages;
-  std::vector<uint8_t> videoModes;  // at every wait
-};
-
 // One file of an image as the test builds it.
 struct TestFile {
   std::string name;  // padded with blanks to 8; "\x01..." for a deleted file
@@ -63,7 +51,7 @@ class ImagePanelTest : public testing_support::MachineTest {
  protected:
   ImagePanelTest();
 
-  MessageHost recorder;
+  testing_support::ScriptedHost recorder;
   Panel left{0, 1, 40, 23};
   Panel right{40, 1, 40, 23};
 

@@ -192,7 +192,7 @@ TEST_F(KeysTest, ExtractFromOtherContainers) {
     right.dosCursor = rowOf(right, c.row);
     recorder.messages.clear();
     clearFlags();
-    recorder.reply(" ");
+    recorder.type(" ");
     extendedKey(right, scanF4);
     EXPECT_EQ(recorder.messages, c.messages);
     EXPECT_EQ(reloadPending, 0);

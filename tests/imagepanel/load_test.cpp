@@ -148,7 +148,7 @@ TEST_F(LoadTest, ContainersThatCannotBeReadAreReported) {
     recorder.messages.clear();
     right.mode = imageMode;
     right.imageCursor = 5;
-    recorder.reply(" ");
+    recorder.type(" ");
     loadImagePanel(right);
     fs::permissions(host("IMG") / c.file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
     EXPECT_EQ(recorder.messages, std::vector<std::string>{c.message});
@@ -182,7 +182,7 @@ TEST_F(LoadTest, EnterOnOtherRowsOfTheDosPanel) {
   EXPECT_TRUE(recorder.videoModes.empty());
 
   right.dosCursor = rowOf(right, "RO.SCR");
-  recorder.reply(" ");
+  recorder.type(" ");
   openFileRow(right);
   EXPECT_EQ(recorder.messages, std::vector<std::string>{"Read file falure."});
   EXPECT_EQ(recorder.videoModes, std::vector<uint8_t>{0x03});
@@ -191,7 +191,7 @@ TEST_F(LoadTest, EnterOnOtherRowsOfTheDosPanel) {
   // A bitmap-only screen opens the picture viewer, which Esc closes.
   recorder.videoModes.clear();
   right.dosCursor = rowOf(right, "PIC.SCR");
-  recorder.reply("\x1B");
+  recorder.type("\x1B");
   openFileRow(right);
   EXPECT_EQ(recorder.videoModes, std::vector<uint8_t>{0x13});
   EXPECT_EQ(int{right.loadedFile.header.length}, 6144);
@@ -279,7 +279,7 @@ TEST_F(LoadTest, AContainerThatHasGoneTakesThePanelBackToItsDirectory) {
     redrawPending = 0;
     recorder.messages.clear();
     c.change(host("IMG"));
-    recorder.reply(" ");
+    recorder.type(" ");
     rescan(right);
     EXPECT_EQ(right.mode, dosMode);
     EXPECT_EQ(keyBarText, dosKeyBarText);

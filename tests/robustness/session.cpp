@@ -11,7 +11,6 @@
 #include <stdexcept>
 
 #include "frontend/headless/keyscript.h"
-#include "screen/colours.h"
 #include "shell/program.h"
 #include "support/testmachine.h"
 
@@ -95,12 +94,13 @@ constexpr platform::KeyPress dismissKey{'x', 0};
 // A program that waits this often is not going to reach the end of its keys.
 constexpr int mostWaits = 200000;
 
-std::string keyName(platform::KeyPress key) {
+std::string keyName(const testing_support::ScriptedKey& key) {
+  if (key.ctrlBreak) return "Ctrl+Break";
   char text[16];
-  if (key.character != 0)
-    std::snprintf(text, sizeof text, "key=0x%02X", key.character);
+  if (key.press.character != 0)
+    std::snprintf(text, sizeof text, "key=0x%02X", key.press.character);
   else
-    std::snprintf(text, sizeof text, "scan=0x%02X", key.scanCode);
+    std::snprintf(text, sizeof text, "scan=0x%02X", key.press.scanCode);
   return text;
 }
 
@@ -112,63 +112,31 @@ std::string trimmedMessage(std::string row) {
 
 }  // namespace
 
-class SessionHost : public platform::Host {
- public:
-  explicit SessionHost(std::string_view script) {
-    frontend::KeyScript parsed = frontend::parseKeyScript(script);
-    if (!parsed.error.empty()) throw std::invalid_argument("key script: " + parsed.error);
-    for (const frontend::ScriptKey& key : parsed.keys) keys_.push_back(key.press);
-  }
-
-  void waitForKey(platform::Machine& machine) override {
-    if (++waits_ > mostWaits) throw ProgramExit{-2};
-    if (messageWaiting(machine)) {
-      session.messages.push_back(trimmedMessage(row0(machine)));
-      give(machine, dismissKey);
-      return;
-    }
-    if (next_ == keys_.size()) throw ProgramExit{3};
-    give(machine, keys_[next_++]);
-  }
-  void sleep(platform::Machine&, unsigned) override {}
-  [[noreturn]] void terminate(platform::Machine&, int exitCode) override { throw ProgramExit{exitCode}; }
-
-  Session session;
-
- private:
-  static int cellOffset(const platform::Machine& machine, int x) { return (machine.video.displayStart() + x) * 2; }
-  static bool messageWaiting(const platform::Machine& machine) {
-    return machine.video.mode() == 3 && machine.video.text[cellOffset(machine, 0) + 1] == messageColour;
-  }
-  static std::string row0(const platform::Machine& machine) {
-    std::string row;
-    for (int x = 0; x < platform::screenColumns; ++x) row.push_back(static_cast<char>(machine.video.text[cellOffset(machine, x)]));
-    return row;
-  }
-  void give(platform::Machine& machine, platform::KeyPress key) {
-    machine.keyboard.push(key);
-    if (!session.keys.empty()) session.keys += ' ';
-    session.keys += keyName(key);
-  }
-
-  std::vector<platform::KeyPress> keys_;
-  size_t next_ = 0;
-  int waits_ = 0;
-};
-
 Session runKeysWith(platform::Machine& machine, std::string_view keys, void (*body)(void*), void* context) {
-  SessionHost host(keys);
+  frontend::KeyScript parsed = frontend::parseKeyScript(keys);
+  if (!parsed.error.empty()) throw std::invalid_argument("key script: " + parsed.error);
+  testing_support::ScriptedHost host;
+  host.keys.assign(parsed.keys.begin(), parsed.keys.end());
+  host.messageAnswer = dismissKey;
+  host.mostWaits = mostWaits;
+  host.keepsShots = false;
   platform::Host* previous = machine.host;
   machine.host = &host;
   machine.keyboard.clear();
+  Session session;
   try {
     body(context);
-    host.session.returned = true;
+    session.returned = true;
   } catch (const ProgramExit& exit) {
-    host.session.exitCode = exit.code;
+    session.exitCode = exit.code;
   }
   machine.host = previous;
-  return host.session;
+  session.messages = host.messages;
+  for (const testing_support::ScriptedKey& key : host.given) {
+    if (!session.keys.empty()) session.keys += ' ';
+    session.keys += keyName(key);
+  }
+  return session;
 }
 
 Session runProgram(platform::Machine& machine, std::string_view keys) {

@@ -6,20 +6,20 @@
 
 #include "screen/colours.h"
 #include "screen/keys.h"
-#include "screen/scriptedhost.h"
+#include "support/testmachine.h"
 
 namespace {
 
 using testing_support::extended;
 using testing_support::key;
-using testing_support::ScriptedTest;
-using testing_support::ScriptKey;
+using testing_support::MachineTest;
+using testing_support::ScriptedKey;
 
-class DialogsTest : public ScriptedTest {
+class DialogsTest : public MachineTest {
  protected:
   DialogsTest() { confirmAnswer = 0; }
-  uint8_t ask(std::vector<ScriptKey> keys) {
-    script.keys.assign(keys.begin(), keys.end());
+  uint8_t ask(std::vector<ScriptedKey> keys) {
+    host.keys.assign(keys.begin(), keys.end());
     return confirm("You realy Delete file(s)?");
   }
 };
@@ -38,14 +38,14 @@ TEST_F(DialogsTest, TitleLineAndKeyBar) {
 // Any key closes the message and stays in the key state; the title line comes back.
 TEST_F(DialogsTest, MessageWaitsForAnyKey) {
   drawTitleLine();
-  const ScriptKey closers[] = {key(keyEsc), key(keyEnter), extended(scanF10), key('q')};
-  for (const ScriptKey& closer : closers) {
-    script.shots.clear();
-    script.keys = {closer};
+  const ScriptedKey closers[] = {key(keyEsc), key(keyEnter), extended(scanF10), key('q')};
+  for (const ScriptedKey& closer : closers) {
+    host.shots.clear();
+    host.keys = {closer};
     showMessage("Read file falure.");
-    ASSERT_EQ(script.shots.size(), 1u);
-    EXPECT_EQ(script.shots[0].row(0).substr(0, 19), " Read file falure. ");
-    for (int x = 0; x < 80; ++x) EXPECT_EQ(script.shots[0].attribute(x, 0), messageColour);
+    ASSERT_EQ(host.shots.size(), 1u);
+    EXPECT_EQ(host.shots[0].row(0).substr(0, 19), " Read file falure. ");
+    for (int x = 0; x < 80; ++x) EXPECT_EQ(host.shots[0].attribute(x, 0), messageColour);
     EXPECT_EQ(lastKeyExtended, closer.press.character == 0 ? 1 : 0);
     EXPECT_EQ(lastKeyCode, closer.press.character == 0 ? closer.press.scanCode : closer.press.character);
     EXPECT_EQ(screenRow(0).substr(0, 13), " Velmora 1.1 ");
@@ -57,7 +57,7 @@ TEST_F(DialogsTest, ConfirmAnswers) {
   struct Case {
     const char* name;
     uint8_t startAnswer;
-    std::vector<ScriptKey> keys;
+    std::vector<ScriptedKey> keys;
     uint8_t answer;
     uint8_t lastKey;
   };
@@ -85,16 +85,16 @@ TEST_F(DialogsTest, ConfirmAnswers) {
 
 TEST_F(DialogsTest, NextBoxOpensOnTheLastAnswer) {
   ASSERT_EQ(ask({key('y')}), 1);
-  script.shots.clear();
+  host.shots.clear();
   EXPECT_EQ(ask({key(keyEnter)}), 1);
-  EXPECT_EQ(script.shots[0].attribute(36, 9), confirmFocusColour);
-  EXPECT_EQ(script.shots[0].attribute(41, 9), confirmButtonColour);
+  EXPECT_EQ(host.shots[0].attribute(36, 9), confirmFocusColour);
+  EXPECT_EQ(host.shots[0].attribute(41, 9), confirmButtonColour);
 }
 
 TEST_F(DialogsTest, ConfirmBoxLayout) {
   ask({extended(scanLeft), key(keyEsc)});
-  ASSERT_EQ(script.shots.size(), 2u);
-  const auto& first = script.shots[0];
+  ASSERT_EQ(host.shots.size(), 2u);
+  const auto& first = host.shots[0];
   EXPECT_EQ(first.row(7).substr(26, 29), "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD Confirm \xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB");
   EXPECT_EQ(first.row(8).substr(26, 29), "\xBA You realy Delete file(s)? \xBA");
   EXPECT_EQ(first.row(9).substr(26, 29), "\xBA          Yes  No          \xBA");
@@ -108,8 +108,8 @@ TEST_F(DialogsTest, ConfirmBoxLayout) {
   // No has the focus at first; after Left, Yes has it.
   EXPECT_EQ(first.attribute(36, 9), confirmButtonColour);
   EXPECT_EQ(first.attribute(41, 9), confirmFocusColour);
-  EXPECT_EQ(script.shots[1].attribute(36, 9), confirmFocusColour);
-  EXPECT_EQ(script.shots[1].attribute(44, 9), confirmButtonColour);
+  EXPECT_EQ(host.shots[1].attribute(36, 9), confirmFocusColour);
+  EXPECT_EQ(host.shots[1].attribute(44, 9), confirmButtonColour);
 }
 
 }  // namespace

@@ -2,18 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "screen/scriptedhost.h"
+#include "support/testmachine.h"
 
 namespace {
 
-using testing_support::ScriptedTest;
+using testing_support::MachineTest;
 
-class KeysTest : public ScriptedTest {};
+class KeysTest : public MachineTest {};
 
 TEST_F(KeysTest, ExtendedKeysGiveTheirScanCode) {
   struct Case {
     const char* name;
-    testing_support::ScriptKey press;
+    testing_support::ScriptedKey press;
     uint8_t extended, code;
   };
   const Case cases[] = {
@@ -23,7 +23,7 @@ TEST_F(KeysTest, ExtendedKeysGiveTheirScanCode) {
       {"Alt+X", testing_support::extended(0x2D), 1, 0x2D},
       {"K", testing_support::key('K'), 0, 0x4B},
   };
-  for (const Case& c : cases) script.keys.push_back(c.press);
+  for (const Case& c : cases) host.keys.push_back(c.press);
   for (const Case& c : cases) {
     readKey();
     EXPECT_EQ(lastKeyExtended, c.extended) << c.name;
@@ -37,12 +37,12 @@ TEST_F(KeysTest, CtrlBreakEndsTheProgram) {
   for (bool beforeTheRead : {true, false}) {
     SCOPED_TRACE(beforeTheRead);
     machine.keyboard.clear();
-    script.keys.clear();
+    host.keys.clear();
     if (beforeTheRead) {
       machine.keyboard.pressBreak();
-      script.keys.push_back(testing_support::key('a'));
+      host.keys.push_back(testing_support::key('a'));
     } else {
-      script.keys.push_back(testing_support::ctrlBreak());
+      host.keys.push_back(testing_support::ctrlBreak());
     }
     EXPECT_EQ(runUntilExit([] { readKey(); }), 255);
     ASSERT_EQ(machine.exitText().size(), 1u);

@@ -4,13 +4,13 @@
 
 #include <vector>
 
-#include "screen/scriptedhost.h"
+#include "support/testmachine.h"
 
 namespace {
 
-using testing_support::ScriptedTest;
+using testing_support::MachineTest;
 
-class TextScreenTest : public ScriptedTest {
+class TextScreenTest : public MachineTest {
  protected:
   uint8_t charAt(int cell) const { return machine.video.text[cell * 2]; }
   uint8_t attrAt(int cell) const { return machine.video.text[cell * 2 + 1]; }
@@ -93,19 +93,19 @@ TEST_F(TextScreenTest, FadeOutDimsAndFadeInRestoresEveryComponent) {
 
   fadeOut();
   for (int i = 0; i < 768; ++i) ASSERT_EQ(component(i), (i * 7) % 64 % 10) << i;
-  EXPECT_EQ(script.sleeps, 10u);
-  EXPECT_EQ(script.elapsedMs, 500u);
+  EXPECT_EQ(host.sleeps, 10u);
+  EXPECT_EQ(host.elapsedMs, 500u);
 
   fadeIn();
   for (int i = 0; i < 768; ++i) ASSERT_EQ(component(i), (i * 7) % 64) << i;
-  EXPECT_EQ(script.sleeps, 20u);
+  EXPECT_EQ(host.sleeps, 20u);
 }
 
 TEST_F(TextScreenTest, FadesPassThroughTenLevels) {
   machine.outPort(platform::dacWriteIndexPort, 0);
   machine.outPort(platform::dacDataPort, 63);
   std::vector<int> levels;
-  script.onSleep = [&] { levels.push_back(machine.video.dacEntry(0).r); };
+  host.onSleep = [&] { levels.push_back(machine.video.dacEntry(0).r); };
   fadeOut();
   fadeIn();
   EXPECT_EQ(levels, (std::vector<int>{57, 51, 45, 39, 33, 27, 21, 15, 9, 3, 9, 15, 21, 27, 33, 39, 45, 51, 57, 63}));
@@ -117,11 +117,11 @@ TEST_F(TextScreenTest, DisplayStartAndRolls) {
 
   rollUp();
   EXPECT_EQ(machine.video.displayStart(), 25 * 80);
-  EXPECT_EQ(script.sleeps, 26u);
-  EXPECT_EQ(script.elapsedMs, 26u * 25);
+  EXPECT_EQ(host.sleeps, 26u);
+  EXPECT_EQ(host.elapsedMs, 26u * 25);
   rollDown();
   EXPECT_EQ(machine.video.displayStart(), 0);
-  EXPECT_EQ(script.sleeps, 52u);
+  EXPECT_EQ(host.sleeps, 52u);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "doslist/scan.h"
 #include "doslist/sort.h"
 #include "screen/keys.h"
-#include "screen/scriptedhost.h"
+#include "support/testmachine.h"
 #include "panel/panel.h"
 
 namespace {
@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::key;
 
-class GlobalKeysTest : public testing_support::ScriptedTest {
+class GlobalKeysTest : public testing_support::MachineTest {
  protected:
   GlobalKeysTest() {
     // In search order the image comes first; sorted, the directories do.
@@ -63,17 +63,17 @@ TEST_F(GlobalKeysTest, DriveChangeOnlyInDosMode) {
     ASSERT_EQ(firstRow(c.panel), "ZDIR.");
 
     c.panel.mode = imageMode;
-    script.shots.clear();
+    host.shots.clear();
     press(1, c.scan);
     handleGlobalKey(left, right);
-    EXPECT_TRUE(script.shots.empty());  // no menu waited for a key
+    EXPECT_TRUE(host.shots.empty());  // no menu waited for a key
     EXPECT_EQ(firstRow(c.panel), "ZDIR.");
 
     c.panel.mode = dosMode;
-    script.keys = {key(keyEsc)};
+    host.keys = {key(keyEsc)};
     press(1, c.scan);
     handleGlobalKey(left, right);
-    EXPECT_EQ(script.shots.size(), 1u);
+    EXPECT_EQ(host.shots.size(), 1u);
     EXPECT_EQ(firstRow(c.panel), "A.TRD");
   }
 }

@@ -8,7 +8,7 @@
 
 #include "screen/colours.h"
 #include "screen/keys.h"
-#include "screen/scriptedhost.h"
+#include "support/testmachine.h"
 
 namespace {
 
@@ -18,11 +18,11 @@ using testing_support::Shot;
 
 constexpr std::string_view dosKeyBar = " F1 Help\xB3" "F4 New TRD\xB3" "F5 Copy\xB3" "F6 Move\xB3" "F8 Delete\xB3" "F10 Exit";
 
-class ProgramTest : public testing_support::ScriptedTest {
+class ProgramTest : public testing_support::MachineTest {
  protected:
-  int run(std::vector<testing_support::ScriptKey> keys) {
-    script.keys.assign(keys.begin(), keys.end());
-    script.shots.clear();
+  int run(std::vector<testing_support::ScriptedKey> keys) {
+    host.keys.assign(keys.begin(), keys.end());
+    host.shots.clear();
     return runUntilExit([] { ::runVelmora(); });
   }
   static bool rowIn(const Shot& shot, int y, uint8_t attribute) {
@@ -34,8 +34,8 @@ class ProgramTest : public testing_support::ScriptedTest {
 
 TEST_F(ProgramTest, FirstScreenAfterTheFadeIn) {
   EXPECT_EQ(run({}), 3);
-  ASSERT_EQ(script.shots.size(), 1u);
-  const Shot& first = script.shots[0];
+  ASSERT_EQ(host.shots.size(), 1u);
+  const Shot& first = host.shots[0];
   EXPECT_EQ(first.row(0).substr(0, 13), " Velmora 1.1 ");
   EXPECT_TRUE(rowIn(first, 0, titleLineColour));
   EXPECT_EQ(first.row(24).substr(0, dosKeyBar.size() + 1), std::string(dosKeyBar) + " ");
@@ -44,13 +44,13 @@ TEST_F(ProgramTest, FirstScreenAfterTheFadeIn) {
   platform::Rgb white = machine.video.dacEntry(platform::Video::textColourDacIndex(15));
   EXPECT_EQ(white.r + white.g + white.b, 3 * 63);
   // Three fades of ten steps each.
-  EXPECT_EQ(script.sleeps, 40u);
+  EXPECT_EQ(host.sleeps, 40u);
 }
 
 TEST_F(ProgramTest, HelpBoxAndTheKeyThatClosesIt) {
   struct Case {
     const char* name;
-    testing_support::ScriptKey closer;
+    testing_support::ScriptedKey closer;
     int exitCode;
   };
   const Case cases[] = {
@@ -62,8 +62,8 @@ TEST_F(ProgramTest, HelpBoxAndTheKeyThatClosesIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(run({extended(scanF1), c.closer}), c.exitCode);
-    ASSERT_GE(script.shots.size(), 2u);
-    const Shot& help = script.shots[1];
+    ASSERT_GE(host.shots.size(), 2u);
+    const Shot& help = host.shots[1];
     for (int y = 1; y <= 23; ++y)
       for (int x = 0; x < 80; ++x) {
         uint8_t expected = y == 1 && x >= 36 && x < 42   ? helpTitleColour
@@ -83,15 +83,15 @@ TEST_F(ProgramTest, HelpBoxAndTheKeyThatClosesIt) {
     EXPECT_TRUE(rowIn(help, 24, keyBarColour));
     if (c.exitCode == 3) {
       // The loop went on, and its next pass drew the panels again.
-      ASSERT_EQ(script.shots.size(), 3u);
-      EXPECT_EQ(script.shots[2].attribute(0, 1), panelColour);
+      ASSERT_EQ(host.shots.size(), 3u);
+      EXPECT_EQ(host.shots[2].attribute(0, 1), panelColour);
     }
   }
 }
 
 TEST_F(ProgramTest, ExitLeavesTheBannerAboveThePrompt) {
   EXPECT_EQ(run({extended(scanF10)}), 0);
-  const Shot& last = script.shots.back();
+  const Shot& last = host.shots.back();
   EXPECT_EQ(machine.video.displayStart(), 0);
   EXPECT_EQ(last.row(0).substr(0, 14), "  Velmora 1.1 ");
   EXPECT_EQ(last.row(3), std::string(80, ' '));
@@ -108,21 +108,21 @@ TEST_F(ProgramTest, CtrlBreakEndsAtOnceWithoutTheBanner) {
   ASSERT_EQ(machine.exitText().size(), 1u);
   EXPECT_EQ(machine.exitText()[0].characters, "^C");
   // No roll: the help box is still on the screen.
-  EXPECT_EQ(script.shots.back().row(2).substr(2, 18), "No help available.");
+  EXPECT_EQ(host.shots.back().row(2).substr(2, 18), "No help available.");
 }
 
 // The right panel has the focus at start; Tab moves it and back.
 TEST_F(ProgramTest, TabFlipsTheFocus) {
   testing_support::writeFile(drive / "game.trd", std::string(655360, '\0'));
   EXPECT_EQ(run({key(keyTab), key(keyTab)}), 3);
-  ASSERT_EQ(script.shots.size(), 3u);
+  ASSERT_EQ(host.shots.size(), 3u);
   // The cursor bar on the first row of each panel.
   const uint8_t bar = cursorKindColour[1];
   const uint8_t plain = kindColour[1];
   for (int i = 0; i < 3; ++i) {
     bool rightActive = i % 2 == 0;
-    EXPECT_EQ(script.shots[i].attribute(41, 3), rightActive ? bar : plain) << i;
-    EXPECT_EQ(script.shots[i].attribute(1, 3), rightActive ? plain : bar) << i;
+    EXPECT_EQ(host.shots[i].attribute(41, 3), rightActive ? bar : plain) << i;
+    EXPECT_EQ(host.shots[i].attribute(1, 3), rightActive ? plain : bar) << i;
   }
 }
 
@@ -133,9 +133,9 @@ TEST_F(ProgramTest, TheKeyThatClosesADialogActsInTheSamePass) {
   EXPECT_EQ(run({extended(scanF8), key('y'), extended(scanF10)}), 0);
 
   EXPECT_EQ(run({extended(scanF8), key('y'), key(keyTab)}), 3);
-  ASSERT_EQ(script.shots.size(), 4u);
-  EXPECT_EQ(script.shots[2].attribute(0, 0), messageColour);
-  const Shot& after = script.shots.back();
+  ASSERT_EQ(host.shots.size(), 4u);
+  EXPECT_EQ(host.shots[2].attribute(0, 0), messageColour);
+  const Shot& after = host.shots.back();
   EXPECT_EQ(after.attribute(1, 3), cursorKindColour[0]);
   EXPECT_EQ(after.attribute(41, 3), kindColour[0]);
 }

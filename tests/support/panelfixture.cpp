@@ -32,14 +32,6 @@ void selectImageRow(Panel& panel, uint16_t i) {
   panel.imageSelectedBytes += row.header.length;
 }
 
-std::string messageRowText(const platform::Machine& machine) {
-  std::string row;
-  int start = machine.video.displayStart();
-  for (int x = 1; x < platform::screenColumns; ++x) row.push_back(static_cast<char>(machine.video.text[(start + x) * 2]));
-  row.erase(row.find_last_not_of(' ') + 1);
-  return row;
-}
-
 std::string fileHeader(std::string_view name8, char type, uint16_t start, uint16_t length) {
   std::string header(name8.substr(0, 8));
   header.resize(8, ' ');

@@ -1,7 +1,6 @@
 #pragma once
 // What the panel fixtures share: a directory of C: shown as on entering it, rows found by
-// file name, image rows marked, the message on row 0 read back, file headers and Hobeta
-// check values built byte by byte.
+// file name, image rows marked, file headers and Hobeta check values built byte by byte.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,8 +16,6 @@ void showDirectory(Panel& panel, std::string_view directory);
 uint16_t rowOf(const Panel& panel, std::string_view fileName);
 // Marks image row i as the Ins key does (a marked row stays as it is).
 void selectImageRow(Panel& panel, uint16_t i);
-// The text of screen row 0 after its first column, trailing blanks cut.
-std::string messageRowText(const platform::Machine& machine);
 // The 13 header bytes of a file: name blank-padded (or cut) to 8, type, start, length.
 std::string fileHeader(std::string_view name8, char type, uint16_t start, uint16_t length);
 // The check value of a Hobeta header's first 15 bytes.

@@ -14,15 +14,6 @@ namespace testing_support {
 
 namespace fs = std::filesystem;
 
-void TestHost::waitForKey(platform::Machine& machine) {
-  ++keyWaits;
-  if (!machine.keyboard.hasKey() && !machine.keyboard.breakPending()) throw ProgramExit{3};
-}
-
-void TestHost::sleep(platform::Machine&, unsigned ms) { elapsedMs += ms; }
-
-void TestHost::terminate(platform::Machine&, int exitCode) { throw ProgramExit{exitCode}; }
-
 TempDir::TempDir() {
   static std::atomic<int> counter{0};
   std::ostringstream name;

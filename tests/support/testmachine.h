@@ -10,23 +10,9 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "support/scriptedhost.h"
 
 namespace testing_support {
-
-// Thrown by the test host where the program would end.
-struct ProgramExit {
-  int code;
-};
-
-// A host whose key queue runs dry into a ProgramExit of code 3, like the headless front end.
-class TestHost : public platform::Host {
- public:
-  void waitForKey(platform::Machine& machine) override;
-  void sleep(platform::Machine& machine, unsigned ms) override;
-  [[noreturn]] void terminate(platform::Machine& machine, int exitCode) override;
-  uint64_t elapsedMs = 0;
-  int keyWaits = 0;
-};
 
 // A fresh directory under the system temporary directory, removed afterwards.
 class TempDir {
@@ -43,15 +29,28 @@ class TempDir {
 };
 
 // GoogleTest fixture: a Machine with C: mounted on a temporary directory, which is also
-// the start-up directory. Keys are queued with press / type.
+// the start-up directory, and the scripted host. Keys go straight to the keyboard with
+// press / type, or to the host's script.
 class MachineTest : public ::testing::Test {
  protected:
   MachineTest();
   ~MachineTest() override;
 
   platform::Machine machine;
-  TestHost host;
+  ScriptedHost host;
   TempDir drive;
+
+  // Runs f until the program ends, and gives the exit code (3 when the keys run out; -1
+  // when f came back by itself).
+  template <typename F>
+  int runUntilExit(F f) {
+    try {
+      f();
+    } catch (const ProgramExit& exit) {
+      return exit.code;
+    }
+    return -1;
+  }
 
   void press(uint8_t character, uint8_t scanCode = 0);
   void pressExtended(uint8_t scanCode) { press(0, scanCode); }

@@ -15,13 +15,6 @@ namespace fs = std::filesystem;
 using testing_support::readFile;
 using testing_support::writeFile;
 
-void RecordingHost::waitForKey(platform::Machine& machine) {
-  messages.push_back(testing_support::messageRowText(machine));
-  // Answer the message; a program that keeps waiting runs dry and ends the test.
-  if (messages.size() < 1000) machine.keyboard.push({' ', 0x39});
-  TestHost::waitForKey(machine);
-}
-
 SpectrumFile spectrumFile(std::string_view name8, char type, uint16_t length, uint8_t sectors, uint8_t seed) {
   SpectrumFile file{fileHeader(name8, type, 32768, length), sectors, {}};
   for (int i = 0; i < sectors * 256; ++i) file.data.push_back(static_cast<char>(seed + i / 256 * 7 + i % 251));
@@ -86,7 +79,10 @@ std::vector<std::string> changedPaths(const Snapshot& before, const Snapshot& af
   return changed;
 }
 
-TransferTest::TransferTest() { machine.host = &recorder; }
+TransferTest::TransferTest() {
+  recorder.messageAnswer = platform::KeyPress{' ', 0x39};
+  machine.host = &recorder;
+}
 
 void TransferTest::makeImage(const fs::path& image, const std::vector<SpectrumFile>& files) {
   fs::create_directories(image.parent_path());

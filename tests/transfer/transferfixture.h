@@ -1,6 +1,5 @@
 #pragma once
-// Two panels over a temporary drive, a host that records each message shown on row 0,
-// and the means to build and read Spectrum files on the host side.
+// Two panels over a temporary drive, the scripted host answering every message, and the means to build and read Spectrum files on the host side.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -19,14 +18,6 @@ using testing_support::hobetaCheckValue;
 using testing_support::rowOf;
 using testing_support::selectImageRow;
 using testing_support::showDirectory;
-
-// Records the text of row 0 each time the program waits for a key (the message that
-// waits there) and answers with a key.
-class RecordingHost : public testing_support::TestHost {
- public:
-  void waitForKey(platform::Machine& machine) override;
-  std::vector<std::string> messages;
-};
 
 // One file of an image, or the file of a Hobeta file: its 13 header bytes, its sector
 // count and its sectors.
@@ -59,7 +50,8 @@ class TransferTest : public testing_support::MachineTest {
  protected:
   TransferTest();
 
-  RecordingHost recorder;
+  // Notes each message that waits on row 0 and answers it with Space.
+  testing_support::ScriptedHost recorder;
   Panel left{0, 1, 40, 23};
   Panel right{40, 1, 40, 23};
 
