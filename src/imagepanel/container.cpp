@@ -1,6 +1,5 @@
 #include "imagepanel/container.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>

@@ -185,7 +185,11 @@ TEST_F(NewImageTest, AnImageThatCannotBeCreatedIsToldAndEachMarkedFileStillTried
       // The old image could take the files, but it is not the new image the user asked for.
       {"no free temporary name beside it",
        [](const fs::path& dir) {
-         testing_support::writeFile(dir / "IMAGETRD.TRD", imageBytes(0));
+         std::string roomy = imageBytes(0);
+         roomy[2048 + 226] = 1;                                  // first free: track 1, sector 0
+         roomy[2048 + 229] = static_cast<char>(2544 & 0xFF);  // free sectors
+         roomy[2048 + 230] = static_cast<char>(2544 >> 8);
+         testing_support::writeFile(dir / "IMAGETRD.TRD", roomy);
          for (int n = 0; n < 100; ++n) {
            char name[16];
            std::snprintf(name, sizeof name, "Velmora!.$%02d", n);
