@@ -72,8 +72,9 @@ bool fileExists(const std::string& path) {
 }
 
 // Each marked file, with the message of its result. writable is false when the image
-// could not be made but a file of its name is there: that file is not the new image and
-// stays as it was, so each file the image would have taken finds it cannot be opened.
+// could not be made but an older file of its name is there: that file is not the new
+// image and stays as it was, and each file gets the result the adders give when there is
+// no image to go into, no free space.
 void addMarkedFiles(Panel& panel, const std::string& image, bool writable) {
   takeMarkedDosRows(panel, [&](uint16_t i) {
     uint8_t kind = panel.dosRow(i).kind;
