@@ -37,7 +37,8 @@ void clearImageSelection(Panel& panel) {
   panel.imageSelectedBytes = 0;
 }
 
-uint64_t shownSelectionBytes(uint64_t bytes) {
-  constexpr uint64_t largestShown = 9'999'999'999;
-  return bytes < largestShown ? bytes : largestShown;
+uint64_t shownSelectionBytes(uint64_t bytes, int digits) {
+  uint64_t largest = 0;
+  for (int i = 0; i < digits && largest < bytes; ++i) largest = largest * 10 + 9;
+  return bytes < largest ? bytes : largest;
 }

@@ -55,7 +55,7 @@ void forEachChosenImageRow(Panel& panel, Handle handle) {
     handle(panel.imageCursor);
 }
 
-// The byte total as the selection line shows it: exact up to 9,999,999,999, the ten
-// digits the line has room for, and that figure for any larger total (saturation), so
-// that it never wraps round or goes negative.
-uint64_t shownSelectionBytes(uint64_t bytes);
+// The byte total as a line with room for that many digits shows it: exact when it fits,
+// else the largest figure of that many digits (saturation), so that it never wraps round,
+// goes negative or runs over what follows it.
+uint64_t shownSelectionBytes(uint64_t bytes, int digits);

@@ -47,7 +47,7 @@ class SelectionTest : public testing_support::MachineTest {
   }
 };
 
-TEST_F(SelectionTest, LargeTotalsAreShownWhole) {
+TEST_F(SelectionTest, LargeTotalsAreShownExactlyOrAsTheLargestFigureThatFits) {
   constexpr int32_t largest = 2'147'483'647;  // what DOS reports for any larger file
   struct Case {
     std::vector<int32_t> sizes;
@@ -55,9 +55,12 @@ TEST_F(SelectionTest, LargeTotalsAreShownWhole) {
   } cases[] = {
       {{2'000'000'000, 2'000'000'000}, "4000000000 bytes in 2 selected files"},
       {{largest, largest}, "4294967294 bytes in 2 selected files"},
-      {{largest, largest, largest, largest}, "8589934588 bytes in 4 selected files"},
-      // More than ten digits hold: the line stops at its largest figure.
-      {{largest, largest, largest, largest, largest}, "9999999999 bytes in 5 selected files"},
+      {{largest, largest, largest, largest, largest}, "10737418235 bytes in 5 selected files"},
+      {std::vector<int32_t>(12, largest), "25769803764 bytes in 12 selected files"},
+      // Wider than the frame holds: the total stops at the largest figure that fits.
+      {std::vector<int32_t>(999, 1'000'000'000), "9999999999 bytes in 999 selected files"},
+      {std::vector<int32_t>(1000, 1'000'000'000), "999999999 bytes in 1000 selected files"},
+      {std::vector<int32_t>(2500, largest), "999999999 bytes in 2500 selected files"},
   };
   for (const Case& c : cases) {
     markRows(c.sizes);
