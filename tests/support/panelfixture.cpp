@@ -4,6 +4,7 @@
 
 #include "doslist/scan.h"
 #include "doslist/sort.h"
+#include "panel/selection.h"
 
 namespace testing_support {
 
@@ -24,13 +25,7 @@ uint16_t rowOf(const Panel& panel, std::string_view fileName) {
   return 0;
 }
 
-void selectImageRow(Panel& panel, uint16_t i) {
-  ImageEntry& row = panel.imageRow(i);
-  if (row.selected) return;
-  row.selected = 1;
-  panel.imageSelectedCount += 1;
-  panel.imageSelectedBytes += row.header.length;
-}
+void selectImageRow(Panel& panel, uint16_t i) { setImageMark(panel, i, true); }
 
 std::string fileHeader(std::string_view name8, char type, uint16_t start, uint16_t length) {
   std::string header(name8.substr(0, 8));
