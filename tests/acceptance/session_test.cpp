@@ -44,7 +44,7 @@ class Session : public ::testing::TestWithParam<TerminalKind> {
 TEST_P(Session, AUsersSessionEndToEnd) {
   VelmoraPane pane(drive, temp / "state", GetParam());
   const std::string disk2 = readFile(fixtures / "trd/disk2.trd");
-  const std::vector<CatalogueRecord> disk2Files = catalogue(disk2);
+  const std::vector<CatalogueRecord> disk2Files = catalogueOf(disk2);
   ASSERT_EQ(disk2Files.size(), 63u);
 
   // Start: both panels on C:\.
@@ -271,7 +271,7 @@ TEST_P(Session, AUsersSessionEndToEnd) {
   std::string image = readFile(imagePath);
   ASSERT_EQ(image.size(), 655360u);
   EXPECT_EQ(image.substr(8 * 256 + 245, 8), "Velmora ");
-  std::vector<CatalogueRecord> files = catalogue(image);
+  std::vector<CatalogueRecord> files = catalogueOf(image);
   struct Expected {
     std::string header;
     std::string data;

@@ -6,22 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "support/zximages.h"
+
 namespace acceptance {
 
-struct CatalogueRecord {
-  std::string header;  // the 13 bytes: name, type, start, length
-  int sectorCount = 0;
-  int firstSector = 0;
-  int firstTrack = 0;
-  bool deleted() const { return !header.empty() && header[0] == '\x01'; }
-};
-
-// The records of an image's catalogue up to its end marker.
-std::vector<CatalogueRecord> catalogue(const std::string& image);
-// The record's sectorCount sectors as they lie in the image.
-std::string recordData(const std::string& image, const CatalogueRecord& record);
-int diskInfoByte(const std::string& image, int offset);
-int diskInfoWord(const std::string& image, int offset);
+// The catalogue reader every suite shares.
+using testing_support::CatalogueRecord;
+using testing_support::catalogueOf;
+using testing_support::diskInfoByte;
+using testing_support::diskInfoWord;
+using testing_support::recordData;
 
 // True when the 17-byte header's stored check value is the published Hobeta value:
 // the sum over bytes 0..14 of 257 * byte + its offset, modulo 65,536.

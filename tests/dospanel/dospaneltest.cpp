@@ -10,6 +10,7 @@
 #include "screen/colours.h"
 #include "screen/keys.h"
 #include "support/panelfixture.h"
+#include "support/zximages.h"
 #include "panel/flags.h"
 #include "panel/selection.h"
 
@@ -26,14 +27,10 @@ const platform::KeyPress up = ext(scanUp), down = ext(scanDown), left = ext(scan
                          space = chr(keySpace);
 
 std::string hobetaBytes(std::string_view name8, char type, uint8_t sectors) {
-  std::string bytes = testing_support::fileHeader(name8, type, 32768, static_cast<uint16_t>(sectors * 256));
-  bytes.push_back(0);
-  bytes.push_back(static_cast<char>(sectors));
-  uint16_t check = testing_support::hobetaCheckValue(bytes);
-  bytes.push_back(static_cast<char>(check & 0xFF));
-  bytes.push_back(static_cast<char>(check >> 8));
-  for (int i = 0; i < sectors * 256; ++i) bytes.push_back(static_cast<char>(i * 7));
-  return bytes;
+  std::string data;
+  for (int i = 0; i < sectors * 256; ++i) data.push_back(static_cast<char>(i * 7));
+  return testing_support::hobetaOf(
+      {std::string(name8), type, 32768, static_cast<uint16_t>(sectors * 256), sectors, data});
 }
 
 std::string imageBytes(uint8_t fileCount) {

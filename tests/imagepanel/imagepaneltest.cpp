@@ -17,11 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void putWord(std::string& bytes, size_t at, uint16_t value) {
-  bytes[at] = static_cast<char>(value & 0xFF);
-  bytes[at + 1] = static_cast<char>(value >> 8);
-}
-
 char patternByte(size_t file, size_t i) { return static_cast<char>(file * 37 + i / 256 * 11 + i % 253); }
 
 }  // namespace
@@ -37,39 +32,15 @@ std::string fileData(const std::vector<TestFile>& files, size_t n) {
 }
 
 std::string imageBytes(const std::vector<TestFile>& files) {
-  std::string image(655360, 0);
-  unsigned next = 16;  // linear sector of the first free sector
-  int deleted = 0;
-  for (size_t n = 0; n < files.size(); ++n) {
-    std::string record = headerBytes(files[n]);
-    record.push_back(static_cast<char>(files[n].sectors));
-    record.push_back(static_cast<char>(next % 16));
-    record.push_back(static_cast<char>(next / 16));
-    image.replace(n * 16, 16, record);
-    image.replace(next * 256, files[n].sectors * size_t{256}, fileData(files, n));
-    next += files[n].sectors;
-    if (files[n].name[0] == '\x01') ++deleted;
-  }
-  const size_t info = 2048;
-  image[info + 225] = static_cast<char>(next % 16);
-  image[info + 226] = static_cast<char>(next / 16);
-  image[info + 227] = 0x16;
-  image[info + 228] = static_cast<char>(files.size());
-  putWord(image, info + 229, static_cast<uint16_t>(2560 - next));
-  image[info + 231] = 0x10;
-  image[info + 244] = static_cast<char>(deleted);
-  image.replace(info + 245, 8, "testdisk");
-  return image;
+  std::vector<testing_support::ZxFile> zxFiles;
+  for (size_t n = 0; n < files.size(); ++n)
+    zxFiles.push_back({files[n].name, files[n].type, files[n].start, files[n].length, files[n].sectors, fileData(files, n)});
+  return testing_support::imageOf(zxFiles);
 }
 
 std::string hobetaBytes(const TestFile& file, std::string_view data) {
-  std::string bytes = headerBytes(file);
-  bytes.push_back(0);
-  bytes.push_back(static_cast<char>(file.sectors));
-  uint16_t check = hobetaCheckValue(bytes);
-  bytes.push_back(static_cast<char>(check & 0xFF));
-  bytes.push_back(static_cast<char>(check >> 8));
-  return bytes + std::string(data);
+  // The sectors as given, whole or not.
+  return testing_support::hobetaHeaderOf({file.name, file.type, file.start, file.length, file.sectors}) + std::string(data);
 }
 
 std::vector<TestFile> numberedFiles(int count) {
@@ -86,12 +57,8 @@ std::string repeat(std::string_view s, int times) {
 
 std::vector<Record> catalogue(std::string_view image) {
   std::vector<Record> records;
-  for (size_t n = 0; n < 128 && n * 16 + 16 <= image.size(); ++n) {
-    std::string_view entry = image.substr(n * 16, 16);
-    if (entry[0] == 0) break;
-    uint32_t sector = static_cast<uint8_t>(entry[15]) * 16u + static_cast<uint8_t>(entry[14]);
-    records.push_back({std::string(entry.substr(0, 13)), static_cast<uint8_t>(entry[13]), sector * 256});
-  }
+  for (const testing_support::CatalogueRecord& r : testing_support::catalogueOf(image))
+    records.push_back({r.header, static_cast<uint8_t>(r.sectorCount), r.offset()});
   return records;
 }
 

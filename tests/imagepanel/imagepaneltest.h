@@ -12,6 +12,7 @@
 #include "panel/panel.h"
 #include "support/panelfixture.h"
 #include "support/testmachine.h"
+#include "support/zximages.h"
 
 namespace imagepanel_test {
 

@@ -5,18 +5,14 @@
 #include <string_view>
 #include <vector>
 
+#include "support/zximages.h"
+
 namespace robustness {
 
-// One TR-DOS file: its description and its sectors (filled from seed unless data is given).
-struct ZxFile {
-  std::string name = {};  // up to 8 characters, blank-padded
-  char type = 'C';
-  uint16_t start = 32768;
-  uint16_t length = 0;
-  uint8_t sectors = 1;
-  std::string data = {};  // sectors * 256 bytes when given
-  uint8_t seed = 1;
-};
+// The builder every suite shares.
+using testing_support::hobetaOf;
+using testing_support::imageOf;
+using testing_support::ZxFile;
 
 // Offsets into an image.
 constexpr size_t systemSector = 8 * 256;
@@ -25,10 +21,6 @@ constexpr size_t freeSectorsAt = systemSector + 229;
 constexpr size_t labelAt = systemSector + 245;
 constexpr size_t recordAt(int record) { return static_cast<size_t>(record) * 16; }
 
-// A 655,360-byte image as the system writes one: the files one after another from track 1.
-std::string imageOf(const std::vector<ZxFile>& files, std::string_view label = "robust  ");
-// The file as a Hobeta file, with a right check value unless told otherwise.
-std::string hobetaOf(const ZxFile& file, bool rightChecksum = true);
 // The 6,912 bytes of a screen.
 std::string screenBytes();
 // One BASIC line: big-endian number, little-endian length (the body's unless given), body.

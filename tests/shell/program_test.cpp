@@ -11,6 +11,7 @@
 #include "screen/keys.h"
 #include "support/panelfixture.h"
 #include "support/testmachine.h"
+#include "support/zximages.h"
 
 namespace {
 
@@ -23,19 +24,11 @@ constexpr std::string_view dosKeyBar = " F1 Help\xB3" "F4 New TRD\xB3" "F5 Copy\
 namespace fs = std::filesystem;
 using testing_support::writeFile;
 
-// An image of 655,360 bytes whose catalogue lists files of one sector each, by name.
+// An image whose catalogue lists files of one sector each, by name.
 std::string imageListing(std::initializer_list<std::string_view> names) {
-  std::string image(655360, '\0');
-  int record = 0;
-  for (std::string_view name : names) {
-    std::string entry = testing_support::fileHeader(name, 'C', 32768, 256);
-    entry += {1, static_cast<char>(record % 16), static_cast<char>(1 + record / 16)};
-    image.replace(record++ * 16, 16, entry);
-  }
-  image[2048 + 228] = static_cast<char>(record);
-  image[2048 + 227] = 0x16;
-  image[2048 + 231] = 0x10;
-  return image;
+  std::vector<testing_support::ZxFile> files;
+  for (std::string_view name : names) files.push_back({std::string(name), 'C', 32768, 256, 1});
+  return testing_support::imageOf(files);
 }
 
 class ProgramTest : public testing_support::MachineTest {

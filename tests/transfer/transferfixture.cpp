@@ -23,13 +23,9 @@ SpectrumFile spectrumFile(std::string_view name8, char type, uint16_t length, ui
 }
 
 std::string hobetaBytes(const SpectrumFile& file) {
-  std::string bytes = file.header;
-  bytes.push_back(0);
-  bytes.push_back(static_cast<char>(file.sectorCount));
-  uint16_t check = hobetaCheckValue(bytes);
-  bytes.push_back(static_cast<char>(check & 0xFF));
-  bytes.push_back(static_cast<char>(check >> 8));
-  return bytes + file.data;
+  auto word = [&](size_t at) { return static_cast<uint16_t>(static_cast<uint8_t>(file.header[at]) | static_cast<uint8_t>(file.header[at + 1]) << 8); };
+  testing_support::ZxFile zx{file.header.substr(0, 8), file.header[8], word(9), word(11), file.sectorCount};
+  return testing_support::hobetaHeaderOf(zx) + file.data;
 }
 
 SpectrumFile hobetaFile(std::string_view bytes) {
@@ -41,21 +37,12 @@ SpectrumFile hobetaFile(std::string_view bytes) {
 std::vector<SpectrumFile> imageFiles(const fs::path& image) {
   std::string bytes = readFile(image);
   std::vector<SpectrumFile> files;
-  for (int record = 0; record < 128 && record * 16 + 16 <= static_cast<int>(bytes.size()); ++record) {
-    std::string_view entry = std::string_view(bytes).substr(record * 16, 16);
-    if (entry[0] == 0) break;
-    uint8_t sectors = static_cast<uint8_t>(entry[13]);
-    size_t offset = (static_cast<uint8_t>(entry[15]) * 16 + static_cast<uint8_t>(entry[14])) * size_t{256};
-    std::string data = offset < bytes.size() ? bytes.substr(offset, sectors * 256) : std::string();
-    files.push_back({std::string(entry.substr(0, 13)), sectors, data});
-  }
+  for (const testing_support::CatalogueRecord& record : testing_support::catalogueOf(bytes))
+    files.push_back({record.header, static_cast<uint8_t>(record.sectorCount), testing_support::recordData(bytes, record)});
   return files;
 }
 
-int imageFreeSectors(const fs::path& image) {
-  std::string bytes = readFile(image);
-  return static_cast<uint8_t>(bytes.at(2048 + 229)) | static_cast<uint8_t>(bytes.at(2048 + 230)) << 8;
-}
+int imageFreeSectors(const fs::path& image) { return testing_support::diskInfoWord(readFile(image), 229); }
 
 std::string upperCase(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -10,6 +10,7 @@
 #include "panel/panel.h"
 #include "support/panelfixture.h"
 #include "support/testmachine.h"
+#include "support/zximages.h"
 
 namespace transfer_test {
 

@@ -1,0 +1,97 @@
+#include "support/zximages.h"
+
+#include "support/panelfixture.h"
+
+namespace testing_support {
+
+namespace {
+
+constexpr size_t sectorBytes = 256;
+constexpr size_t diskInfoOffset = 8 * sectorBytes;
+constexpr size_t recordBytes = 16;
+
+int byteAt(std::string_view s, size_t at) { return at < s.size() ? static_cast<unsigned char>(s[at]) : -1; }
+
+void put16(std::string& bytes, size_t at, uint16_t value) {
+  bytes[at] = static_cast<char>(value & 0xFF);
+  bytes[at + 1] = static_cast<char>(value >> 8);
+}
+
+std::string headerOf(const ZxFile& file) { return fileHeader(file.name, file.type, file.start, file.length); }
+
+}  // namespace
+
+std::string sectorsOf(const ZxFile& file) {
+  if (!file.data.empty()) return file.data;
+  std::string data(file.sectors * sectorBytes, '\0');
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(file.seed * 31 + i * 7 + i / sectorBytes);
+  return data;
+}
+
+std::string imageOf(const std::vector<ZxFile>& files, std::string_view label) {
+  std::string image(655360, '\0');
+  int next = 16;  // track 1, sector 0
+  int deleted = 0;
+  for (size_t i = 0; i < files.size(); ++i) {
+    const ZxFile& file = files[i];
+    std::string record = headerOf(file);
+    record.push_back(static_cast<char>(file.sectors));
+    record.push_back(static_cast<char>(next % 16));
+    record.push_back(static_cast<char>(next / 16));
+    image.replace(i * recordBytes, recordBytes, record);
+    std::string data = sectorsOf(file);
+    image.replace(static_cast<size_t>(next) * sectorBytes, data.size(), data);
+    next += file.sectors;
+    if (!file.name.empty() && file.name[0] == '\x01') ++deleted;
+  }
+  image[diskInfoOffset + 225] = static_cast<char>(next % 16);
+  image[diskInfoOffset + 226] = static_cast<char>(next / 16);
+  image[diskInfoOffset + 227] = 0x16;
+  image[diskInfoOffset + 228] = static_cast<char>(files.size());
+  put16(image, diskInfoOffset + 229, static_cast<uint16_t>(2560 - next));
+  image[diskInfoOffset + 231] = 0x10;
+  image[diskInfoOffset + 244] = static_cast<char>(deleted);
+  std::string paddedLabel(label.substr(0, 8));
+  paddedLabel.resize(8, ' ');
+  image.replace(diskInfoOffset + 245, 8, paddedLabel);
+  return image;
+}
+
+std::string hobetaHeaderOf(const ZxFile& file, bool rightChecksum) {
+  std::string bytes = headerOf(file);
+  bytes.push_back('\0');
+  bytes.push_back(static_cast<char>(file.sectors));
+  uint16_t checksum = static_cast<uint16_t>(hobetaCheckValue(bytes) + (rightChecksum ? 0 : 1));
+  bytes.resize(17);
+  put16(bytes, 15, checksum);
+  return bytes;
+}
+
+std::string hobetaOf(const ZxFile& file, bool rightChecksum) { return hobetaHeaderOf(file, rightChecksum) + sectorsOf(file); }
+
+std::vector<CatalogueRecord> catalogueOf(std::string_view image) {
+  std::vector<CatalogueRecord> records;
+  for (size_t at = 0; at + recordBytes <= diskInfoOffset && byteAt(image, at) > 0; at += recordBytes) {
+    CatalogueRecord r;
+    r.header = std::string(image.substr(at, 13));
+    r.sectorCount = byteAt(image, at + 13);
+    r.firstSector = byteAt(image, at + 14);
+    r.firstTrack = byteAt(image, at + 15);
+    records.push_back(r);
+  }
+  return records;
+}
+
+std::string recordData(std::string_view image, const CatalogueRecord& record) {
+  size_t at = record.offset();
+  return at < image.size() ? std::string(image.substr(at, static_cast<size_t>(record.sectorCount) * sectorBytes))
+                           : std::string();
+}
+
+int diskInfoByte(std::string_view image, int offset) { return byteAt(image, diskInfoOffset + static_cast<size_t>(offset)); }
+
+int diskInfoWord(std::string_view image, int offset) {
+  return diskInfoByte(image, offset) | diskInfoByte(image, offset + 1) << 8;
+}
+
+}  // namespace testing_support
