@@ -28,9 +28,13 @@ std::string quoted(const std::string& word) {
   return q + "'";
 }
 
-TmuxPane::TmuxPane(int columns, int rows, const std::filesystem::path& script) {
+std::string privateSocketName() {
   static std::atomic<int> counter{0};
-  socket_ = "velmora-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+  return "velmora-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+}
+
+TmuxPane::TmuxPane(int columns, int rows, const std::filesystem::path& script) {
+  socket_ = privateSocketName();
   tmux("-f /dev/null new-session -d -s main -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " " +
        quoted("sh " + quoted(script.string())));
 }

@@ -13,6 +13,8 @@ namespace e2e {
 std::string shellOutput(const std::string& command, int* status = nullptr);
 // Quotes a word for the shell.
 std::string quoted(const std::string& word);
+// A tmux socket name no other pane of this process or of another test process uses.
+std::string privateSocketName();
 
 class TmuxPane {
  public:

@@ -1,8 +1,8 @@
-#include "acceptance/zxfiles.h"
+#include "e2e/zxfiles.h"
 
 #include <cctype>
 
-namespace acceptance {
+namespace e2e {
 
 namespace {
 std::string lower(std::string s) {
@@ -26,4 +26,4 @@ std::filesystem::path findFile(const std::filesystem::path& dir, const std::stri
   return {};
 }
 
-}  // namespace acceptance
+}  // namespace e2e

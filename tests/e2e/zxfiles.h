@@ -8,7 +8,7 @@
 
 #include "support/zximages.h"
 
-namespace acceptance {
+namespace e2e {
 
 // The catalogue reader every suite shares.
 using testing_support::CatalogueRecord;
@@ -25,4 +25,4 @@ bool hobetaChecksumValid(const std::string& file);
 // host names may not be); an empty path when there is none.
 std::filesystem::path findFile(const std::filesystem::path& dir, const std::string& name);
 
-}  // namespace acceptance
+}  // namespace e2e

@@ -6,10 +6,10 @@
 #include <csignal>
 #include <cstring>
 
-#include "acceptance/velmorapane.h"
+#include "e2e/velmorapane.h"
 #include "support/testmachine.h"
 
-namespace acceptance {
+namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
@@ -142,4 +142,4 @@ INSTANTIATE_TEST_SUITE_P(Resizes, ResizeWhileOpen,
                          });
 
 }  // namespace
-}  // namespace acceptance
+}  // namespace e2e

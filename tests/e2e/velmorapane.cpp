@@ -1,16 +1,14 @@
-#include "acceptance/velmorapane.h"
+#include "e2e/velmorapane.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <fstream>
 
 #include "support/snapshots.h"
 #include "support/testmachine.h"
 #include "support/tmux.h"
 
-namespace acceptance {
+namespace e2e {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -55,8 +53,7 @@ int Screen::symbolCells() const {
 
 VelmoraPane::VelmoraPane(const fs::path& drive, const fs::path& state, TerminalKind kind, int columns, int rows)
     : state_(state) {
-  static std::atomic<int> counter{0};
-  socket_ = "velmora-acceptance-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+  socket_ = privateSocketName();
   fs::create_directories(state_);
   std::string s = state_.string();
   fs::path script = state_ / "session.sh";
@@ -149,4 +146,4 @@ int VelmoraPane::exitCode() {
 std::string VelmoraPane::sttyBefore() { return readFile(state_ / "before"); }
 std::string VelmoraPane::sttyAfter() { return readFile(state_ / "after"); }
 
-}  // namespace acceptance
+}  // namespace e2e

@@ -6,11 +6,11 @@
 
 #include <cstdio>
 
-#include "acceptance/velmorapane.h"
-#include "acceptance/zxfiles.h"
+#include "e2e/velmorapane.h"
+#include "e2e/zxfiles.h"
 #include "support/testmachine.h"
 
-namespace acceptance {
+namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
@@ -318,4 +318,4 @@ INSTANTIATE_TEST_SUITE_P(Terminals, Session,
                          kindName);
 
 }  // namespace
-}  // namespace acceptance
+}  // namespace e2e

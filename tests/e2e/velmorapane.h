@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace acceptance {
+namespace e2e {
 
 // The terminal the program is told it runs on.
 struct TerminalKind {
@@ -90,4 +90,4 @@ class VelmoraPane {
   std::string tmux(const std::string& arguments);
 };
 
-}  // namespace acceptance
+}  // namespace e2e
