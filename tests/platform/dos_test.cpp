@@ -11,6 +11,7 @@
 
 #include "platform/dos/dosimpl.h"
 #include "dostest.h"
+#include "support/testnames.h"
 
 namespace {
 
@@ -399,7 +400,8 @@ INSTANTIATE_TEST_SUITE_P(Table, FaultHook,
                          ::testing::Values(FaultCase{"second write", {2, -1}, {4, 4, 4}, {4, 0, 4}},
                                            FaultCase{"after ten bytes", {0, 10}, {6, 6, 6}, {6, 4, 0}},
                                            FaultCase{"limit of zero", {0, 0}, {3}, {0}},
-                                           FaultCase{"both", {1, 5}, {3, 3, 3}, {0, 3, 2}}));
+                                           FaultCase{"both", {1, 5}, {3, 3, 3}, {0, 3, 2}}),
+                         [](const auto& info) { return testing_support::testNameOf(info.param.what); });
 
 TEST_F(DosTest, FaultedTruncationIsRefused) {
   writeFile(dir() / "F.BIN", "0123456789");

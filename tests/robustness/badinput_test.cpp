@@ -14,6 +14,7 @@
 #include "robustness/session.h"
 #include "robustness/spectrumfiles.h"
 #include "support/testmachine.h"
+#include "support/testnames.h"
 
 namespace robustness {
 namespace {
@@ -431,7 +432,7 @@ TEST_P(BadInputTest, TheProgramGoesOnAndChangesOnlyWhatTheUserActedOn) {
 void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadInputTest, ::testing::ValuesIn(badInputs),
-                         [](const auto& info) { return testName(info.param.name); });
+                         [](const auto& info) { return testing_support::testNameOf(info.param.name); });
 
 }  // namespace
 }  // namespace robustness

@@ -12,6 +12,7 @@
 #include "robustness/spectrumfiles.h"
 #include "panel/panel.h"
 #include "support/testmachine.h"
+#include "support/testnames.h"
 
 namespace robustness {
 namespace {
@@ -180,7 +181,7 @@ TEST_P(FaultMatrix, EachWriteFailingLosesNothingAndTheProgramGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, FaultMatrix, ::testing::ValuesIn(commands),
-                         [](const auto& info) { return testName(info.param.name); });
+                         [](const auto& info) { return testing_support::testNameOf(info.param.name); });
 
 }  // namespace
 }  // namespace robustness

@@ -218,13 +218,6 @@ Session runHeadless(const fs::path& root, const fs::path& startDir, const std::s
   return session;
 }
 
-std::string testName(std::string_view description) {
-  std::string name;
-  for (char c : description)
-    if (std::isalnum(static_cast<unsigned char>(c))) name.push_back(c);
-  return name;
-}
-
 // --- messages
 
 bool isSystemMessage(std::string_view text) {

@@ -53,8 +53,6 @@ Session runWithKeys(platform::Machine& machine, std::string_view keys, F f);
 Session runHeadless(const fs::path& root, const fs::path& startDir, const std::string& keys,
                     const std::vector<std::string>& extraArguments, bool asOrdinaryUser);
 
-// A case's description as a test name: its letters and digits.
-std::string testName(std::string_view description);
 
 // A message of this system's own (exact, or one that ends with a file name).
 bool isSystemMessage(std::string_view text);

@@ -19,6 +19,7 @@
 
 #include "viewers/basiclister.h"
 #include "viewertest.h"
+#include "support/testnames.h"
 
 namespace {
 
@@ -216,10 +217,7 @@ std::vector<std::string> tapesWithListings() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tapes, ListbasicPeerTest, ::testing::ValuesIn(tapesWithListings()), [](const auto& info) {
-  std::string name = info.param;
-  for (char& c : name)
-    if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
+  return testing_support::testNameOf(info.param);
 });
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "picture.h"
 #include "viewertest.h"
+#include "support/testnames.h"
 
 namespace {
 
@@ -59,10 +60,7 @@ std::vector<std::string> screenFixtures() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ScreenScenarioTest, ::testing::ValuesIn(screenFixtures()), [](const auto& info) {
-  std::string name = info.param;
-  for (char& c : name)
-    if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
+  return testing_support::testNameOf(info.param);
 });
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "viewers/screenviewer.h"
 #include "picture.h"
 #include "viewertest.h"
+#include "support/testnames.h"
 
 namespace {
 
@@ -115,7 +116,8 @@ TEST_P(BareBitmapTest, DrawsDarkGreyOnBrightYellow) {
   EXPECT_GT(used[14], 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, BareBitmapTest, ::testing::Values(6144, 6913, 6911, 0, 65535));
+INSTANTIATE_TEST_SUITE_P(Lengths, BareBitmapTest, ::testing::Values(6144, 6913, 6911, 0, 65535),
+                         [](const auto& info) { return "Length" + std::to_string(info.param); });
 
 // The offset keys and their limits: where the picture starts after the keys.
 struct OffsetCase {
@@ -176,7 +178,11 @@ TEST_P(ScreenEscTest, BackToTextMode) {
 
 INSTANTIATE_TEST_SUITE_P(Offsets, ScreenEscTest,
                          ::testing::Values(std::pair{0, false}, std::pair{5, false}, std::pair{3664, false},
-                                           std::pair{7, true}));
+                                           std::pair{7, true}),
+                         [](const auto& info) {
+                           return "After" + std::to_string(info.param.first) + "PageDowns" +
+                                  (info.param.second ? "ExtendedEsc" : "Esc");
+                         });
 
 TEST_F(ScreenViewerTest, PalettesGoIntoTheFirstSixteenEntries) {
   machine.setVideoMode(0x13);
@@ -225,10 +231,7 @@ std::vector<std::string> fixtureScreens() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureScreenTest, ::testing::ValuesIn(fixtureScreens()), [](const auto& info) {
-  std::string name = info.param;
-  for (char& c : name)
-    if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
+  return testing_support::testNameOf(info.param);
 });
 
 // The image panel's screen key.
