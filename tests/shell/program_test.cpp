@@ -169,7 +169,7 @@ TEST_F(ProgramTest, TheKeyThatClosesTheImageGoneMessageActs) {
   machine.dos.setEmulator((tools / "emulator").string());
   struct Case {
     const char* name;
-    std::vector<testing_support::ScriptKey> keys;  // the right panel opens GAME.TRD first
+    std::vector<testing_support::ScriptedKey> keys;  // the right panel opens GAME.TRD first
   } cases[] = {
       {"the emulator erases it", {key(keyEnter), key(keyCtrlEnter)}},
       {"the other panel deletes it", {key(keyEnter), key(keyTab), extended(scanF8), key('y')}},
@@ -177,7 +177,7 @@ TEST_F(ProgramTest, TheKeyThatClosesTheImageGoneMessageActs) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     writeFile(drive / "GAME.TRD", std::string(655360, '\0'));
-    std::vector<testing_support::ScriptKey> keys = c.keys;
+    std::vector<testing_support::ScriptedKey> keys = c.keys;
     keys.push_back(extended(scanF10));
     EXPECT_EQ(run(keys), 0);
     EXPECT_FALSE(fs::exists(drive / "GAME.TRD"));
