@@ -113,17 +113,14 @@ void VelmoraPane::signal(int number) {
 
 std::string VelmoraPane::recorded() { return readFile(state_ / "output"); }
 
+bool VelmoraPane::reaches(const std::function<bool(const Screen&)>& check, std::chrono::milliseconds timeout) {
+  return e2e::waitUntil([&] { return check(screen()); }, timeout);
+}
+
 bool VelmoraPane::waitFor(const std::string& what, const std::function<bool(const Screen&)>& check,
                           std::chrono::milliseconds timeout) {
-  std::string last;
-  bool held = e2e::waitUntil(
-      [&] {
-        Screen s = screen();
-        last = s.text();
-        return check(s);
-      },
-      timeout);
-  if (!held) ADD_FAILURE() << "timed out waiting for: " << what << "\n" << last;
+  bool held = reaches(check, timeout);
+  if (!held) ADD_FAILURE() << "timed out waiting for: " << what << "\n" << screen().text();
   return held;
 }
 

@@ -76,6 +76,9 @@ class VelmoraPane {
             std::chrono::milliseconds timeout = std::chrono::seconds(30));
   bool waitFor(const std::string& what, const std::function<bool(const Screen&)>& check,
                std::chrono::milliseconds timeout = std::chrono::seconds(30));
+  // The same wait without a failure: whether the screen came to hold check.
+  bool reaches(const std::function<bool(const Screen&)>& check,
+               std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
   // Waits for the shell's prompt after the program; -1 on timeout. 128 + n for a signal.
   int exitCode();
