@@ -31,7 +31,8 @@ void append(Bytes& to, std::initializer_list<int> bytes) {
   for (int b : bytes) to.push_back(static_cast<uint8_t>(b));
 }
 
-// A standard-speed TZX block (10h) around one TAP block of this flag and payload.
+// A standard-speed TZX block (10h): a pause, then a TAP block (its length, flag, payload and
+// check byte).
 void appendTzxData(Bytes& tzx, uint8_t flag, const Bytes& payload) {
   Bytes block;
   appendTapBlock(block, flag, payload);
@@ -149,6 +150,7 @@ TEST(Readers, TzxDataBlocksAreFilesAndOthersAreSteppedOver) {
   append(pure, {0, 0, 0, 0, 8, 0, 0});                          // 14h: pulses, used bits, pause
   Bytes block;
   appendTapBlock(block, 0xFF, Bytes(2, 0x44));
+  block.erase(block.begin(), block.begin() + 2);  // a TAP block's length: 14h has its own
   append(tzx, {0x14});
   tzx.insert(tzx.end(), pure.begin(), pure.end());
   append(tzx, {static_cast<int>(block.size()), 0, 0});
