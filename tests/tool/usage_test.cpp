@@ -116,6 +116,16 @@ TEST_F(ToolNames, JsonGivesTheWrittenNameAndTheRawBytes) {
     EXPECT_NE(r.out.find(key), std::string::npos) << key << "\n" << r.out;
 }
 
+TEST_F(ToolNames, SeveralImagesInOneListing) {
+  dir.fixture("trd/EyeAche.trd");
+  ToolResult r = dir.run({"ls", "names.trd", "EyeAche.trd", "loader", "boot"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;  // each NAME matched in one of them
+  EXPECT_EQ(r.out, "names.trd:\nLOADER.B\n\nEyeAche.trd:\nboot.B\n");
+  ToolResult json = dir.run({"ls", "--json", "names.trd", "EyeAche.trd", "missing.trd"});
+  EXPECT_EQ(json.exitCode, 1);  // missing.trd is taken as a NAME that matches nothing
+  EXPECT_EQ(std::count(json.out.begin(), json.out.end(), '\n'), 2);
+}
+
 TEST(ToolStdin, DashReadsStandardInputAndWritesStandardOutput) {
   ToolDir dir;
   std::filesystem::path tape = dir.fixture("tap/LIFE.TAP");
