@@ -116,6 +116,14 @@ TEST_F(ToolNames, JsonGivesTheWrittenNameAndTheRawBytes) {
     EXPECT_NE(r.out.find(key), std::string::npos) << key << "\n" << r.out;
 }
 
+TEST(ToolHostNames, ASlashOrLeadingDotInANameStaysInTheOutputDirectory) {
+  ToolDir dir;
+  writeFile(dir / "odd.trd", text(trdOf({{"a/b     ", 'C', 0, 1, 1}, {"..      ", 'C', 0, 1, 1}})));
+  ToolResult r = dir.run({"get", "odd.trd", "--as", "raw"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"odd.trd", "a\\x2Fb.C", "\\x2E..C"}));
+}
+
 TEST_F(ToolNames, SeveralImagesInOneListing) {
   dir.fixture("trd/EyeAche.trd");
   ToolResult r = dir.run({"ls", "names.trd", "EyeAche.trd", "loader", "boot"});
