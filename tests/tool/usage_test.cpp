@@ -1,5 +1,6 @@
 // The tool's arguments, exit codes and names: what a script relies on.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "support/testmachine.h"
 #include "tool/tooltest.h"
@@ -122,6 +123,22 @@ TEST(ToolHostNames, ASlashOrLeadingDotInANameStaysInTheOutputDirectory) {
   ToolResult r = dir.run({"get", "odd.trd", "--as", "raw"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"odd.trd", "a\\x2Fb.C", "\\x2E..C"}));
+}
+
+TEST(ToolWrites, AReplacedFileKeepsItsModeAndANewOneFollowsTheUmask) {
+  ToolDir dir;
+  dir.fixture("trd/EyeAche.trd", "disk.trd");
+  namespace fs = std::filesystem;
+  fs::permissions(dir / "disk.trd", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  writeFile(dir / "one.C", "x");
+  ASSERT_EQ(dir.run({"put", "disk.trd", "one.C"}).exitCode, 0);
+  EXPECT_EQ(fs::status(dir / "disk.trd").permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  mode_t mask = ::umask(027);
+  ToolResult made = dir.run({"new", "new.trd"});
+  ::umask(mask);
+  ASSERT_EQ(made.exitCode, 0);
+  EXPECT_EQ(fs::status(dir / "new.trd").permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"disk.trd", "one.C", "new.trd"}));
 }
 
 TEST_F(ToolNames, SeveralImagesInOneListing) {
