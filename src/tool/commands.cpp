@@ -67,12 +67,15 @@ const std::vector<Command>& commands() {
        {{"--to", nullptr, true}}, 2, runConvert},
       {"basic", "SRC [NAME] [-o FILE] [--encoding utf8|cp437]",
        "Lists a BASIC program as the BASIC viewer's export does: cp437 lines ended by CR LF, or\n"
-       "UTF-8 ended by LF with --encoding utf8. SRC is a file, or an IMAGE and the NAME in it.\n"
+       "UTF-8 ended by LF with --encoding utf8. SRC is a file, or an IMAGE and the NAME in it;\n"
+       "without NAME, a container's only file or its only program.\n"
        "  -o FILE  write to FILE (default: standard output)\n"
-       "Exit codes: 0 done; 1 NAME matched nothing; 3 SRC unreadable; 5 a write failed.\n",
+       "Exit codes: 0 done; 1 NAME matched nothing; 2 several files and no NAME to choose one;\n"
+       "3 SRC unreadable or damaged; 5 a write failed.\n",
        {{"-o", "--output", true}, {"--encoding", nullptr, true}}, 1, runBasic},
       {"hex", "SRC [NAME] [-o FILE]",
-       "Writes the framed 80-column dump the hex viewer writes, in cp437 with CR LF.\n"
+       "Writes the framed 80-column dump the hex viewer writes, in cp437 with CR LF, to FILE or\n"
+       "standard output. SRC is a file, or an IMAGE and the NAME in it (without NAME, its only file).\n"
        "Exit codes as basic.\n",
        {{"-o", "--output", true}}, 1, runHex},
       {"scr", "SRC [NAME] -o OUT.png [--scale N] [--flash 0|1]",
