@@ -151,6 +151,26 @@ TEST_F(ToolNames, SeveralImagesInOneListing) {
   EXPECT_EQ(std::count(json.out.begin(), json.out.end(), '\n'), 2);
 }
 
+TEST(ToolIdentify, OneJsonObjectAFileWithItsStatus) {
+  ToolDir dir;
+  dir.fixture("trd/CSCFINAL.TRD");
+  dir.fixture("z80/truncated_v1.z80");
+  writeFile(dir / "notes.txt", "text");
+  ToolResult r = dir.run({"identify", "--json", "CSCFINAL.TRD", "truncated_v1.z80", "notes.txt", "missing"});
+  EXPECT_EQ(r.exitCode, 3);
+  struct Case {
+    const char* file;
+    const char* status;
+  } cases[] = {{"CSCFINAL.TRD", "ok"}, {"truncated_v1.z80", "damaged"}, {"notes.txt", "unknown"}, {"missing", "unreadable"}};
+  size_t at = 0;
+  for (const Case& c : cases) {
+    at = r.out.find(std::string("{\"file\":\"") + c.file + "\",\"status\":\"" + c.status + "\"", at);
+    EXPECT_NE(at, std::string::npos) << c.file << "\n" << r.out;
+  }
+  EXPECT_NE(r.out.find("\"cut\":true"), std::string::npos);
+  EXPECT_NE(r.out.find("\"problem\":\"truncated_v1.z80: damaged z80: version 1 packed memory has no end mark\""), std::string::npos) << r.out;
+}
+
 TEST(ToolStdin, DashReadsStandardInputAndWritesStandardOutput) {
   ToolDir dir;
   std::filesystem::path tape = dir.fixture("tap/LIFE.TAP");
