@@ -49,10 +49,10 @@ const std::vector<Command>& commands() {
        {}, 1, runPack},
       {"new", "IMAGE [--label L] [FILE...]",
        "Makes a new, empty 640 KiB TRD image, as the panel's new image does, and adds the FILEs\n"
-       "as put does. An existing IMAGE is refused.\n"
-       "  --label L  the disk label (8 characters at most)\n"
-       "Exit codes: 0 done; 1 some files refused; 2 the image exists; 3 a file unreadable; 4 no room;\n"
-       "5 a write failed.\n",
+       "as put does. The image is made with all its FILEs or not at all. An existing IMAGE is\n"
+       "refused.\n"
+       "  --label L  the disk label (8 characters at most; default that of the panel's new image)\n"
+       "Exit codes: 0 done; 2 the image exists; 3 a FILE unreadable; 4 no room; 5 a write failed.\n",
        {{"--label", nullptr, true}}, 1, runNew},
       {"convert", "IN OUT [--to trd|scl|tap|hobeta|raw]",
        "Converts by OUT's extension: SCL->TRD, TRD->SCL, TAP or TZX->TRD or SCL, any->TAP,\n"
