@@ -32,6 +32,19 @@ TEST(ToolUsage, ExitCodesOfTheCommonMistakes) {
       {{"ls", "disk.trd", "NOSUCH"}, 1},
       {{"identify", "disk.trd", "notes.txt"}, 3},
       {{"identify", "disk.trd"}, 0},
+      {{"get", "missing.trd"}, 3},
+      {{"get", "disk.trd", "-o", "nodir"}, 5},
+      {{"get", "disk.trd", "-o", ".", "-O"}, 2},
+      {{"put", "notes.txt", "disk.trd"}, 3},     // no image to put into
+      {{"put", "disk.trd"}, 2},
+      {{"rm", "missing.trd", "boot"}, 3},
+      {{"rm", "disk.trd", "NOSUCH"}, 1},
+      {{"pack", "notes.txt"}, 3},
+      {{"new", "disk.trd"}, 2},
+      {{"new", "x.trd", "--label", "muchtoolong"}, 2},
+      {{"basic", "missing"}, 3},
+      {{"hex", "disk.trd", "NOSUCH"}, 1},
+      {{"check", "notes.txt"}, 3},
       {{"help", "ls"}, 0},
       {{"get", "--help"}, 0},
       {{"--version"}, 0},
@@ -43,12 +56,16 @@ TEST(ToolUsage, ExitCodesOfTheCommonMistakes) {
     ToolResult r = dir.run(c.args);
     EXPECT_EQ(r.exitCode, c.code) << r.err;
     if (c.code == 3) {
-      // One line that names the file.
+      // One line that names the file it could not read.
       EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-      EXPECT_NE(r.err.find(c.args.back()), std::string::npos) << r.err;
+      bool named = false;
+      for (size_t i = 1; i < c.args.size(); ++i) named = named || r.err.find(c.args[i] + ":") != std::string::npos;
+      EXPECT_TRUE(named) << r.err;
     }
   }
+  // None of them wrote anything.
   EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"disk.trd", "notes.txt"}));
+  EXPECT_TRUE(readFile(dir / "disk.trd") == readFile(testing_support::fixturesDir() / "trd/EyeAche.trd"));
 }
 
 TEST(ToolUsage, HelpOfEachCommandShowsItsUsage) {
