@@ -24,7 +24,7 @@ void addResult(uint8_t result, const std::string& what, Outcome& outcome) {
     case addOk: outcome.did(); break;
     case addCatalogueFull: outcome.noRoom(what + ": not added, the catalogue holds 128 files"); break;
     case addNoRoom: outcome.noRoom(what + ": not added, too few free sectors"); break;
-    default: outcome.refuse(what + ": not added, it cannot be read whole"); break;
+    default: outcome.unreadable(what + ": not added, it cannot be read whole"); break;
   }
 }
 
@@ -77,7 +77,7 @@ void addHostFile(ScratchDrive& drive, const std::string& dosImage, const std::st
                  Outcome& outcome) {
   std::vector<uint8_t> bytes;
   std::string why;
-  if (!readWholeFile(path, bytes, why)) return outcome.refuse(why);
+  if (!readWholeFile(path, bytes, why)) return outcome.unreadable(why);
   bool own = fields.name.empty();
   if (own && looksLikeHobeta(bytes)) {
     std::string placed = drive.place("ADD.HOB", bytes);

@@ -14,6 +14,11 @@ void Outcome::noRoom(const std::string& why) {
   noRoom_ = true;
 }
 
+void Outcome::unreadable(const std::string& why) {
+  complain(why);
+  unreadable_ = true;
+}
+
 void Outcome::failWrite(const std::string& why) {
   complain(why);
   writeFailed_ = true;
@@ -22,7 +27,8 @@ void Outcome::failWrite(const std::string& why) {
 int Outcome::exitCode() const {
   if (writeFailed_) return exitWriteFailed;
   if (noRoom_ && !done_) return exitNoRoom;
-  return refused_ || noRoom_ ? exitPartly : exitDone;
+  if (unreadable_ && !done_) return exitUnreadable;
+  return refused_ || noRoom_ || unreadable_ ? exitPartly : exitDone;
 }
 
 std::string hostFileName(const std::string& displayed) {

@@ -10,19 +10,22 @@ class Outcome {
   // Part of the work was not done (a name that matched nothing, a file that did not fit).
   void refuse(const std::string& why);
   void noRoom(const std::string& why);
+  // An input that could not be read.
+  void unreadable(const std::string& why);
   void failWrite(const std::string& why);
   // One part of the work was done.
   void did() { done_ = true; }
   bool anyDone() const { return done_; }
   bool keptOutForRoom() const { return noRoom_; }
-  // 5 when a write failed; 4 when no room kept everything out; 1 when something was
-  // refused or kept out; else 0.
+  // 5 when a write failed; when nothing was done, 4 if no room kept something out, 3 if an
+  // input could not be read; 1 when something was refused or kept out; else 0.
   int exitCode() const;
 
  private:
   bool done_ = false;
   bool refused_ = false;
   bool noRoom_ = false;
+  bool unreadable_ = false;
   bool writeFailed_ = false;
 };
 

@@ -127,6 +127,10 @@ TEST_F(ToolAsPanels, PutThatFitsNothingLeavesTheImageAsItWas) {
   EXPECT_NE(r.err.find("big.C"), std::string::npos);
   EXPECT_TRUE(readFile(dir / "disk2.trd") == before);
 
+  ToolResult missing = dir.run({"put", "disk2.trd", "missing.C"});
+  EXPECT_EQ(missing.exitCode, 3);  // nothing to add at all
+  EXPECT_TRUE(readFile(dir / "disk2.trd") == before);
+
   testing_support::writeFile(dir / "small.C", std::string(300, 'y'));
   ToolResult some = dir.run({"put", "disk2.trd", "big.C", "small.C", "missing.C"});
   EXPECT_EQ(some.exitCode, 1);  // small.C went in; the others named
