@@ -27,7 +27,8 @@ const std::vector<Command>& commands() {
        {{"-o", "--output", true}, {"-O", "--stdout", false}, {"--as", nullptr, true}, {"-f", "--force", false}},
        1, runGet},
       {"put", "IMAGE FILE... [--name N] [--type L] [--start A] [--autostart LINE]",
-       "Adds files to a TRD image as the panels' copy does: Hobeta files with their own header,\n"
+       "Adds files to a TRD image (or an SCL archive, worked on as a disk of its files) as the\n"
+       "panels' copy does: Hobeta files with their own header,\n"
        "screen files (.scr) as Screen$, and any other file as raw bytes named after it.\n"
        "  --name N          name.T or name for the file (one FILE only)\n"
        "  --type L          type letter of raw files (default C)\n"
@@ -39,7 +40,8 @@ const std::vector<Command>& commands() {
         {"--autostart", nullptr, true}},
        2, runPut},
       {"rm", "IMAGE NAME... [--pack]",
-       "Marks the matching files of a TRD image deleted, as the panel's delete does.\n"
+       "Marks the matching files of a TRD image deleted, as the panel's delete does; in an SCL\n"
+       "archive, which keeps no deleted files, they are taken out.\n"
        "  --pack  then packs the image\n"
        "Exit codes: 0 done; 1 a NAME matched nothing; 3 image unreadable; 5 a write failed.\n",
        {{"--pack", nullptr, false}}, 2, runRm},

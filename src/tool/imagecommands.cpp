@@ -19,7 +19,7 @@ int runPut(const Args& args) {
   if (int code = openWorkImage(args.positional[0], drive, image, source); code != exitDone) return code;
   Outcome outcome;
   for (size_t i = 1; i < args.positional.size(); ++i) addHostFile(drive, image, args.positional[i], fields, outcome);
-  if (outcome.anyDone()) replaceImage(args.positional[0], drive, outcome);
+  if (outcome.anyDone()) replaceImage(args.positional[0], drive, outcome, source.container.format);
   return outcome.exitCode();
 }
 
@@ -60,7 +60,7 @@ int runRm(const Args& args) {
   }
   for (const std::string& p : unmatched) outcome.refuse(source.path + ": no file matches " + p);
   if (args.has("--pack") && !packImage(image)) outcome.failWrite(source.path + ": the pack did not complete");
-  if (outcome.anyDone() || args.has("--pack")) replaceImage(source.path, drive, outcome);
+  if (outcome.anyDone() || args.has("--pack")) replaceImage(source.path, drive, outcome, source.container.format);
   return outcome.exitCode();
 }
 
@@ -74,7 +74,7 @@ int runPack(const Args& args) {
     outcome.failWrite(source.path + ": the pack did not complete");
     return outcome.exitCode();
   }
-  replaceImage(source.path, drive, outcome);
+  replaceImage(source.path, drive, outcome, source.container.format);
   return outcome.exitCode();
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "containers/hobetafile.h"
+#include "containers/scl.h"
+#include "containers/trdimage.h"
 #include "tool/command.h"
 #include "tool/hostfiles.h"
 #include "zxformats/imagewriter.h"
@@ -36,9 +38,24 @@ int openWorkImage(const std::string& path, ScratchDrive& drive, std::string& dos
     complain(why);
     return exitUnreadable;
   }
-  if (source.container.format != Format::trd) {
-    complain(path + ": not a TR-DOS image (convert it first)");
+  Format format = source.container.format;
+  if (format != Format::trd && format != Format::scl) {
+    complain(path + ": neither a TR-DOS image nor an SCL archive (convert it first)");
     return exitUnreadable;
+  }
+  if (format == Format::scl) {
+    // An archive is worked on as a disk of its files, each in its record of the same number.
+    if (int code = createWorkImage(path, drive, dosImage, newImageLabel); code != exitDone) return code;
+    Outcome outcome;
+    for (const ZxFile& f : source.container.files) {
+      SectorFile file;
+      if (diskFileOf(source.bytes, source.container, f, file)) addSectorFile(dosImage, file, path, outcome);
+      if (outcome.exitCode() != exitDone) {
+        complain(path + ": the archive holds more than a disk does");
+        return exitNoRoom;
+      }
+    }
+    return exitDone;
   }
   if (!drive.ready() || (dosImage = drive.place(workImage, source.bytes)).empty()) {
     complain(path + noScratchRoom);
@@ -54,11 +71,21 @@ int createWorkImage(const std::string& path, ScratchDrive& drive, std::string& d
   return exitWriteFailed;
 }
 
-void replaceImage(const std::string& path, ScratchDrive& drive, Outcome& outcome) {
+void replaceImage(const std::string& path, ScratchDrive& drive, Outcome& outcome, Format as) {
   if (outcome.exitCode() == exitWriteFailed) return;  // the copy is not what was asked for
   std::vector<uint8_t> bytes;
   std::string why;
   if (!drive.take(workImage, bytes)) return outcome.failWrite(path + ": the working copy cannot be read back");
+  if (as == Format::scl) {
+    // The live files of the disk, in catalogue order, make the archive again.
+    Container disk = readTrdImage(bytes, bytes.size());
+    std::vector<SectorFile> files;
+    for (const ZxFile& f : disk.files) {
+      SectorFile file;
+      if (!f.deleted && diskFileOf(bytes, disk, f, file)) files.push_back(std::move(file));
+    }
+    bytes = writeScl(files);
+  }
   if (!writeFileBeside(path, bytes, why)) outcome.failWrite(why);
 }
 

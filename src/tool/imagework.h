@@ -16,13 +16,15 @@ extern const char* const workImage;
 // The label of the panels' new image.
 extern const std::string_view newImageLabel;
 
-// Reads the TR-DOS image at path into source and puts its copy on the drive (dosImage is
-// its DOS path). The exit code: done, or why not.
+// Reads the TR-DOS image or SCL archive at path into source and puts its copy on the drive
+// (dosImage is its DOS path); an archive becomes a disk of its files, record for file. The
+// exit code: done, or why not.
 int openWorkImage(const std::string& path, ScratchDrive& drive, std::string& dosImage, Source& source);
 // Makes an empty image on the drive as the panels' new image does.
 int createWorkImage(const std::string& path, ScratchDrive& drive, std::string& dosImage, std::string_view label);
-// Writes the working copy beside path and renames it over, unless a write already failed.
-void replaceImage(const std::string& path, ScratchDrive& drive, Outcome& outcome);
+// Writes the working copy beside path and renames it over, unless a write already failed;
+// as an SCL archive of its live files when as is scl.
+void replaceImage(const std::string& path, ScratchDrive& drive, Outcome& outcome, Format as = Format::trd);
 
 // Appends a file with the panels' writer, after the limits their adders test (a free
 // catalogue record, more free sectors than it takes); what of it stands in outcome, named

@@ -118,6 +118,28 @@ TEST_F(ToolAsPanels, RmAndPackAreTheDeleteAndPackOfTheImagePanel) {
   EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"z.trd", "both.trd"}));
 }
 
+TEST_F(ToolAsPanels, AnArchiveIsChangedAsTheDiskOfItsFiles) {
+  dir.fixture("scl/eyeache2.scl", "direct.scl");
+  dir.fixture("hobeta/m11.$C");
+  dir.fixture("scr/flagUK.scr");
+  ASSERT_EQ(dir.run({"put", "direct.scl", "m11.$C", "flagUK.scr"}).exitCode, 0);
+  ASSERT_EQ(dir.run({"convert", "direct.scl", "check.trd"}).exitCode, 0);
+  // The same as converting to a disk, adding there and converting back.
+  dir.fixture("scl/eyeache2.scl", "start.scl");
+  ASSERT_EQ(dir.run({"convert", "start.scl", "disk.trd"}).exitCode, 0);
+  ASSERT_EQ(dir.run({"put", "disk.trd", "m11.$C", "flagUK.scr"}).exitCode, 0);
+  ASSERT_EQ(dir.run({"convert", "disk.trd", "via.scl"}).exitCode, 0);
+  EXPECT_TRUE(readFile(dir / "direct.scl") == readFile(dir / "via.scl"));
+
+  ToolResult before = dir.run({"ls", "direct.scl"});
+  ASSERT_EQ(dir.run({"rm", "direct.scl", "m11"}).exitCode, 0);
+  ToolResult after = dir.run({"ls", "direct.scl"});
+  std::string expected = before.out;
+  expected.erase(expected.find("m11.C\n"), 6);
+  EXPECT_EQ(after.out, expected);
+  EXPECT_EQ(dir.run({"check", "direct.scl"}).exitCode, 0);
+}
+
 TEST_F(ToolAsPanels, PutThatFitsNothingLeavesTheImageAsItWas) {
   dir.fixture("trd/disk2.trd");  // 31 free sectors
   std::string before = readFile(dir / "disk2.trd");
