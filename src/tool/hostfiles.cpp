@@ -84,6 +84,18 @@ bool writeFileBeside(const std::string& path, const std::vector<uint8_t>& bytes,
     why = path + ": is a directory";
     return false;
   }
+  if (replacing && !S_ISREG(old.st_mode)) {
+    // A device or pipe (/dev/null, a terminal, a FIFO) is written to, never replaced.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    bool ok = fd >= 0 && writeAll(fd, bytes.data(), bytes.size());
+    int error = errno;
+    if (fd >= 0 && ::close(fd) != 0 && ok) {
+      ok = false;
+      error = errno;
+    }
+    if (!ok) why = path + ": " + std::strerror(error ? error : EIO);
+    return ok;
+  }
   if (!replacing) {
     // A new file is written unnamed and linked in once whole, so that not even a crash can
     // leave a part of it; a file made meanwhile under that name is not replaced.

@@ -1,6 +1,8 @@
 // The tool's arguments, exit codes and names: what a script relies on.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "support/testmachine.h"
 #include "tool/tooltest.h"
@@ -156,6 +158,30 @@ TEST(ToolWrites, AReplacedFileKeepsItsModeAndANewOneFollowsTheUmask) {
   ASSERT_EQ(made.exitCode, 0);
   EXPECT_EQ(fs::status(dir / "new.trd").permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"disk.trd", "one.C", "new.trd"}));
+}
+
+TEST(ToolWrites, APipeIsWrittenToNotReplaced) {
+  ToolDir dir;
+  dir.fixture("hobeta/UMT2_3.$B");
+  std::filesystem::path pipe = dir / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  // Both ends held here, so the tool neither waits for a reader nor leaves one waiting; the
+  // dump fits the pipe's buffer.
+  int in = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  int out = ::open(pipe.c_str(), O_WRONLY);
+  ASSERT_GE(in, 0);
+  ASSERT_GE(out, 0);
+  ToolResult r = dir.run({"hex", "UMT2_3.$B", "-o", "pipe"});
+  ::close(out);
+  std::string received;
+  char block[4096];
+  for (ssize_t n; (n = ::read(in, block, sizeof block)) > 0;) received.append(block, static_cast<size_t>(n));
+  ::close(in);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+  EXPECT_FALSE(received.empty());
+  EXPECT_TRUE(received == dir.run({"hex", "UMT2_3.$B"}).out);
+  EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"UMT2_3.$B", "pipe"}));
 }
 
 TEST_F(ToolNames, SeveralImagesInOneListing) {
