@@ -56,6 +56,8 @@ bool moveBytes(dos::Handle from, uint32_t fromOffset, dos::Handle to, uint32_t t
 // Writes the temporary's content over the target where it is, so that the file keeps its
 // inode, and with it its links, owner and mode. The target's old content goes to the end
 // of the temporary first; a write over the target that fails puts it back from there.
+// A target that grows takes its new tail first: a disk too full for the new size then
+// fails before any old byte is touched, and the bytes written over after that need no room.
 bool writeOver(Replacement& file) {
   auto& machineDos = platform::machine().dos;
   dos::Handle target = 0;
@@ -66,8 +68,12 @@ bool writeOver(Replacement& file) {
   uint32_t kept = static_cast<uint32_t>(newSize);
   uint32_t old = static_cast<uint32_t>(oldSize);
   ok = ok && moveBytes(target, 0, file.handle, kept, old) && machineDos.commit(file.handle);
-  if (ok) {
-    ok = moveBytes(file.handle, 0, target, 0, kept) && fileio::truncateTo(target, kept) && machineDos.commit(target);
+  if (ok && kept > old && !moveBytes(file.handle, old, target, old, kept - old)) {
+    fileio::truncateTo(target, old);
+    ok = false;
+  } else if (ok) {
+    ok = moveBytes(file.handle, 0, target, 0, std::min(kept, old)) && fileio::truncateTo(target, kept) &&
+         machineDos.commit(target);
     if (!ok) {
       moveBytes(file.handle, kept, target, 0, old);
       fileio::truncateTo(target, old);

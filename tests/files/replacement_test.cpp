@@ -206,6 +206,34 @@ TEST_F(Replacing, AWriteOverALinkThatFailsAtAnyWriteLeavesTheFileAsItWas) {
   }
 }
 
+// The temporary took the last free space: the file has none to grow by. Writing over the
+// bytes it already holds needs no more, so only its growth can fail.
+TEST_F(Replacing, AWriteOverALinkThatCannotGrowLeavesTheFileAsItWas) {
+  const int64_t originalSize = 9000;
+  const int64_t longerSize = 100000;
+  const std::string original(originalSize, 'o');
+  const std::string longer(longerSize, 'n');
+  auto setUp = [&] {
+    clearDrive();
+    put("LONG.BIN", longer);
+    put("REAL.BIN", original);
+    fs::create_hard_link(host("REAL.BIN"), host("LINK.BIN"));
+  };
+  setUp();
+  const auto before = driveContents();
+  const int64_t temporaryBytes = longerSize + originalSize;
+  for (int64_t room : {int64_t{0}, int64_t{1}, int64_t{5000}, longerSize - originalSize - 1}) {
+    SCOPED_TRACE(room);
+    setUp();
+    platform::dos::FaultPlan plan;
+    plan.failAfterBytes = temporaryBytes + room;
+    machine.dos.setFaultPlan(plan);
+    EXPECT_FALSE(copyDosFile(dos("LONG.BIN"), dos("LINK.BIN")));
+    machine.dos.clearFaultPlan();
+    EXPECT_TRUE(driveContents() == before);
+  }
+}
+
 TEST_F(Replacing, TheTemporaryNameSkipsEveryEntryOfThatName) {
   struct Case {
     const char* kind;
