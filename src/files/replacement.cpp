@@ -1,5 +1,7 @@
 #include "files/replacement.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -53,6 +55,24 @@ bool moveBytes(dos::Handle from, uint32_t fromOffset, dos::Handle to, uint32_t t
   return true;
 }
 
+// While it lives, the signals that end the program wait: a file half written over would
+// hold neither its old content nor its new one. They arrive once it is whole again.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int s : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) sigaddset(&held, s);
+    sigprocmask(SIG_BLOCK, &held, &saved_);
+  }
+  ~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t saved_;
+};
+
 // Writes the temporary's content over the target where it is, so that the file keeps its
 // inode, and with it its links, owner and mode. The target's old content goes to the end
 // of the temporary first; a write over the target that fails puts it back from there.
@@ -68,6 +88,7 @@ bool writeOver(Replacement& file) {
   uint32_t kept = static_cast<uint32_t>(newSize);
   uint32_t old = static_cast<uint32_t>(oldSize);
   ok = ok && moveBytes(target, 0, file.handle, kept, old) && machineDos.commit(file.handle);
+  EndingSignalsHeld held;
   if (ok && kept > old && !moveBytes(file.handle, old, target, old, kept - old)) {
     fileio::truncateTo(target, old);
     ok = false;

@@ -1,8 +1,10 @@
 // Whatever replaces a file keeps what the file is: its mode, owner and links. New copies,
 // and the temporary names the writers choose.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
@@ -231,6 +233,42 @@ TEST_F(Replacing, AWriteOverALinkThatCannotGrowLeavesTheFileAsItWas) {
     EXPECT_FALSE(copyDosFile(dos("LONG.BIN"), dos("LINK.BIN")));
     machine.dos.clearFaultPlan();
     EXPECT_TRUE(driveContents() == before);
+  }
+}
+
+// A child writes two contents over a linked file by turns; the signal comes once the file
+// is seen half written over. It must wait until the file is whole again, old or new.
+TEST_F(Replacing, AnEndingSignalWaitsUntilAFileWrittenOverIsWholeAgain) {
+  const size_t size = 1 << 22;
+  const std::string first(size, 'a');
+  const std::string second(size, 'b');
+  put("A.BIN", first);
+  put("B.BIN", second);
+  put("REAL.BIN", first);
+  fs::create_hard_link(host("REAL.BIN"), host("LINK.BIN"));
+  for (int signalNumber : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    SCOPED_TRACE(signalNumber);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      signal(signalNumber, SIG_DFL);
+      for (int turn = 0;; ++turn) copyDosFile(dos(turn % 2 ? "A.BIN" : "B.BIN"), dos("LINK.BIN"));
+    }
+    // The first and the last byte differ only while the file is written over.
+    int file = open(host("REAL.BIN").c_str(), O_RDONLY);
+    ASSERT_GE(file, 0);
+    char firstByte = 0;
+    char lastByte = 0;
+    while (pread(file, &firstByte, 1, 0) == 1 && pread(file, &lastByte, 1, size - 1) == 1 && firstByte == lastByte) {
+    }
+    close(file);
+    kill(child, signalNumber);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    const std::string now = bytes("REAL.BIN");
+    EXPECT_TRUE(now == first || now == second) << "a file of " << now.size() << " bytes, neither content";
+    for (const char* temporary : {"Velmora!.$00", "Velmora!.$01"}) fs::remove(host(temporary));
   }
 }
 
