@@ -209,8 +209,9 @@ TEST_F(Replacing, AWriteOverALinkThatFailsAtAnyWriteLeavesTheFileAsItWas) {
 }
 
 // The temporary took the last free space: the file has none to grow by. Writing over the
-// bytes it already holds needs no more, so only its growth can fail.
-TEST_F(Replacing, AWriteOverALinkThatCannotGrowLeavesTheFileAsItWas) {
+// bytes it already holds needs no more, so only its growth can fail, and the file is as
+// it was. Where writing over costs room too, the old content is kept all the same.
+TEST_F(Replacing, AWriteOverALinkThatRunsOutOfRoomKeepsTheOldContent) {
   const int64_t originalSize = 9000;
   const int64_t longerSize = 100000;
   const std::string original(originalSize, 'o');
@@ -234,6 +235,15 @@ TEST_F(Replacing, AWriteOverALinkThatCannotGrowLeavesTheFileAsItWas) {
     machine.dos.clearFaultPlan();
     EXPECT_TRUE(driveContents() == before);
   }
+  // Where even the bytes written over fail, and then the old ones put back, the old
+  // content stays in the temporary.
+  setUp();
+  platform::dos::FaultPlan plan;
+  plan.failAfterBytes = temporaryBytes + (longerSize - originalSize) + 1000;
+  machine.dos.setFaultPlan(plan);
+  EXPECT_FALSE(copyDosFile(dos("LONG.BIN"), dos("LINK.BIN")));
+  machine.dos.clearFaultPlan();
+  EXPECT_TRUE(bytes("Velmora!.$00").ends_with(original));
 }
 
 // A child writes two contents over a linked file by turns; the signal comes once the file
