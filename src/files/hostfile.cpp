@@ -59,6 +59,11 @@ bool giveIdentity(std::string_view dosPath, const Identity& identity) {
   return chmod(path->c_str(), identity.mode) == 0;
 }
 
+bool givePermissions(std::string_view dosPath, const Identity& identity) {
+  auto path = hostOf(dosPath);
+  return path && chmod(path->c_str(), identity.mode & plainCopyBits) == 0;
+}
+
 bool takeModeOf(std::string_view dosPath, std::string_view sourceDosPath) {
   auto path = hostOf(dosPath);
   auto source = hostOf(sourceDosPath);

@@ -131,6 +131,9 @@ bool beginReplacement(std::string_view target, Replacement& file) {
     std::string temporary = std::string(directory) + std::string(temporaryStem) + digits;
     if (findEntry(temporary, attribute) || hostfile::entryExists(temporary)) continue;
     if (!platform::machine().dos.create(temporary, file.handle)) return false;
+    // The temporary comes to hold the file's content, new and perhaps old: it is open to
+    // no one the file is closed to.
+    if (file.replacing) hostfile::givePermissions(temporary, file.original);
     file.target = std::string(target);
     file.temporary = std::move(temporary);
     return true;

@@ -236,14 +236,16 @@ TEST_F(Replacing, AWriteOverALinkThatRunsOutOfRoomKeepsTheOldContent) {
     EXPECT_TRUE(driveContents() == before);
   }
   // Where even the bytes written over fail, and then the old ones put back, the old
-  // content stays in the temporary.
+  // content stays in the temporary, as closed to others as the file was.
   setUp();
+  fs::permissions(host("REAL.BIN"), fs::perms(0600));
   platform::dos::FaultPlan plan;
   plan.failAfterBytes = temporaryBytes + (longerSize - originalSize) + 1000;
   machine.dos.setFaultPlan(plan);
   EXPECT_FALSE(copyDosFile(dos("LONG.BIN"), dos("LINK.BIN")));
   machine.dos.clearFaultPlan();
   EXPECT_TRUE(bytes("Velmora!.$00").ends_with(original));
+  EXPECT_EQ(statusOf(host("Velmora!.$00")).st_mode & 07777, 0600u);
 }
 
 // A child writes two contents over a linked file by turns; the signal comes once the file
