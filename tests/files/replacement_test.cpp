@@ -2,6 +2,7 @@
 // and the temporary names the writers choose.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -264,6 +265,8 @@ TEST_F(Replacing, AnEndingSignalWaitsUntilAFileWrittenOverIsWholeAgain) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       signal(signalNumber, SIG_DFL);
+      const rlimit noCore{0, 0};  // SIGQUIT leaves no core file behind
+      setrlimit(RLIMIT_CORE, &noCore);
       for (int turn = 0;; ++turn) copyDosFile(dos(turn % 2 ? "A.BIN" : "B.BIN"), dos("LINK.BIN"));
     }
     // The first and the last byte differ only while the file is written over.
@@ -271,11 +274,16 @@ TEST_F(Replacing, AnEndingSignalWaitsUntilAFileWrittenOverIsWholeAgain) {
     ASSERT_GE(file, 0);
     char firstByte = 0;
     char lastByte = 0;
-    while (pread(file, &firstByte, 1, 0) == 1 && pread(file, &lastByte, 1, size - 1) == 1 && firstByte == lastByte) {
-    }
-    close(file);
-    kill(child, signalNumber);
     int status = 0;
+    bool childRuns = true;
+    while (pread(file, &firstByte, 1, 0) == 1 && pread(file, &lastByte, 1, size - 1) == 1 && firstByte == lastByte)
+      if (waitpid(child, &status, WNOHANG) == child) {
+        childRuns = false;
+        break;
+      }
+    close(file);
+    ASSERT_TRUE(childRuns) << "the child ended before it wrote over the file";
+    kill(child, signalNumber);
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status));
     const std::string now = bytes("REAL.BIN");
