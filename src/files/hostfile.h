@@ -28,5 +28,8 @@ bool givePermissions(std::string_view dosPath, const Identity& identity);
 // Gives a new file the permission bits of sourceDosPath less the process's umask, as a
 // plain copy does; false when either cannot be looked at or changed.
 bool takeModeOf(std::string_view dosPath, std::string_view sourceDosPath);
+// The same for the temporary that becomes that copy, with the owner's read and write bits
+// besides, which it needs while it is written: it is open to no one the copy is closed to.
+bool takeModeWhileWritten(std::string_view dosPath, std::string_view sourceDosPath);
 
 }  // namespace hostfile

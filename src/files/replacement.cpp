@@ -131,9 +131,10 @@ bool beginReplacement(std::string_view target, Replacement& file) {
     std::string temporary = std::string(directory) + std::string(temporaryStem) + digits;
     if (findEntry(temporary, attribute) || hostfile::entryExists(temporary)) continue;
     if (!platform::machine().dos.create(temporary, file.handle)) return false;
-    // The temporary comes to hold the file's content, new and perhaps old: it is open to
-    // no one the file is closed to.
+    // The temporary comes to hold the new content, and for a write over the old one too:
+    // it is open to no one that the file it replaces, or the copy it becomes, is closed to.
     if (file.replacing) hostfile::givePermissions(temporary, file.original);
+    else if (!file.modeSource.empty()) hostfile::takeModeWhileWritten(temporary, file.modeSource);
     file.target = std::string(target);
     file.temporary = std::move(temporary);
     return true;

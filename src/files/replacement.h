@@ -21,7 +21,7 @@ struct Replacement {
   bool replacing = false;  // a file of the target's name exists
   hostfile::Identity original;  // of the file replaced
   // A new file takes the permission bits of this DOS path, less the umask, as a plain copy
-  // does; empty for the process's default.
+  // does; empty for the process's default. Set before beginReplacement.
   std::string modeSource;
 };
 

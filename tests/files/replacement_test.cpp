@@ -165,6 +165,15 @@ TEST_F(Replacing, ANewCopyTakesTheSourcesPermissionBitsLessTheUmask) {
     EXPECT_EQ(statusOf(host("NEW.BIN")).st_mode & 07777, c.copy);
     fs::remove(host("NEW.BIN"));
   }
+  // While it is written, the temporary of a copy is as closed to others as the copy.
+  put("SECRET.BIN", "bytes");
+  ASSERT_EQ(chmod(host("SECRET.BIN").c_str(), 0640), 0);
+  umask(022);
+  Replacement copy;
+  copy.modeSource = dos("SECRET.BIN");
+  ASSERT_TRUE(beginReplacement(dos("NEW.BIN"), copy));
+  EXPECT_EQ(statusOf(host("Velmora!.$00")).st_mode & 07777, 0640u);
+  finishReplacement(copy, false);
   // A copy onto an existing file keeps that file's bits.
   put("OLD.BIN", "old");
   fs::permissions(host("OLD.BIN"), fs::perms(0600));
