@@ -1,0 +1,128 @@
+#include "tool/hostfiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace tool {
+
+namespace {
+
+bool writeAll(int fd, const uint8_t* data, size_t count) {
+  while (count > 0) {
+    ssize_t n = ::write(fd, data, count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    count -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+std::string directoryOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+bool readFilePrefix(const std::string& path, size_t count, std::vector<uint8_t>& bytes, uint64_t& size,
+                    std::string& why) {
+  bool standardInput = path == "-";
+  int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    why = path + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    why = path + ": is a directory";
+    if (!standardInput) ::close(fd);
+    return false;
+  }
+  bool regular = S_ISREG(st.st_mode);
+  bytes.clear();
+  if (regular) bytes.reserve(std::min<uint64_t>(count, static_cast<uint64_t>(st.st_size)));
+  uint8_t block[65536];
+  bool ok = true;
+  while (bytes.size() < count) {
+    size_t want = std::min(sizeof block, count - bytes.size());
+    ssize_t n = ::read(fd, block, want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      why = path + ": " + std::strerror(errno);
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    bytes.insert(bytes.end(), block, block + n);
+  }
+  size = regular ? static_cast<uint64_t>(st.st_size) : bytes.size();
+  if (!standardInput) ::close(fd);
+  return ok;
+}
+
+bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& why) {
+  uint64_t size = 0;
+  return readFilePrefix(path, SIZE_MAX, bytes, size, why);
+}
+
+bool writeFileBeside(const std::string& path, const std::vector<uint8_t>& bytes, std::string& why) {
+  if (path == "-") {
+    if (writeAll(STDOUT_FILENO, bytes.data(), bytes.size())) return true;
+    why = "standard output: " + std::string(std::strerror(errno));
+    return false;
+  }
+  struct stat old {};
+  bool replacing = ::stat(path.c_str(), &old) == 0;
+  if (replacing && S_ISDIR(old.st_mode)) {
+    why = path + ": is a directory";
+    return false;
+  }
+  std::string temporary = directoryOf(path) + "/.velmora-tool.XXXXXX";
+  int fd = ::mkstemp(temporary.data());
+  if (fd < 0) {
+    why = path + ": " + std::strerror(errno);
+    return false;
+  }
+  // A replaced file keeps its permissions; a new one gets what the umask allows.
+  mode_t mode = 0666;
+  if (replacing) {
+    mode = old.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode &= ~mask;
+  }
+  bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes.data(), bytes.size()) &&
+            (!replacing || ::fsync(fd) == 0);
+  int error = errno;
+  ok = ::close(fd) == 0 && ok;
+  if (ok && ::rename(temporary.c_str(), path.c_str()) == 0) return true;
+  if (ok) error = errno;
+  ::unlink(temporary.c_str());
+  why = path + ": " + std::strerror(error ? error : EIO);
+  return false;
+}
+
+bool pathExists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool isDirectory(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string baseName(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace tool

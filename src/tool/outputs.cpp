@@ -1,0 +1,47 @@
+#include "tool/outputs.h"
+
+#include <cstdio>
+
+#include "tool/command.h"
+
+namespace tool {
+
+void Outcome::refuse(const std::string& why) {
+  complain(why);
+  refused_ = true;
+}
+
+void Outcome::noRoom(const std::string& why) {
+  complain(why);
+  noRoom_ = true;
+}
+
+void Outcome::failWrite(const std::string& why) {
+  complain(why);
+  writeFailed_ = true;
+}
+
+int Outcome::exitCode() const {
+  if (writeFailed_) return exitWriteFailed;
+  if (noRoom_ && !done_) return exitNoRoom;
+  return refused_ || noRoom_ ? exitPartly : exitDone;
+}
+
+std::string hostFileName(const std::string& displayed) {
+  std::string out;
+  for (size_t i = 0; i < displayed.size(); ++i) {
+    if (displayed[i] == '/') out += "\\x2F";
+    else if (i == 0 && displayed[i] == '.') out += "\\x2E";
+    else out.push_back(displayed[i]);
+  }
+  return out;
+}
+
+int usageError(const std::string& command, const std::string& why) {
+  complain(command + ": " + why);
+  for (const Command& c : commands())
+    if (command == c.name) std::fprintf(stderr, "usage: velmora-tool %s %s\n", c.name, c.synopsis);
+  return exitUsage;
+}
+
+}  // namespace tool
