@@ -59,14 +59,14 @@ sleep 1
 "$tool" get "$work/disks/a.trd" example.C --as raw -O >"$work/expected.C"
 cmp -s "$work/out/example.C" "$work/expected.C" || fail "example.C copied out is not velmora-tool's raw file"
 
-# Delete example.B (the first entry after ..).
+# Delete boot.B (the first entry after ..).
 keys Home Down F8
 wait_for "Delete"
 keys Enter
 sleep 1
 "$tool" ls "$work/disks/a.trd" >"$work/after-rm"
-grep -qx example.B "$work/after-rm" && fail "example.B is still live after F8: $(cat "$work/after-rm")"
-grep -qx example.C "$work/after-rm" || fail "example.C went with example.B"
+grep -qx boot.B "$work/after-rm" && fail "boot.B is still live after F8: $(cat "$work/after-rm")"
+grep -qx example.B "$work/after-rm" || fail "example.B went with boot.B"
 
 # Copy the Hobeta file in from the other panel.
 keys Tab End F5
@@ -83,6 +83,6 @@ wait_for "STRM1.3+.B" && wait_for "stormsts.C" && wait_for "STORMhlp.W"
 keys C-PageUp
 wait_for "c.tap"
 keys Home Down Down Down Enter
-wait_for "LIFE"
+wait_for "Lifeguard.B" && wait_for "ulf2^.c.C"
 keys F10
 [ "$failures" -eq 0 ]
