@@ -1,5 +1,6 @@
 #include "containers/diskfile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -36,6 +37,12 @@ bool diskFileOf(std::span<const uint8_t> bytes, const Container& container, cons
   }
   out.sectors.resize(size_t{out.sectorCount} * sectorSize, 0);
   return true;
+}
+
+std::vector<uint8_t> diskFileBytes(const SectorFile& file) {
+  size_t size = file.header.type == 'B' ? file.header.start : file.header.length;
+  size = std::min(size, file.sectors.size());
+  return {file.sectors.begin(), file.sectors.begin() + static_cast<std::ptrdiff_t>(size)};
 }
 
 uint16_t diskAutostart(const SectorFile& file) {

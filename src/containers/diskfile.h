@@ -20,5 +20,9 @@ struct SectorFile {
 // 255 sectors.
 bool diskFileOf(std::span<const uint8_t> bytes, const Container& container, const ZxFile& file, SectorFile& out);
 
+// The file's own bytes without the sectors' padding: a program with its variables (its
+// start field), any other file its length.
+std::vector<uint8_t> diskFileBytes(const SectorFile& file);
+
 // The autostart line after a disk program's data (80h AAh and the line), or 32768 for none.
 uint16_t diskAutostart(const SectorFile& file);

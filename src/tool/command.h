@@ -43,6 +43,8 @@ const std::vector<Command>& commands();
 
 // One line on standard error: "velmora-tool: what".
 void complain(const std::string& what);
+// Names the problem and the command's usage line on standard error; the usage exit code.
+int usageError(const std::string& command, const std::string& why);
 
 int runLs(const Args& args);
 int runIdentify(const Args& args);

@@ -52,13 +52,17 @@ const std::vector<Command>& commands() {
        "Exit codes: 0 done; 1 some files refused; 2 the image exists; 3 a file unreadable; 4 no room;\n"
        "5 a write failed.\n",
        {{"--label", nullptr, true}}, 1, runNew},
-      {"convert", "IN OUT",
-       "Converts by the names' extensions: SCL->TRD, TRD->SCL, TAP->TRD or SCL, Hobeta<->raw\n"
-       "(.$X or .hob against any other), cut<->full TRD (.trd to .trd: a cut image made whole,\n"
-       "a whole one cut after its last used sector). OUT may be - for standard output.\n"
+      {"convert", "IN OUT [--to trd|scl|tap|hobeta|raw]",
+       "Converts by OUT's extension: SCL->TRD, TRD->SCL, TAP or TZX->TRD or SCL, any->TAP,\n"
+       "Hobeta<->raw (.$X or .hob against any other extension), cut<->full TRD (.trd to .trd: a\n"
+       "cut image made whole, a whole one cut after its last used sector). Images are made as\n"
+       "the panels' new image and filled as the panels add files; every file goes in or no OUT\n"
+       "is written. OUT may be - for standard output (a TRD from an SCL or tape, an SCL from a\n"
+       "TRD, raw bytes from Hobeta, else Hobeta).\n"
+       "  --to KIND  the output's kind whatever its name\n"
        "Exit codes: 0 done; 2 a pair it does not convert; 3 IN unreadable or damaged; 4 no room;\n"
        "5 a write failed.\n",
-       {}, 2, runConvert},
+       {{"--to", nullptr, true}}, 2, runConvert},
       {"basic", "SRC [NAME] [-o FILE] [--encoding utf8|cp437]",
        "Lists a BASIC program as the BASIC viewer's export does: cp437 lines ended by CR LF, or\n"
        "UTF-8 ended by LF with --encoding utf8. SRC is a file, or an IMAGE and the NAME in it.\n"

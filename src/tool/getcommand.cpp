@@ -2,67 +2,19 @@
 // bytes or one-file tapes.
 #include <set>
 
-#include "containers/diskfile.h"
-#include "containers/hobetafile.h"
-#include "containers/tap.h"
 #include "tool/command.h"
+#include "tool/extract.h"
 #include "tool/hostfiles.h"
 #include "tool/names.h"
 #include "tool/outputs.h"
-#include "tool/source.h"
-#include "zxformats/hobeta.h"
 
 namespace tool {
 
-namespace {
-
-enum class Kind { hobeta, raw, tap };
-
-struct Extracted {
-  std::string name;
-  std::vector<uint8_t> bytes;
-};
-
-// The bare bytes: a disk program with its variables, other files their length.
-std::vector<uint8_t> rawBytes(const Source& source, const ZxFile& file, const SectorFile& disk, bool fromDisk) {
-  if (!fromDisk) return sourceFileBytes(source, file);
-  size_t size = disk.header.type == 'B' ? disk.header.start : disk.header.length;
-  size = std::min(size, disk.sectors.size());
-  return {disk.sectors.begin(), disk.sectors.begin() + static_cast<std::ptrdiff_t>(size)};
-}
-
-bool extract(const Source& source, const ZxFile& file, Kind kind, Extracted& out, std::string& why) {
-  SectorFile disk;
-  bool tape = source.container.format == Format::tap || source.container.format == Format::tzx;
-  bool inSectors = diskFileOf(source.bytes, source.container, file, disk);
-  if (!inSectors && !(tape && kind == Kind::raw)) {
-    why = displayName(file) + ": larger than a TR-DOS file can be";
-    return false;
-  }
-  switch (kind) {
-    case Kind::hobeta:
-      out.name = makeHobetaName(disk.header.name, disk.header.type);
-      out.bytes = hobetaFileBytes(disk.header, disk.sectorCount, disk.sectors);
-      break;
-    case Kind::raw:
-      out.name = hostFileName(displayName(file));
-      out.bytes = rawBytes(source, file, disk, !tape);
-      break;
-    case Kind::tap:
-      out.name = hostFileName(displayName(file)) + ".tap";
-      out.bytes = writeTap({tapeFileOf(disk)});
-      break;
-  }
-  return true;
-}
-
-}  // namespace
-
 int runGet(const Args& args) {
-  Kind kind = Kind::hobeta;
+  FileForm kind = FileForm::hobeta;
   std::string as = args.value("--as", "hobeta");
-  if (as == "raw") kind = Kind::raw;
-  else if (as == "tap") kind = Kind::tap;
+  if (as == "raw") kind = FileForm::raw;
+  else if (as == "tap") kind = FileForm::tap;
   else if (as != "hobeta") return usageError("get", "--as takes hobeta, raw or tap");
   if (args.has("-o") && args.has("-O")) return usageError("get", "-o and -O exclude each other");
   std::string directory = args.value("-o", ".");
@@ -86,8 +38,8 @@ int runGet(const Args& args) {
   std::vector<uint8_t> standardOutput;
   std::set<std::string> written;
   for (const ZxFile* f : files) {
-    Extracted e;
-    if (!extract(source, *f, kind, e, why)) {
+    HostFile e;
+    if (!hostFileOf(source, *f, kind, e, why)) {
       outcome.refuse(source.path + ": " + why);
       continue;
     }

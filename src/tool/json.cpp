@@ -60,12 +60,12 @@ std::string jsonString(std::string_view text) {
 
 std::string containerJson(const std::string& path, const std::string& status, const std::string& problem,
                           const Container* c, bool withDeleted, const std::vector<const ZxFile*>* files,
-                          const std::vector<std::string>* problems) {
+                          const CheckReport* report) {
   std::string out = "{\"file\":" + jsonString(path) + ",\"status\":" + jsonString(status);
   if (!problem.empty()) out += ",\"problem\":" + jsonString(problem);
+  if (c != nullptr && c->format != Format::unknown) out += ",\"format\":" + jsonString(formatName(c->format));
   if (c != nullptr && c->result == ReadResult::ok) {
     bool disk = c->format == Format::trd;
-    out += ",\"format\":" + jsonString(formatName(c->format));
     if (disk) {
       out += ",\"geometry\":{\"diskType\":" + std::to_string(c->diskType) + ",\"tracks\":" + std::to_string(c->tracks) +
              ",\"sides\":" + std::to_string(c->sides) + "}";
@@ -90,7 +90,8 @@ std::string containerJson(const std::string& path, const std::string& status, co
     }
     out += "],\"notes\":" + stringArray(c->notes) + ",\"warnings\":" + stringArray(c->warnings);
   }
-  if (problems != nullptr) out += ",\"problems\":" + stringArray(*problems);
+  if (report != nullptr)
+    out += ",\"problems\":" + stringArray(report->problems) + ",\"repaired\":" + stringArray(report->repaired);
   return out + "}";
 }
 

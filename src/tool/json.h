@@ -8,9 +8,16 @@
 namespace tool {
 
 std::string jsonString(std::string_view text);
-// status is "ok", "damaged", "unknown" or "unreadable"; problems only for check.
+// What check found, and what --fix repaired of it.
+struct CheckReport {
+  std::vector<std::string> problems;
+  std::vector<std::string> repaired;
+};
+
+// status is "ok", "damaged", "unknown" or "unreadable"; files are the container's own when
+// null (deleted ones with withDeleted); report only for check.
 std::string containerJson(const std::string& path, const std::string& status, const std::string& problem,
                           const Container* container, bool withDeleted, const std::vector<const ZxFile*>* files,
-                          const std::vector<std::string>* problems);
+                          const CheckReport* report);
 
 }  // namespace tool

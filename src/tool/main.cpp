@@ -10,6 +10,13 @@ namespace tool {
 
 void complain(const std::string& what) { std::fprintf(stderr, "velmora-tool: %s\n", what.c_str()); }
 
+int usageError(const std::string& command, const std::string& why) {
+  complain(command + ": " + why);
+  for (const Command& c : commands())
+    if (command == c.name) std::fprintf(stderr, "usage: velmora-tool %s %s\n", c.name, c.synopsis);
+  return exitUsage;
+}
+
 namespace {
 
 const char* overview =
@@ -140,10 +147,7 @@ int main(int argc, char** argv) {
     }
   Args args;
   std::string error;
-  if (!parseArgs(*c, rest, args, error) || args.positional.size() < c->minPositional) {
-    complain(std::string(c->name) + ": " + (error.empty() ? "missing arguments" : error));
-    std::fprintf(stderr, "usage: velmora-tool %s %s\n", c->name, c->synopsis);
-    return exitUsage;
-  }
+  if (!parseArgs(*c, rest, args, error) || args.positional.size() < c->minPositional)
+    return usageError(c->name, error.empty() ? "missing arguments" : error);
   return c->run(args);
 }

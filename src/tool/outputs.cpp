@@ -1,7 +1,5 @@
 #include "tool/outputs.h"
 
-#include <cstdio>
-
 #include "tool/command.h"
 
 namespace tool {
@@ -35,13 +33,6 @@ std::string hostFileName(const std::string& displayed) {
     else out.push_back(displayed[i]);
   }
   return out;
-}
-
-int usageError(const std::string& command, const std::string& why) {
-  complain(command + ": " + why);
-  for (const Command& c : commands())
-    if (command == c.name) std::fprintf(stderr, "usage: velmora-tool %s %s\n", c.name, c.synopsis);
-  return exitUsage;
 }
 
 }  // namespace tool

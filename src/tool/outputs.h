@@ -29,7 +29,4 @@ class Outcome {
 // \x2E, so that every file lands in the directory it was meant for.
 std::string hostFileName(const std::string& displayed);
 
-// Names the problem and the command's usage line on standard error; the usage exit code.
-int usageError(const std::string& command, const std::string& why);
-
 }  // namespace tool

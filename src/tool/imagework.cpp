@@ -1,0 +1,90 @@
+#include "tool/imagework.h"
+
+#include "containers/hobetafile.h"
+#include "tool/command.h"
+#include "tool/hostfiles.h"
+#include "zxformats/imagewriter.h"
+
+namespace tool {
+
+const char* const workImage = "IMAGE.TRD";
+const std::string_view newImageLabel = "Velmora ";
+
+namespace {
+
+constexpr size_t screenFileBytes = 6912;
+constexpr size_t bitmapFileBytes = 6144;
+constexpr const char* noScratchRoom = ": no room for a working copy in the temporary directory";
+
+void addResult(uint8_t result, const std::string& what, Outcome& outcome) {
+  switch (result) {
+    case addOk: outcome.did(); break;
+    case addCatalogueFull: outcome.noRoom(what + ": not added, the catalogue holds 128 files"); break;
+    case addNoRoom: outcome.noRoom(what + ": not added, too few free sectors"); break;
+    default: outcome.refuse(what + ": not added, it cannot be read whole"); break;
+  }
+}
+
+}  // namespace
+
+int openWorkImage(const std::string& path, ScratchDrive& drive, std::string& dosImage, Source& source) {
+  std::string why;
+  if (!openSource(path, source, false, why)) {
+    complain(why);
+    return exitUnreadable;
+  }
+  if (source.container.format != Format::trd) {
+    complain(path + ": not a TR-DOS image (convert it first)");
+    return exitUnreadable;
+  }
+  if (!drive.ready() || (dosImage = drive.place(workImage, source.bytes)).empty()) {
+    complain(path + noScratchRoom);
+    return exitWriteFailed;
+  }
+  return exitDone;
+}
+
+int createWorkImage(const std::string& path, ScratchDrive& drive, std::string& dosImage, std::string_view label) {
+  dosImage = drive.dosPath(workImage);
+  if (drive.ready() && createImage(dosImage, label)) return exitDone;
+  complain(path + noScratchRoom);
+  return exitWriteFailed;
+}
+
+void replaceImage(const std::string& path, ScratchDrive& drive, Outcome& outcome) {
+  if (outcome.exitCode() == exitWriteFailed) return;  // the copy is not what was asked for
+  std::vector<uint8_t> bytes;
+  std::string why;
+  if (!drive.take(workImage, bytes)) return outcome.failWrite(path + ": the working copy cannot be read back");
+  if (!writeFileBeside(path, bytes, why)) outcome.failWrite(why);
+}
+
+void addSectorFile(ScratchDrive& drive, const std::string& dosImage, const SectorFile& file, const std::string& what,
+                   Outcome& outcome) {
+  std::string placed = drive.place("ADD.HOB", hobetaFileBytes(file.header, file.sectorCount, file.sectors));
+  if (placed.empty()) return outcome.failWrite(what + noScratchRoom);
+  addResult(addHobetaToImage(placed, dosImage), what, outcome);
+}
+
+void addHostFile(ScratchDrive& drive, const std::string& dosImage, const std::string& path, const RawFields& fields,
+                 Outcome& outcome) {
+  std::vector<uint8_t> bytes;
+  std::string why;
+  if (!readWholeFile(path, bytes, why)) return outcome.refuse(why);
+  bool own = fields.name.empty();
+  if (own && looksLikeHobeta(bytes)) {
+    std::string placed = drive.place("ADD.HOB", bytes);
+    if (placed.empty()) return outcome.failWrite(path + noScratchRoom);
+    return addResult(addHobetaToImage(placed, dosImage), path, outcome);
+  }
+  if (own && (bytes.size() == screenFileBytes || bytes.size() == bitmapFileBytes)) {
+    std::string placed = drive.place("ADD.SCR", bytes);
+    if (placed.empty()) return outcome.failWrite(path + noScratchRoom);
+    return addResult(addScreenToImage(placed, dosImage), path, outcome);
+  }
+  SectorFile file;
+  if (!rawSectorFile(path, std::move(bytes), fields, file, why)) return outcome.refuse(path + ": not added, " + why);
+  addSectorFile(drive, dosImage, file, path, outcome);
+}
+
+}  // namespace tool
