@@ -1,5 +1,6 @@
 #include "containers/tzx.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -22,24 +23,26 @@ struct Reader {
   }
 };
 
-// The archive-info texts, checked against the block's own length.
-bool readArchiveInfo(std::span<const uint8_t> body, Container& tape) {
+// The archive-info texts, read from after the block's length on: writers are known to
+// give a length one short of the texts, which readers follow rather than the length. The
+// number of bytes the texts take, or 0 when they run past the end of the tape.
+size_t readArchiveInfo(std::span<const uint8_t> after, Container& tape) {
   static constexpr std::string_view kinds[] = {"Title", "Publisher", "Author", "Year", "Language",
                                                "Type", "Price", "Loader", "Origin"};
-  if (body.empty()) return false;
-  size_t count = body[0];
+  if (after.empty()) return 0;
+  size_t count = after[0];
   size_t p = 1;
   for (size_t i = 0; i < count; ++i) {
-    if (p + 2 > body.size()) return false;
-    uint8_t id = body[p];
-    size_t length = body[p + 1];
+    if (p + 2 > after.size()) return 0;
+    uint8_t id = after[p];
+    size_t length = after[p + 1];
     p += 2;
-    if (p + length > body.size()) return false;
+    if (p + length > after.size()) return 0;
     std::string kind = id < std::size(kinds) ? std::string(kinds[id]) : (id == 0xFF ? "Comment" : "Info");
-    tape.notes.push_back(kind + ": " + std::string(reinterpret_cast<const char*>(body.data() + p), length));
+    tape.notes.push_back(kind + ": " + std::string(reinterpret_cast<const char*>(after.data() + p), length));
     p += length;
   }
-  return true;
+  return p;
 }
 
 // A generalised data block's symbol tables and data stream must fit inside it.
@@ -131,9 +134,13 @@ Container readTzx(std::span<const uint8_t> bytes) {
         break;
       case 0x30: tape.notes.emplace_back(reinterpret_cast<const char*>(body.data()), body.size()); break;
       case 0x31: tape.notes.emplace_back(reinterpret_cast<const char*>(body.data()), body.size()); break;
-      case 0x32:
-        if (!readArchiveInfo(body, tape)) return damaged(where + ": archive info does not fit its length");
+      case 0x32: {
+        // The block ends after its texts when they run past its length.
+        size_t texts = readArchiveInfo(bytes.subspan(r.at + fixed), tape);
+        if (texts == 0) return damaged(where + ": archive info runs past the end");
+        rest = std::max<uint64_t>(rest, texts);
         break;
+      }
       default: break;
     }
     r.at += fixed + rest;
