@@ -30,7 +30,7 @@ void printSummary(const Source& s) {
     std::printf(", label \"%s\", %d free sectors, first free %u:%u, %u files, %u deleted", escapedBytes(c.label).c_str(),
                 c.freeSectors, c.firstFreeTrack, c.firstFreeSector, c.fileCount, c.deletedCount);
   else
-    std::printf(", %zu files", c.files.size());
+    std::printf(", %zu file%s", c.files.size(), c.files.size() == 1 ? "" : "s");
   std::printf("\n");
   for (const std::string& note : c.notes) std::printf("# %s\n", escapedBytes(note).c_str());
 }

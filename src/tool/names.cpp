@@ -78,7 +78,13 @@ bool matchFrom(std::string_view pattern, size_t p, std::string_view text, size_t
       }
       // An unclosed '[' is an ordinary character.
     }
-    if (c == '\\' && p + 1 < pattern.size()) c = pattern[++p];
+    if (c == '\\' && p + 3 < pattern.size() && pattern[p + 1] == 'x' && hexValue(pattern[p + 2]) >= 0 &&
+        hexValue(pattern[p + 3]) >= 0) {
+      c = static_cast<char>(hexValue(pattern[p + 2]) * 16 + hexValue(pattern[p + 3]));
+      p += 3;
+    } else if (c == '\\' && p + 1 < pattern.size()) {
+      c = pattern[++p];
+    }
     if (lower(c) != lower(text[t])) return false;
     ++p;
     ++t;
@@ -86,10 +92,16 @@ bool matchFrom(std::string_view pattern, size_t p, std::string_view text, size_t
   return t == text.size();
 }
 
-std::string trimmedName(const ZxFile& file) {
+// The name's bytes without trailing blanks; a headerless block's made-up name.
+std::string rawName(const ZxFile& file) {
+  if (file.headerless) {
+    char name[16];
+    std::snprintf(name, sizeof name, "block%03d", file.index);
+    return name;
+  }
   std::string_view name = file.nameBytes;
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  return escapedBytes(name);
+  return std::string(name);
 }
 
 }  // namespace
@@ -112,20 +124,15 @@ std::string escapedBytes(std::string_view bytes) {
 }
 
 std::string displayName(const ZxFile& file) {
-  if (file.headerless) {
-    char name[16];
-    std::snprintf(name, sizeof name, "block%03d", file.index);
-    return std::string(name) + "." + escapedBytes(std::string(1, static_cast<char>(file.type)));
-  }
-  return trimmedName(file) + "." + escapedBytes(std::string(1, static_cast<char>(file.type)));
+  return escapedBytes(rawName(file)) + "." + escapedBytes(std::string(1, static_cast<char>(file.type)));
 }
 
 bool patternMatches(std::string_view pattern, std::string_view text) { return matchFrom(pattern, 0, text, 0); }
 
 bool nameMatches(std::string_view pattern, const ZxFile& file) {
-  std::string full = displayName(file);
-  if (pattern.find('.') != std::string_view::npos) return patternMatches(pattern, full);
-  return patternMatches(pattern, full.substr(0, full.rfind('.')));
+  std::string name = rawName(file);
+  if (pattern.find('.') == std::string_view::npos) return patternMatches(pattern, name);
+  return patternMatches(pattern, name + "." + static_cast<char>(file.type));
 }
 
 bool parseDiskName(std::string_view text, uint8_t (&name8)[8], uint8_t& type) {

@@ -12,8 +12,9 @@ namespace tool {
 std::string escapedBytes(std::string_view bytes);
 // "name.T"; a headerless tape block is "blockNNN" with its block number.
 std::string displayName(const ZxFile& file);
-// Shell-style pattern (*, ?, [set], \ escapes) against text, ignoring case. A pattern with
-// no dot matches the name part alone.
+// Shell-style pattern (*, ?, [set], \ before a character takes it as it is, \xNN is that
+// byte) against the name's bytes and type, ignoring case; the written form of a name thus
+// finds it. A pattern with no dot matches the name part alone.
 bool nameMatches(std::string_view pattern, const ZxFile& file);
 bool patternMatches(std::string_view pattern, std::string_view text);
 // The 8 blank-padded TR-DOS name bytes and the type of "name.T" (escapes undone); false

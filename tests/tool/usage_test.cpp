@@ -1,0 +1,131 @@
+// The tool's arguments, exit codes and names: what a script relies on.
+#include <gtest/gtest.h>
+
+#include "support/testmachine.h"
+#include "tool/tooltest.h"
+#include "tool/toolrun.h"
+
+namespace {
+
+using namespace tooltest;
+using testing_support::readFile;
+using testing_support::writeFile;
+
+TEST(ToolUsage, ExitCodesOfTheCommonMistakes) {
+  ToolDir dir;
+  dir.fixture("trd/EyeAche.trd", "disk.trd");
+  writeFile(dir / "notes.txt", "not a Spectrum file\n");
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+  } cases[] = {
+      {{}, 2},
+      {{"frobnicate"}, 2},
+      {{"ls"}, 2},
+      {{"ls", "disk.trd", "--bogus"}, 2},
+      {{"get", "disk.trd", "--as", "zip"}, 2},
+      {{"scr", "disk.trd"}, 2},                   // no -o
+      {{"basic", "disk.trd", "--encoding", "latin1"}, 2},
+      {{"ls", "missing.trd"}, 3},
+      {{"ls", "notes.txt"}, 3},
+      {{"ls", "disk.trd", "NOSUCH"}, 1},
+      {{"identify", "disk.trd", "notes.txt"}, 3},
+      {{"identify", "disk.trd"}, 0},
+      {{"help", "ls"}, 0},
+      {{"get", "--help"}, 0},
+      {{"--version"}, 0},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.args) shown += a + " ";
+    SCOPED_TRACE(shown);
+    ToolResult r = dir.run(c.args);
+    EXPECT_EQ(r.exitCode, c.code) << r.err;
+    if (c.code == 3) {
+      // One line that names the file.
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+      EXPECT_NE(r.err.find(c.args.back()), std::string::npos) << r.err;
+    }
+  }
+  EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"disk.trd", "notes.txt"}));
+}
+
+TEST(ToolUsage, HelpOfEachCommandShowsItsUsage) {
+  ToolDir dir;
+  for (const char* command : {"ls", "get", "put", "rm", "pack", "new", "convert", "basic", "hex", "scr", "check",
+                              "identify"}) {
+    ToolResult byHelp = dir.run({"help", command});
+    ToolResult byOption = dir.run({command, "--help"});
+    EXPECT_EQ(byHelp.exitCode, 0);
+    EXPECT_EQ(byHelp.out, byOption.out);
+    EXPECT_EQ(byHelp.out.rfind(std::string("usage: velmora-tool ") + command + " ", 0), 0u) << byHelp.out;
+    EXPECT_NE(byHelp.out.find("Exit codes"), std::string::npos) << command;
+  }
+}
+
+// Names as every command writes them, and as patterns find them.
+class ToolNames : public ::testing::Test {
+ protected:
+  ToolDir dir;
+  void SetUp() override {
+    writeFile(dir / "names.trd", text(trdOf({
+                                     {"Hello   ", 'C', 32768, 100, 1},
+                                     {"a\\b\x01" "c   ", 'C', 0, 10, 1},
+                                     {"LOADER  ", 'B', 50, 50, 1},
+                                     {"gone    ", 'C', 0, 256, 1, true},
+                                     {"Hello2  ", '\x7f', 0, 1, 1},
+                                 })));
+  }
+};
+
+TEST_F(ToolNames, TrailingBlanksTrimmedUnprintableEscaped) {
+  ToolResult r = dir.run({"ls", "names.trd"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "Hello.C\na\\\\b\\x01c.C\nLOADER.B\nHello2.\\x7F\n");
+  ToolResult all = dir.run({"ls", "-a", "names.trd", "*.C"});
+  EXPECT_EQ(all.out, "Hello.C\na\\\\b\\x01c.C\n\\x01one.C *\n");
+}
+
+TEST_F(ToolNames, PatternsIgnoreCaseAndMatchTheNameAloneWithoutADot) {
+  struct Case {
+    const char* pattern;
+    const char* listed;
+  } cases[] = {
+      {"hello", "Hello.C\n"},
+      {"HELLO*", "Hello.C\nHello2.\\x7F\n"},
+      {"*.b", "LOADER.B\n"},
+      {"h?llo.c", "Hello.C\n"},
+      {"[a-h]*.C", "Hello.C\na\\\\b\\x01c.C\n"},
+      {"a\\\\b\\x01c.C", "a\\\\b\\x01c.C\n"},   // the written form finds the file again
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    ToolResult r = dir.run({"ls", "names.trd", c.pattern});
+    EXPECT_EQ(r.out, c.listed);
+  }
+}
+
+TEST_F(ToolNames, JsonGivesTheWrittenNameAndTheRawBytes) {
+  ToolResult r = dir.run({"ls", "--json", "-a", "names.trd", "a*"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.out.find("\"name\":\"a\\\\\\\\b\\\\x01c.C\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"nameBytes\":[97,92,98,1,99,32,32,32]"), std::string::npos) << r.out;
+  for (const char* key : {"\"format\":\"trd\"", "\"geometry\":{\"diskType\":22,\"tracks\":80,\"sides\":2}",
+                          "\"cut\":false", "\"label\":\"TESTDISK\"", "\"free\":2539", "\"firstFree\":{\"track\":1,\"sector\":5}",
+                          "\"fileCount\":5", "\"deletedCount\":1", "\"track\":1", "\"warnings\":[]"})
+    EXPECT_NE(r.out.find(key), std::string::npos) << key << "\n" << r.out;
+}
+
+TEST(ToolStdin, DashReadsStandardInputAndWritesStandardOutput) {
+  ToolDir dir;
+  std::filesystem::path tape = dir.fixture("tap/LIFE.TAP");
+  ToolResult listed = dir.run({"ls", "-"}, tape);
+  EXPECT_EQ(listed.exitCode, 0) << listed.err;
+  EXPECT_EQ(listed.out, dir.run({"ls", "LIFE.TAP"}).out);
+  ToolResult raw = dir.run({"get", "-", "lifecode", "--as", "raw", "-O"}, tape);
+  EXPECT_EQ(raw.exitCode, 0) << raw.err;
+  ToolResult written = dir.run({"get", "LIFE.TAP", "lifecode", "--as", "raw"});
+  EXPECT_EQ(raw.out, readFile(dir / "lifecode.C"));
+}
+
+}  // namespace
