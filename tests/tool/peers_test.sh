@@ -98,7 +98,7 @@ for tap in "$fixtures"/tap/*.tap "$fixtures"/tap/*.TAP; do
   : >"$work/ours.txt"
   "$tool" ls "$tap" | grep '\.B$' >"$work/programs" || true
   while read -r program; do
-    pattern=$(printf '%s' "$program" | sed 's/[][*?\\]/\\&/g')
+    pattern=$(printf '%s' "$program" | sed 's/[*?[]/\\&/g')
     "$tool" basic "$tap" "$pattern" >>"$work/ours.txt" || fail "basic $name $program: exit $?"
   done <"$work/programs"
   normal_form 1 <"$work/ours.txt" >"$work/ours.norm"
