@@ -52,6 +52,12 @@ cmp -s "$root/lib/mc/extfs.d/velmora" "$source/mc/velmora" || fail "the extfs he
 [ "$("$root/bin/velmora" --version)" = "velmora ${version%.*}" ] || fail "the packaged velmora does not run"
 if [ "$with_tool" = 1 ]; then
   "$root/bin/velmora-tool" --help >/dev/null || fail "the packaged velmora-tool does not run"
+  # The packaged mc helper lists an image through the packaged tool.
+  printf 'velmora' >"$work/hello.C"
+  "$root/bin/velmora-tool" new "$work/disk.trd" "$work/hello.C" || fail "the packaged velmora-tool makes no image"
+  PATH="$root/bin:$PATH" sh "$root/lib/mc/extfs.d/velmora" list "$work/disk.trd" >"$work/listed" ||
+    fail "the packaged mc helper does not list"
+  grep -q ' 7 .* hello\.C$' "$work/listed" || fail "the packaged mc helper lists: $(cat "$work/listed")"
 fi
 
 # The copyright file: machine-readable, and its licence text is LICENSE's, word for word.
