@@ -23,23 +23,23 @@ struct Reader {
   }
 };
 
-// The archive-info texts, read from after the block's length on: writers are known to
-// give a length one short of the texts, which readers follow rather than the length. The
-// number of bytes the texts take, or 0 when they run past the end of the tape.
-size_t readArchiveInfo(std::span<const uint8_t> after, Container& tape) {
+// The archive-info texts from the count and lengths they carry; the bytes they take, or 0
+// when they run past the end of the tape. Readers follow the texts rather than the block's
+// own length, which writers have been seen to give one short.
+size_t readArchiveInfo(std::span<const uint8_t> rest, Container& tape) {
   static constexpr std::string_view kinds[] = {"Title", "Publisher", "Author", "Year", "Language",
                                                "Type", "Price", "Loader", "Origin"};
-  if (after.empty()) return 0;
-  size_t count = after[0];
+  if (rest.empty()) return 0;
+  size_t count = rest[0];
   size_t p = 1;
   for (size_t i = 0; i < count; ++i) {
-    if (p + 2 > after.size()) return 0;
-    uint8_t id = after[p];
-    size_t length = after[p + 1];
+    if (p + 2 > rest.size()) return 0;
+    uint8_t id = rest[p];
+    size_t length = rest[p + 1];
     p += 2;
-    if (p + length > after.size()) return 0;
+    if (p + length > rest.size()) return 0;
     std::string kind = id < std::size(kinds) ? std::string(kinds[id]) : (id == 0xFF ? "Comment" : "Info");
-    tape.notes.push_back(kind + ": " + std::string(reinterpret_cast<const char*>(after.data() + p), length));
+    tape.notes.push_back(kind + ": " + std::string(reinterpret_cast<const char*>(rest.data() + p), length));
     p += length;
   }
   return p;
@@ -135,10 +135,9 @@ Container readTzx(std::span<const uint8_t> bytes) {
       case 0x30: tape.notes.emplace_back(reinterpret_cast<const char*>(body.data()), body.size()); break;
       case 0x31: tape.notes.emplace_back(reinterpret_cast<const char*>(body.data()), body.size()); break;
       case 0x32: {
-        // The block ends after its texts when they run past its length.
-        size_t texts = readArchiveInfo(bytes.subspan(r.at + fixed), tape);
-        if (texts == 0) return damaged(where + ": archive info runs past the end");
-        rest = std::max<uint64_t>(rest, texts);
+        size_t used = readArchiveInfo(bytes.subspan(r.at + fixed), tape);
+        if (used == 0) return damaged(where + ": archive info runs past the end");
+        rest = std::max<uint64_t>(rest, used);
         break;
       }
       default: break;

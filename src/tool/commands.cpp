@@ -8,6 +8,8 @@ const std::vector<Command>& commands() {
       {"ls", "IMAGE [NAME...] [-l] [-a] [--json]",
        "Lists the files of a TRD, SCL, Hobeta, TAP, TZX, SCR or Z80 file, one name.T a line.\n"
        "NAMEs are shell-style patterns, case ignored; a pattern without a dot matches the name alone.\n"
+       "Arguments after IMAGE that name files are further images (ls *.trd), each listed under\n"
+       "its path; a TR-DOS image is read no further than its catalogue.\n"
        "  -l      long form: index, name, type, start, length, sectors, track and sector\n"
        "  -a      deleted records too (marked with *)\n"
        "  --json  the schema in the README's velmora-tool section\n"

@@ -17,6 +17,7 @@ bool readFilePrefix(const std::string& path, size_t count, std::vector<uint8_t>&
 bool writeFileBeside(const std::string& path, const std::vector<uint8_t>& bytes, std::string& why);
 bool pathExists(const std::string& path);
 bool isDirectory(const std::string& path);
+bool isRegularFile(const std::string& path);
 // The last component of a path.
 std::string baseName(const std::string& path);
 

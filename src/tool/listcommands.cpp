@@ -1,7 +1,9 @@
 // ls and identify: what a container holds, as lines or as JSON.
+#include <algorithm>
 #include <cstdio>
 
 #include "tool/command.h"
+#include "tool/hostfiles.h"
 #include "tool/json.h"
 #include "tool/names.h"
 #include "tool/source.h"
@@ -42,23 +44,37 @@ void warn(const Source& s) {
 }  // namespace
 
 int runLs(const Args& args) {
-  Source source;
-  std::string why;
+  // The IMAGE, then any further arguments that name files are images too (ls *.trd); the
+  // rest are NAMEs.
+  size_t imageCount = 1;
+  while (imageCount < args.positional.size() && isRegularFile(args.positional[imageCount])) ++imageCount;
+  std::vector<std::string> patterns(args.positional.begin() + static_cast<std::ptrdiff_t>(imageCount),
+                                    args.positional.end());
   bool json = args.has("--json");
-  if (!openSource(args.positional[0], source, true, why)) {
-    if (json) {
-      std::printf("[%s]\n", containerJson(source.path, statusOf(source), why, &source.container, false, nullptr, nullptr).c_str());
+  bool several = imageCount > 1;
+  bool unreadable = false;
+  std::vector<bool> used(patterns.size(), false);
+  std::string out = "[";
+  for (size_t i = 0; i < imageCount; ++i) {
+    Source source;
+    std::string why;
+    bool ok = openSource(args.positional[i], source, true, why);
+    if (!ok) {
+      unreadable = true;
+      complain(why);
+      if (json) out += std::string(i ? ",\n" : "") + containerJson(source.path, statusOf(source), why, &source.container, false, nullptr, nullptr);
+      continue;
     }
-    complain(why);
-    return exitUnreadable;
-  }
-  std::vector<std::string> patterns(args.positional.begin() + 1, args.positional.end());
-  std::vector<std::string> unmatched;
-  std::vector<const ZxFile*> files = selectFiles(source.container, patterns, args.has("-a"), unmatched);
-  if (json) {
-    std::printf("[%s]\n", containerJson(source.path, "ok", "", &source.container, true, &files, nullptr).c_str());
-  } else {
+    std::vector<std::string> unmatched;
+    std::vector<const ZxFile*> files = selectFiles(source.container, patterns, args.has("-a"), unmatched);
+    for (size_t k = 0; k < patterns.size(); ++k)
+      if (std::find(unmatched.begin(), unmatched.end(), patterns[k]) == unmatched.end()) used[k] = true;
+    if (json) {
+      out += std::string(i ? ",\n" : "") + containerJson(source.path, "ok", "", &source.container, true, &files, nullptr);
+      continue;
+    }
     warn(source);
+    if (several) std::printf("%s%s:\n", i ? "\n" : "", source.path.c_str());
     bool disk = source.container.format == Format::trd;
     if (args.has("-l")) printSummary(source);
     for (const ZxFile* f : files) {
@@ -68,8 +84,15 @@ int runLs(const Args& args) {
         std::printf("%s%s\n", displayName(*f).c_str(), f->deleted ? " *" : "");
     }
   }
-  for (const std::string& p : unmatched) complain(source.path + ": no file matches " + p);
-  return unmatched.empty() ? exitDone : exitPartly;
+  if (json) std::printf("%s]\n", out.c_str());
+  bool allUsed = true;
+  for (size_t k = 0; k < patterns.size(); ++k)
+    if (!used[k]) {
+      complain("no file matches " + patterns[k]);
+      allUsed = false;
+    }
+  if (unreadable) return exitUnreadable;
+  return allUsed ? exitDone : exitPartly;
 }
 
 int runIdentify(const Args& args) {

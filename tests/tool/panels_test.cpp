@@ -121,6 +121,17 @@ TEST_F(ToolAsPanels, PutThatFitsNothingLeavesTheImageAsItWas) {
   EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"disk2.trd", "big.C", "small.C"}));
 }
 
+TEST_F(ToolAsPanels, PutIntoAFullCatalogueIsNoRoom) {
+  std::vector<Record> records(128, Record{"file    ", 'C', 0, 256, 1});
+  testing_support::writeFile(dir / "full.trd", text(trdOf(records)));
+  std::string before = readFile(dir / "full.trd");
+  testing_support::writeFile(dir / "one.C", "x");
+  ToolResult r = dir.run({"put", "full.trd", "one.C"});
+  EXPECT_EQ(r.exitCode, 4);
+  EXPECT_NE(r.err.find("128 files"), std::string::npos) << r.err;
+  EXPECT_TRUE(readFile(dir / "full.trd") == before);
+}
+
 TEST_F(ToolAsPanels, PutTakesNameTypeStartAndAutostartForRawFiles) {
   testing_support::writeFile(dir / "prog.bin", std::string(100, '\x01'));
   ASSERT_EQ(dir.run({"new", "d.trd"}).exitCode, 0);

@@ -1,6 +1,7 @@
 // The container readers on real files and on small made-up ones that show each rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -167,6 +168,33 @@ TEST(Readers, TzxDataBlocksAreFilesAndOthersAreSteppedOver) {
 
   tzx.pop_back();
   EXPECT_EQ(readTzx(tzx).result, ReadResult::damaged);
+}
+
+TEST(Readers, TzxArchiveInfoIsFollowedByItsTexts) {
+  struct Case {
+    int lengthField;
+    bool sound;
+  } cases[] = {
+      {7, true},   // the texts' own size
+      {6, true},   // one short, as some writers give it: the texts decide
+      {9, true},   // longer: the rest is stepped over
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lengthField);
+    Bytes tzx = tzxHeader();
+    append(tzx, {0x32, c.lengthField, 0, 1, 0, 4, 'G', 'a', 'm', 'e'});
+    tzx.resize(tzx.size() + std::max(0, c.lengthField - 7), 0);
+    appendTzxData(tzx, 0xFF, Bytes(4, 0x33));
+    Container tape = readTzx(tzx);
+    ASSERT_EQ(tape.result == ReadResult::ok, c.sound) << tape.problem;
+    EXPECT_EQ(tape.notes, std::vector<std::string>{"Title: Game"});
+    EXPECT_EQ(tape.files.size(), 1u);
+  }
+  // Texts that run past the end of the tape.
+  Bytes cut = tzxHeader();
+  append(cut, {0x32, 14, 0, 2, 0, 4, 'G', 'a', 'm', 'e', 0, 0, 0, 0, 0, 0, 0});
+  cut[cut.size() - 6] = 40;  // the second text's length
+  EXPECT_EQ(readTzx(cut).result, ReadResult::damaged);
 }
 
 TEST(Readers, Z80ScreenOfEachVersion) {

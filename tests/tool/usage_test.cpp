@@ -116,6 +116,24 @@ TEST_F(ToolNames, JsonGivesTheWrittenNameAndTheRawBytes) {
     EXPECT_NE(r.out.find(key), std::string::npos) << key << "\n" << r.out;
 }
 
+TEST(ToolHostNames, ASlashOrLeadingDotInANameStaysInTheOutputDirectory) {
+  ToolDir dir;
+  writeFile(dir / "odd.trd", text(trdOf({{"a/b     ", 'C', 0, 1, 1}, {"..      ", 'C', 0, 1, 1}})));
+  ToolResult r = dir.run({"get", "odd.trd", "--as", "raw"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"odd.trd", "a\\x2Fb.C", "\\x2E..C"}));
+}
+
+TEST_F(ToolNames, SeveralImagesInOneListing) {
+  dir.fixture("trd/EyeAche.trd");
+  ToolResult r = dir.run({"ls", "names.trd", "EyeAche.trd", "loader", "boot"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;  // each NAME matched in one of them
+  EXPECT_EQ(r.out, "names.trd:\nLOADER.B\n\nEyeAche.trd:\nboot.B\n");
+  ToolResult json = dir.run({"ls", "--json", "names.trd", "EyeAche.trd", "missing.trd"});
+  EXPECT_EQ(json.exitCode, 1);  // missing.trd is taken as a NAME that matches nothing
+  EXPECT_EQ(std::count(json.out.begin(), json.out.end(), '\n'), 2);
+}
+
 TEST(ToolStdin, DashReadsStandardInputAndWritesStandardOutput) {
   ToolDir dir;
   std::filesystem::path tape = dir.fixture("tap/LIFE.TAP");
