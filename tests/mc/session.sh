@@ -17,9 +17,10 @@ trap cleanup EXIT
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
-# The helper and the extension section where a user puts them, velmora-tool on the PATH.
+# The helper and the extension section where a user puts them, velmora-tool on the PATH;
+# mc's own temporary files in the test's folder too.
 home="$work/home"
-mkdir -p "$home/.local/share/mc/extfs.d" "$home/.config/mc" "$work/bin" "$work/disks" "$work/out"
+mkdir -p "$home/.local/share/mc/extfs.d" "$home/.config/mc" "$work/bin" "$work/disks" "$work/out" "$work/tmp"
 cp "$source/mc/velmora" "$home/.local/share/mc/extfs.d/velmora"
 cat "$source/mc/mc.ext.ini" /etc/mc/mc.ext.ini >"$home/.config/mc/mc.ext.ini"
 ln -s "$tool" "$work/bin/velmora-tool"
@@ -45,7 +46,7 @@ wait_for() {
 keys() { pane send-keys -t "$session" "$@"; }
 
 pane -f /dev/null new-session -d -s "$session" -x 132 -y 40 \
-  "env HOME='$home' PATH='$work/bin:/usr/bin:/bin' TERM=xterm MC_DATADIR= mc -u -a '$work/disks' '$work/out'"
+  "env HOME='$home' TMPDIR='$work/tmp' PATH='$work/bin:/usr/bin:/bin' TERM=xterm mc -u -a '$work/disks' '$work/out'"
 wait_for "a.trd"
 
 # The image: its files as entries, boot first.
