@@ -49,10 +49,10 @@ const std::vector<Command>& commands() {
        {}, 1, runPack},
       {"new", "IMAGE [--label L] [FILE...]",
        "Makes a new, empty 640 KiB TRD image, as the panel's new image does, and adds the FILEs\n"
-       "as put does. An existing IMAGE is refused.\n"
-       "  --label L  the disk label (8 characters at most)\n"
-       "Exit codes: 0 done; 1 some files refused; 2 the image exists; 3 a file unreadable; 4 no room;\n"
-       "5 a write failed.\n",
+       "as put does. The image is made with all its FILEs or not at all. An existing IMAGE is\n"
+       "refused.\n"
+       "  --label L  the disk label (8 characters at most; default that of the panel's new image)\n"
+       "Exit codes: 0 done; 2 the image exists; 3 a FILE unreadable; 4 no room; 5 a write failed.\n",
        {{"--label", nullptr, true}}, 1, runNew},
       {"convert", "IN OUT [--to trd|scl|tap|hobeta|raw]",
        "Converts by OUT's extension: SCL->TRD, TRD->SCL, TAP or TZX->TRD or SCL, any->TAP,\n"
@@ -67,12 +67,15 @@ const std::vector<Command>& commands() {
        {{"--to", nullptr, true}}, 2, runConvert},
       {"basic", "SRC [NAME] [-o FILE] [--encoding utf8|cp437]",
        "Lists a BASIC program as the BASIC viewer's export does: cp437 lines ended by CR LF, or\n"
-       "UTF-8 ended by LF with --encoding utf8. SRC is a file, or an IMAGE and the NAME in it.\n"
+       "UTF-8 ended by LF with --encoding utf8. SRC is a file, or an IMAGE and the NAME in it;\n"
+       "without NAME, a container's only file or its only program.\n"
        "  -o FILE  write to FILE (default: standard output)\n"
-       "Exit codes: 0 done; 1 NAME matched nothing; 3 SRC unreadable; 5 a write failed.\n",
+       "Exit codes: 0 done; 1 NAME matched nothing; 2 several files and no NAME to choose one;\n"
+       "3 SRC unreadable or damaged; 5 a write failed.\n",
        {{"-o", "--output", true}, {"--encoding", nullptr, true}}, 1, runBasic},
       {"hex", "SRC [NAME] [-o FILE]",
-       "Writes the framed 80-column dump the hex viewer writes, in cp437 with CR LF.\n"
+       "Writes the framed 80-column dump the hex viewer writes, in cp437 with CR LF, to FILE or\n"
+       "standard output. SRC is a file, or an IMAGE and the NAME in it (without NAME, its only file).\n"
        "Exit codes as basic.\n",
        {{"-o", "--output", true}}, 1, runHex},
       {"scr", "SRC [NAME] -o OUT.png [--scale N] [--flash 0|1]",

@@ -86,7 +86,7 @@ int toImage(const Source& s, const std::string& outPath, std::vector<uint8_t>& o
       complain(s.path + ": " + displayName(*f) + " is larger than a TR-DOS file can be");
       return exitNoRoom;
     }
-    addSectorFile(drive, image, file, s.path + ": " + displayName(*f), outcome);
+    addSectorFile(image, file, s.path + ": " + displayName(*f), outcome);
     // Every file goes in or the conversion fails: no image with files missing.
     if (outcome.exitCode() != exitDone) return outcome.exitCode() == exitPartly ? exitNoRoom : outcome.exitCode();
   }

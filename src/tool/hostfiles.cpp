@@ -84,22 +84,20 @@ bool writeFileBeside(const std::string& path, const std::vector<uint8_t>& bytes,
     why = path + ": is a directory";
     return false;
   }
-  std::string temporary = directoryOf(path) + "/.velmora-tool.XXXXXX";
-  int fd = ::mkstemp(temporary.data());
+  // A new file gets what the umask allows, through open; a replaced one keeps its permissions.
+  std::string temporary;
+  int fd = -1;
+  static unsigned counter = 0;
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    temporary = directoryOf(path) + "/.velmora-tool." + std::to_string(::getpid()) + "." + std::to_string(counter++);
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? (old.st_mode & 07777) : 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) {
     why = path + ": " + std::strerror(errno);
     return false;
   }
-  // A replaced file keeps its permissions; a new one gets what the umask allows.
-  mode_t mode = 0666;
-  if (replacing) {
-    mode = old.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode &= ~mask;
-  }
-  bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes.data(), bytes.size()) &&
+  bool ok = (!replacing || ::fchmod(fd, old.st_mode & 07777) == 0) && writeAll(fd, bytes.data(), bytes.size()) &&
             (!replacing || ::fsync(fd) == 0);
   int error = errno;
   ok = ::close(fd) == 0 && ok;

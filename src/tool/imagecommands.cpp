@@ -36,8 +36,12 @@ int runNew(const Args& args) {
   std::string image;
   if (int code = createWorkImage(path, drive, image, label); code != exitDone) return code;
   Outcome outcome;
-  outcome.did();
   for (size_t i = 1; i < args.positional.size(); ++i) addHostFile(drive, image, args.positional[i], fields, outcome);
+  // The image comes with all its files or not at all: a FILE that cannot be read or does not
+  // fit leaves no image behind.
+  if (outcome.exitCode() == exitWriteFailed) return exitWriteFailed;
+  if (outcome.keptOutForRoom()) return exitNoRoom;
+  if (outcome.exitCode() != exitDone) return exitUnreadable;
   replaceImage(path, drive, outcome);
   return outcome.exitCode();
 }

@@ -1,9 +1,12 @@
 #include "tool/imagework.h"
 
+#include <algorithm>
+
 #include "containers/hobetafile.h"
 #include "tool/command.h"
 #include "tool/hostfiles.h"
 #include "zxformats/imagewriter.h"
+#include "zxformats/trdos.h"
 
 namespace tool {
 
@@ -59,11 +62,15 @@ void replaceImage(const std::string& path, ScratchDrive& drive, Outcome& outcome
   if (!writeFileBeside(path, bytes, why)) outcome.failWrite(why);
 }
 
-void addSectorFile(ScratchDrive& drive, const std::string& dosImage, const SectorFile& file, const std::string& what,
+void addSectorFile(const std::string& dosImage, const SectorFile& file, const std::string& what,
                    Outcome& outcome) {
-  std::string placed = drive.place("ADD.HOB", hobetaFileBytes(file.header, file.sectorCount, file.sectors));
-  if (placed.empty()) return outcome.failWrite(what + noScratchRoom);
-  addResult(addHobetaToImage(placed, dosImage), what, outcome);
+  // The writer's own append, with the limits the panels' adders test first.
+  std::vector<uint8_t> buffer(dataBufferSize, 0);
+  std::copy_n(file.sectors.begin(), std::min(file.sectors.size(), buffer.size()), buffer.begin());
+  LoadedFile loaded{file.header, buffer.data(), file.sectorCount};
+  if (getFileCount(dosImage) >= maxFiles) return addResult(addCatalogueFull, what, outcome);
+  if (file.sectorCount >= getFreeSectors(dosImage)) return addResult(addNoRoom, what, outcome);
+  addResult(appendFile(dosImage, loaded) ? addOk : addNoRoom, what, outcome);
 }
 
 void addHostFile(ScratchDrive& drive, const std::string& dosImage, const std::string& path, const RawFields& fields,
@@ -84,7 +91,7 @@ void addHostFile(ScratchDrive& drive, const std::string& dosImage, const std::st
   }
   SectorFile file;
   if (!rawSectorFile(path, std::move(bytes), fields, file, why)) return outcome.refuse(path + ": not added, " + why);
-  addSectorFile(drive, dosImage, file, path, outcome);
+  addSectorFile(dosImage, file, path, outcome);
 }
 
 }  // namespace tool

@@ -24,8 +24,10 @@ int createWorkImage(const std::string& path, ScratchDrive& drive, std::string& d
 // Writes the working copy beside path and renames it over, unless a write already failed.
 void replaceImage(const std::string& path, ScratchDrive& drive, Outcome& outcome);
 
-// Adds a file as the panels add a Hobeta file; what of it stands in outcome (named by what).
-void addSectorFile(ScratchDrive& drive, const std::string& dosImage, const SectorFile& file, const std::string& what,
+// Appends a file with the panels' writer, after the limits their adders test (a free
+// catalogue record, more free sectors than it takes); what of it stands in outcome, named
+// by what.
+void addSectorFile(const std::string& dosImage, const SectorFile& file, const std::string& what,
                    Outcome& outcome);
 // Adds a host file: a Hobeta file as the panels add one, a screen file as Screen$, anything
 // else as raw bytes by fields.

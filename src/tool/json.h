@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tool/source.h"
+#include "containers/container.h"
 
 namespace tool {
 

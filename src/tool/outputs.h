@@ -14,6 +14,7 @@ class Outcome {
   // One part of the work was done.
   void did() { done_ = true; }
   bool anyDone() const { return done_; }
+  bool keptOutForRoom() const { return noRoom_; }
   // 5 when a write failed; 4 when no room kept everything out; 1 when something was
   // refused or kept out; else 0.
   int exitCode() const;

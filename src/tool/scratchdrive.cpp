@@ -3,9 +3,9 @@
 #include <stdlib.h>
 
 #include <fstream>
-#include <iterator>
 
 #include "platform/machine.h"
+#include "tool/hostfiles.h"
 
 namespace tool {
 
@@ -50,10 +50,8 @@ std::string ScratchDrive::place(const std::string& name, const std::vector<uint8
 }
 
 bool ScratchDrive::take(const std::string& name, std::vector<uint8_t>& bytes) const {
-  std::ifstream in(root_ / name, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  std::string why;
+  return readWholeFile((root_ / name).string(), bytes, why);
 }
 
 }  // namespace tool

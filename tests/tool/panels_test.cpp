@@ -77,6 +77,21 @@ TEST_F(ToolAsPanels, NewAndPutMakeTheImageOfNewImageAndAdd) {
   EXPECT_EQ(dir.run({"new", "tool.trd"}).exitCode, 2);  // an image is never made over a file
 }
 
+TEST_F(ToolAsPanels, NewMakesNoImageWhenAFileCannotGoIn) {
+  testing_support::writeFile(dir / "big.C", std::string(255 * 256, 'x'));
+  struct Case {
+    std::vector<std::string> files;
+    int code;
+  } cases[] = {{{"missing.$C"}, 3}, {{"big.C", "big.C", "big.C", "big.C", "big.C", "big.C", "big.C", "big.C", "big.C", "big.C", "big.C"}, 4}};
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"new", "out.trd"};
+    args.insert(args.end(), c.files.begin(), c.files.end());
+    ToolResult r = dir.run(args);
+    EXPECT_EQ(r.exitCode, c.code) << r.err;
+    EXPECT_EQ(entriesOf(dir.path()), std::set<std::string>{"big.C"});
+  }
+}
+
 TEST_F(ToolAsPanels, RmAndPackAreTheDeleteAndPackOfTheImagePanel) {
   putFixture("trd/zx-format8.trd", "IMG.TRD");
   ASSERT_TRUE(markDeleted(dos("IMG.TRD"), 3));

@@ -111,6 +111,12 @@ TEST(Readers, SclCheckValueIsVerified) {
   EXPECT_FALSE(sound.checkValueBad);
   EXPECT_EQ(sound.files[0].dataSize, 512u);
 
+  SectorFile overlong = file;
+  overlong.header.length = 513;
+  Container longer = readScl(writeScl({overlong}));
+  ASSERT_EQ(longer.warnings.size(), 1u);
+  EXPECT_EQ(longer.warnings[0], "file 0: length 513 is more than its 2 sectors hold");
+
   scl[scl.size() - 10] ^= 1;  // a data byte changed after the sum was taken
   Container bad = readScl(scl);
   EXPECT_EQ(bad.result, ReadResult::ok);

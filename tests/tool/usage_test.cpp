@@ -1,5 +1,6 @@
 // The tool's arguments, exit codes and names: what a script relies on.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "support/testmachine.h"
 #include "tool/tooltest.h"
@@ -31,6 +32,19 @@ TEST(ToolUsage, ExitCodesOfTheCommonMistakes) {
       {{"ls", "disk.trd", "NOSUCH"}, 1},
       {{"identify", "disk.trd", "notes.txt"}, 3},
       {{"identify", "disk.trd"}, 0},
+      {{"get", "missing.trd"}, 3},
+      {{"get", "disk.trd", "-o", "nodir"}, 5},
+      {{"get", "disk.trd", "-o", ".", "-O"}, 2},
+      {{"put", "notes.txt", "disk.trd"}, 3},     // no image to put into
+      {{"put", "disk.trd"}, 2},
+      {{"rm", "missing.trd", "boot"}, 3},
+      {{"rm", "disk.trd", "NOSUCH"}, 1},
+      {{"pack", "notes.txt"}, 3},
+      {{"new", "disk.trd"}, 2},
+      {{"new", "x.trd", "--label", "muchtoolong"}, 2},
+      {{"basic", "missing"}, 3},
+      {{"hex", "disk.trd", "NOSUCH"}, 1},
+      {{"check", "notes.txt"}, 3},
       {{"help", "ls"}, 0},
       {{"get", "--help"}, 0},
       {{"--version"}, 0},
@@ -42,12 +56,16 @@ TEST(ToolUsage, ExitCodesOfTheCommonMistakes) {
     ToolResult r = dir.run(c.args);
     EXPECT_EQ(r.exitCode, c.code) << r.err;
     if (c.code == 3) {
-      // One line that names the file.
+      // One line that names the file it could not read.
       EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-      EXPECT_NE(r.err.find(c.args.back()), std::string::npos) << r.err;
+      bool named = false;
+      for (size_t i = 1; i < c.args.size(); ++i) named = named || r.err.find(c.args[i] + ":") != std::string::npos;
+      EXPECT_TRUE(named) << r.err;
     }
   }
+  // None of them wrote anything.
   EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"disk.trd", "notes.txt"}));
+  EXPECT_TRUE(readFile(dir / "disk.trd") == readFile(testing_support::fixturesDir() / "trd/EyeAche.trd"));
 }
 
 TEST(ToolUsage, HelpOfEachCommandShowsItsUsage) {
@@ -124,6 +142,22 @@ TEST(ToolHostNames, ASlashOrLeadingDotInANameStaysInTheOutputDirectory) {
   EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"odd.trd", "a\\x2Fb.C", "\\x2E..C"}));
 }
 
+TEST(ToolWrites, AReplacedFileKeepsItsModeAndANewOneFollowsTheUmask) {
+  ToolDir dir;
+  dir.fixture("trd/EyeAche.trd", "disk.trd");
+  namespace fs = std::filesystem;
+  fs::permissions(dir / "disk.trd", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  writeFile(dir / "one.C", "x");
+  ASSERT_EQ(dir.run({"put", "disk.trd", "one.C"}).exitCode, 0);
+  EXPECT_EQ(fs::status(dir / "disk.trd").permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  mode_t mask = ::umask(027);
+  ToolResult made = dir.run({"new", "new.trd"});
+  ::umask(mask);
+  ASSERT_EQ(made.exitCode, 0);
+  EXPECT_EQ(fs::status(dir / "new.trd").permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"disk.trd", "one.C", "new.trd"}));
+}
+
 TEST_F(ToolNames, SeveralImagesInOneListing) {
   dir.fixture("trd/EyeAche.trd");
   ToolResult r = dir.run({"ls", "names.trd", "EyeAche.trd", "loader", "boot"});
@@ -132,6 +166,26 @@ TEST_F(ToolNames, SeveralImagesInOneListing) {
   ToolResult json = dir.run({"ls", "--json", "names.trd", "EyeAche.trd", "missing.trd"});
   EXPECT_EQ(json.exitCode, 1);  // missing.trd is taken as a NAME that matches nothing
   EXPECT_EQ(std::count(json.out.begin(), json.out.end(), '\n'), 2);
+}
+
+TEST(ToolIdentify, OneJsonObjectAFileWithItsStatus) {
+  ToolDir dir;
+  dir.fixture("trd/CSCFINAL.TRD");
+  dir.fixture("z80/truncated_v1.z80");
+  writeFile(dir / "notes.txt", "text");
+  ToolResult r = dir.run({"identify", "--json", "CSCFINAL.TRD", "truncated_v1.z80", "notes.txt", "missing"});
+  EXPECT_EQ(r.exitCode, 3);
+  struct Case {
+    const char* file;
+    const char* status;
+  } cases[] = {{"CSCFINAL.TRD", "ok"}, {"truncated_v1.z80", "damaged"}, {"notes.txt", "unknown"}, {"missing", "unreadable"}};
+  size_t at = 0;
+  for (const Case& c : cases) {
+    at = r.out.find(std::string("{\"file\":\"") + c.file + "\",\"status\":\"" + c.status + "\"", at);
+    EXPECT_NE(at, std::string::npos) << c.file << "\n" << r.out;
+  }
+  EXPECT_NE(r.out.find("\"cut\":true"), std::string::npos);
+  EXPECT_NE(r.out.find("\"problem\":\"truncated_v1.z80: damaged z80: version 1 packed memory has no end mark\""), std::string::npos) << r.out;
 }
 
 TEST(ToolStdin, DashReadsStandardInputAndWritesStandardOutput) {
