@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# velmora-tool's figures, each against a baseline measured in the same run: the median
-# wall time of several repetitions of each, and their ratio.
+# velmora-tool's figures, each against a baseline measured in the same run, by turns: the
+# median wall time of several repetitions of each, and their ratio.
 #  - listing 2,500 images in one call (identify --json, which gives every image's
 #    catalogue) against cat of the same files to /dev/null (goal: at most 0.5x);
 #  - convert of every SCL fixture to TRD against cp of the results (goal: at most 2x);
@@ -19,23 +19,31 @@ ninja -C "$build" velmora-tool >/dev/null
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# The median wall time of a command in milliseconds: median_ms COMMAND...
-median_ms() {
-  local times=() start end
-  for _ in $(seq "$repetitions"); do
-    start=$(date +%s%N)
-    "$@" >/dev/null 2>&1
-    end=$(date +%s%N)
-    times+=($(((end - start) / 1000)))
-  done
-  printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END { printf "%.2f", t[int((NR + 1) / 2)] / 1000 }'
+# One run of a command, in microseconds.
+time_us() {
+  local start end
+  start=$(date +%s%N)
+  "$@" >/dev/null 2>&1
+  end=$(date +%s%N)
+  echo $(((end - start) / 1000))
 }
+# Runs ours and the baseline by turns, so that the load of the machine weighs on both
+# alike, and reports their medians and the ratio: compare WHAT GOAL BASELINE_NAME OURS BASELINE
+compare() {
+  local what=$1 goal=$2 name=$3 ours=$4 base=$5
+  for _ in $(seq "$repetitions"); do
+    echo "ours $(time_us $ours)"
+    echo "base $(time_us $base)"
+  done | sort -k1,1 -k2n | awk -v what="$what" -v goal="$goal" -v name="$name" '
+    { t[$1, ++n[$1]] = $2 }
+    END {
+      ours = t["ours", int((n["ours"] + 1) / 2)] / 1000; base = t["base", int((n["base"] + 1) / 2)] / 1000
+      printf "%s: %.2f ms; %s: %.2f ms; ratio %.3f (goal: at most %s)\n", what, ours, name, base, ours / base, goal
+    }'
+}
+
 # A new empty folder for each run.
 fresh() { mktemp -d "$work/run.XXXXXX"; }
-report() {  # report WHAT OURS_MS BASELINE BASELINE_MS GOAL
-  awk -v what="$1" -v ours="$2" -v base="$3" -v base_ms="$4" -v goal="$5" 'BEGIN {
-    printf "%s: %.2f ms; %s: %.2f ms; ratio %.3f (goal: at most %s)\n", what, ours, base, base_ms, ours / base_ms, goal }'
-}
 
 # 2,500 full images: the catalogue and system sector of a real image, the rest a hole.
 mkdir "$work/images"
@@ -45,9 +53,9 @@ for i in $(seq 1000 3499); do
 done
 images=("$work"/images/*.TRD)
 "$tool" identify --json "${images[@]}" >/dev/null
-cat_all() { cat "${images[@]}" >/dev/null; }
-report "listing 2,500 images in one call (identify --json)" "$(median_ms "$tool" identify --json "${images[@]}")" \
-  "cat of them to /dev/null" "$(median_ms cat_all)" 0.5
+list_all() { "$tool" identify --json "${images[@]}"; }
+cat_all() { cat "${images[@]}"; }
+compare "listing 2,500 images in one call (identify --json)" 0.5 "cat of them to /dev/null" list_all cat_all
 
 mkdir "$work/scl"
 for scl in "$fixtures"/scl/*; do "$tool" convert "$scl" "$work/scl/$(basename "$scl").trd"; done
@@ -61,14 +69,12 @@ cp_results() {
   to=$(fresh)
   for trd in "$work"/scl/*.trd; do cp "$trd" "$to/"; done
 }
-report "convert of the $(ls "$fixtures"/scl | wc -l) SCL fixtures to TRD" "$(median_ms convert_all)" \
-  "cp of the results" "$(median_ms cp_results)" 2
+compare "convert of the $(ls "$fixtures"/scl | wc -l) SCL fixtures to TRD" 2 "cp of the results" convert_all cp_results
 
 full="$fixtures/trd/disk2.trd"
 get_all() { "$tool" get "$full" -o "$(fresh)"; }
 cp_image() { cp "$full" "$(fresh)/"; }
-report "get of the $("$tool" ls "$full" | wc -l) files of $(basename "$full")" "$(median_ms get_all)" \
-  "cp of the image" "$(median_ms cp_image)" 2
+compare "get of the $("$tool" ls "$full" | wc -l) files of $(basename "$full")" 2 "cp of the image" get_all cp_image
 
 # A 40 KiB program of PRINT, LET, IF and GO TO lines with numbers, in a one-program TAP.
 perl -e '
@@ -82,5 +88,6 @@ perl -e '
               return pack("v", 2 + length $data) . chr($flag) . $data . chr($x) }
   my $header = "\x00" . "long      " . pack("vvv", length $program, 32768, length $program);
   print block(0, $header), block(255, $program);' >"$work/long.tap"
-report "basic of a $(($(stat -c %s "$work/long.tap") / 1024)) KiB program" "$(median_ms "$tool" basic "$work/long.tap")" \
-  "listbasic of it" "$(median_ms listbasic "$work/long.tap")" 1
+basic_long() { "$tool" basic "$work/long.tap"; }
+listbasic_long() { listbasic "$work/long.tap"; }
+compare "basic of a $(($(stat -c %s "$work/long.tap") / 1024)) KiB program" 1 "listbasic of it" basic_long listbasic_long
