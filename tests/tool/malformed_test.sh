@@ -84,13 +84,15 @@ for file in "$bad"/* "$bad/missing.trd"; do
   refused "$file" hex @ x.C -o "$out/o.txt"
   refused "$file" scr @ x.C -o "$out/o.png"
 done
-# A file to add that cannot be read leaves the image as it was.
+# A file to add that cannot be read leaves the image as it was, and no new image is made
+# without it.
 cp "$fixtures/trd/EyeAche.trd" "$work/image.trd"
 chmod u+w "$work/image.trd"
 for file in "$bad/cut.\$c" "$bad/missing.C" "$bad/folder.trd"; do
   before=$(cksum <"$work/image.trd")
   "$tool" put "$work/image.trd" "$file" 2>/dev/null && fail "put $(basename "$file"): exit 0"
   [ "$(cksum <"$work/image.trd")" = "$before" ] || fail "put $(basename "$file") changed the image"
+  refused "$file" new "$out/new.trd" @
 done
 
 # --- readable images with a wrong catalogue or system sector
