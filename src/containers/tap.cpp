@@ -59,6 +59,28 @@ void appendTapBlock(std::vector<uint8_t>& tape, uint8_t flag, std::span<const ui
   tape.push_back(check);
 }
 
+std::vector<uint8_t> tapOfTape(std::span<const uint8_t> bytes, const Container& tape) {
+  std::vector<uint8_t> out;
+  for (const ZxFile& f : tape.files) {
+    // A block of no payload (at most a flag) carries nothing a loader could take.
+    if (f.dataSize == 0 || f.dataOffset > bytes.size()) continue;
+    std::span<const uint8_t> data = bytes.subspan(f.dataOffset, std::min<size_t>(f.dataSize, bytes.size() - f.dataOffset));
+    if (!f.headerless) {
+      uint8_t header[17];
+      header[0] = f.tapeType;
+      for (int i = 0; i < 10; ++i) header[1 + i] = static_cast<uint8_t>(f.nameBytes[static_cast<size_t>(i)]);
+      uint16_t fields[3] = {static_cast<uint16_t>(f.dataSize), f.tapeParam1, f.tapeParam2};
+      for (int k = 0; k < 3; ++k) {
+        header[11 + 2 * k] = static_cast<uint8_t>(fields[k]);
+        header[12 + 2 * k] = static_cast<uint8_t>(fields[k] >> 8);
+      }
+      appendTapBlock(out, 0x00, header);
+    }
+    appendTapBlock(out, bytes[f.dataOffset - 1], data);
+  }
+  return out;
+}
+
 TapeFile tapeFileOf(const SectorFile& file) {
   TapeFile tape;
   tape.name10.assign(reinterpret_cast<const char*>(file.header.name), 8);

@@ -25,5 +25,8 @@ struct TapeFile {
 // variables, code its start address; the name is the 8 name bytes and two blanks.
 TapeFile tapeFileOf(const SectorFile& file);
 std::vector<uint8_t> writeTap(const std::vector<TapeFile>& files);
+// The files of a TAP or TZX tape as a TAP: each header and data block again, with its flag,
+// a headerless block as it was; check bytes made afresh, blocks without payload left out.
+std::vector<uint8_t> tapOfTape(std::span<const uint8_t> bytes, const Container& tape);
 // Appends one block of this flag and payload, with its length and check byte.
 void appendTapBlock(std::vector<uint8_t>& tape, uint8_t flag, std::span<const uint8_t> payload);

@@ -55,7 +55,8 @@ const std::vector<Command>& commands() {
        "Exit codes: 0 done; 2 the image exists; 3 a FILE unreadable; 4 no room; 5 a write failed.\n",
        {{"--label", nullptr, true}}, 1, runNew},
       {"convert", "IN OUT [--to trd|scl|tap|hobeta|raw]",
-       "Converts by OUT's extension: SCL->TRD, TRD->SCL, TAP or TZX->TRD or SCL, any->TAP,\n"
+       "Converts by OUT's extension: SCL->TRD, TRD->SCL, TAP or TZX->TRD or SCL, any->TAP (a\n"
+       "tape's header and data blocks as they are, headerless ones too),\n"
        "Hobeta<->raw (.$X or .hob against any other extension), cut<->full TRD (.trd to .trd: a\n"
        "cut image made whole, a whole one cut after its last used sector). Images are made as\n"
        "the panels' new image and filled as the panels add files; every file goes in or no OUT\n"

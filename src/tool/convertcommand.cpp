@@ -152,8 +152,13 @@ int runConvert(const Args& args) {
   } else {
     switch (target) {
       case Target::trd: code = toImage(source, outPath, out); break;
-      case Target::scl:
-      case Target::tap: {
+      case Target::tap:
+        if (source.container.format == Format::tap || source.container.format == Format::tzx) {
+          out = tapOfTape(source.bytes, source.container);
+          break;
+        }
+        [[fallthrough]];
+      case Target::scl: {
         std::vector<SectorFile> files;
         code = toSectorFiles(source, files);
         if (code != exitDone) break;

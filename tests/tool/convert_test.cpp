@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "containers/scl.h"
+#include "containers/tap.h"
 #include "support/testmachine.h"
 #include "tool/toolrun.h"
 #include "tool/tooltest.h"
@@ -54,6 +55,37 @@ TEST(ToolConvert, TapeProgramsKeepTheirAutostartLine) {
   std::string original = readFile(dir / "Aeon.tap");
   std::string converted = readFile(dir / "aeon.tap");
   EXPECT_EQ(original.substr(0, 21), converted.substr(0, 21));
+}
+
+TEST(ToolConvert, TapesBecomeTapWithEveryBlock) {
+  ToolDir dir;
+  for (const char* tap : {"tap/Aeon.tap", "tap/LIFE.TAP", "tap/sami.tap", "tap/z80bltst.tap", "tap/eyeache.tap"}) {
+    SCOPED_TRACE(tap);
+    std::string name = dir.fixture(tap).filename().string();
+    ASSERT_EQ(dir.run({"convert", name, "out.tap"}).exitCode, 0);
+    EXPECT_TRUE(readFile(dir / "out.tap") == readFile(dir / name));
+  }
+  // A TZX of a header and its data in standard-speed blocks, then a headerless turbo block.
+  Bytes tap = writeTap({TapeFile{"tzxprog   ", 0, 10, 7, Bytes(7, 0x21)}});
+  appendTapBlock(tap, 0x55, Bytes(3, 0x42));
+  Bytes tzx = {'Z', 'X', 'T', 'a', 'p', 'e', '!', 0x1A, 1, 20};
+  size_t at = 0;
+  for (int block = 0; at < tap.size(); ++block) {
+    size_t size = tap[at] | tap[at + 1] << 8;
+    if (block < 2) {
+      tzx.insert(tzx.end(), {0x10, 0xE8, 0x03});
+      tzx.insert(tzx.end(), tap.begin() + static_cast<long>(at), tap.begin() + static_cast<long>(at + 2 + size));
+    } else {
+      tzx.push_back(0x11);
+      tzx.insert(tzx.end(), 15, 0);
+      tzx.insert(tzx.end(), {static_cast<uint8_t>(size), 0, 0});
+      tzx.insert(tzx.end(), tap.begin() + static_cast<long>(at + 2), tap.begin() + static_cast<long>(at + 2 + size));
+    }
+    at += 2 + size;
+  }
+  writeFile(dir / "made.tzx", text(tzx));
+  ASSERT_EQ(dir.run({"convert", "made.tzx", "made.tap"}).exitCode, 0);
+  EXPECT_TRUE(readFile(dir / "made.tap") == text(tap));
 }
 
 TEST(ToolConvert, HobetaToRawAndBack) {
