@@ -27,14 +27,20 @@ WindowHost::~WindowHost() {
 bool WindowHost::start(platform::Machine& machine, std::string& error) {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if ((x11 == nullptr || *x11 == 0) && (wayland == nullptr || *wayland == 0)) {
+  bool hasX11 = x11 != nullptr && *x11 != 0, hasWayland = wayland != nullptr && *wayland != 0;
+  if (!hasX11 && !hasWayland) {
     error = "--window needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set";
     return false;
   }
+  // Only the window systems the environment names: SDL's other drivers (the console's
+  // frame buffer, an offscreen surface) would draw where no one sees it.
+  std::string drivers = hasWayland ? "wayland" : "";
+  if (hasX11) drivers += drivers.empty() ? "x11" : ",x11";
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
+    error = "cannot open a window on the display " + std::string(hasX11 ? x11 : wayland) + ": " + SDL_GetError();
     return false;
   }
   window_ = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, textWidth,
