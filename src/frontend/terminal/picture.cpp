@@ -62,11 +62,16 @@ std::string chafaPicture(const std::vector<uint8_t>& rgba, int columns, int rows
 
 }  // namespace
 
+bool insideMultiplexer(const char* term, const char* tmux) {
+  std::string_view t = term ? term : "";
+  return (tmux && *tmux) || startsWith(t, "screen") || startsWith(t, "tmux");
+}
+
 PictureMode pictureModeFor(const char* term, const char* termProgram, const char* kittyWindowId,
                            const char* tmux) {
   std::string_view t = term ? term : "";
   std::string_view program = termProgram ? termProgram : "";
-  if ((tmux && *tmux) || startsWith(t, "screen") || startsWith(t, "tmux")) return PictureMode::symbols;
+  if (insideMultiplexer(term, tmux)) return PictureMode::symbols;
   if ((kittyWindowId && *kittyWindowId) || t == "xterm-kitty") return PictureMode::kitty;
   if (program == "iTerm.app" || program == "WezTerm") return PictureMode::iterm2;
   if (startsWith(t, "mlterm") || startsWith(t, "foot") || startsWith(t, "yaft")) return PictureMode::sixel;

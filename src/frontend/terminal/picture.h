@@ -11,6 +11,9 @@ namespace frontend {
 
 enum class PictureMode : uint8_t { symbols, sixel, kitty, iterm2 };
 
+// Inside tmux or screen, which stand between us and the terminal: no images, no questions.
+bool insideMultiplexer(const char* term, const char* tmux);
+
 // Decided from the environment only, conservatively: terminals inside a multiplexer
 // and terminals not known to show images get symbols. Arguments may be null.
 PictureMode pictureModeFor(const char* term, const char* termProgram, const char* kittyWindowId,

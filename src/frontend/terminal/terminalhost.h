@@ -41,6 +41,11 @@ class TerminalHost : public platform::Host {
   bool noticeShown_ = false;
   std::chrono::steady_clock::time_point lastInput_{};
 
+  // How long the terminal may take to answer what pictures it shows.
+  static constexpr int queryTimeoutMs = 300;
+
+  // Asks the terminal which image protocol it speaks (not inside a multiplexer).
+  void askForPictures();
   void present(platform::Machine& machine);
   void presentText(platform::Machine& machine);
   void presentPicture(platform::Machine& machine, const TerminalGeometry& geometry);
