@@ -212,6 +212,35 @@ TEST_F(WindowFrontEnd, ShowsTheTitleLineAndThePanelsInTheVgaFont) {
   expectSameText("panels", {"Down"}, "Down");
 }
 
+TEST_F(WindowFrontEnd, F11TogglesFullScreenAndTheProgramNeverSeesIt) {
+  // Full screen is the window manager's to grant.
+  int status = 0;
+  e2e::shellOutput("command -v openbox", &status);
+  if (status != 0) GTEST_SKIP() << "needs openbox";
+  pid_t manager = display->spawn({"openbox", "--sm-disable"}, temp.path(), temp / "wm.out", temp / "wm.err");
+  struct Stop {
+    pid_t pid;
+    ~Stop() {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  } stopManager{manager};
+  std::this_thread::sleep_for(500ms);
+  testing_support::copyFixture("trd/disk2.trd", drive);
+  expectSameText("before-full-screen", {}, "Down Up");
+  display->keys(window, {"F11"});
+  ASSERT_TRUE(e2e::waitUntil([&] { return display->geometry(window).width == 1280; }, 5s));
+  WindowGeometry g = display->geometry(window);
+  testing_support::RunResult expected = headless("Down Up");
+  int last = expected.snapshotCount();
+  EXPECT_EQ(settle("full-screen", [&](const Image& shot, std::string& first) {
+              return textDifferences(shot, g, expected.snapshotText(last), expected.snapshotAttributes(last), first);
+            }),
+            "");
+  display->keys(window, {"F11"});
+  EXPECT_TRUE(e2e::waitUntil([&] { return display->geometry(window).width == 720; }, 5s));
+}
+
 TEST_F(WindowFrontEnd, ShowsTheDriveMenuAndTheHexViewer) {
   fs::rename(testing_support::copyFixture("trd/disk2.trd", drive), drive / "X.TRD");
   expectSameText("drivemenu", {"alt+F1"}, "Alt+F1");

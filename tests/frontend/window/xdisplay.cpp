@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <sstream>
 #include <thread>
 
@@ -101,18 +102,19 @@ unsigned long XDisplay::findWindow(const std::string& title) const {
 }
 
 WindowGeometry XDisplay::geometry(unsigned long window) const {
+  // xwininfo gives the window's own place on the screen, inside any frame a window manager adds.
   WindowGeometry g;
-  std::istringstream in(run("xdotool getwindowgeometry --shell " + std::to_string(window)));
+  std::istringstream in(run("xwininfo -id " + std::to_string(window)));
   std::string line;
+  auto value = [&](const char* key, int& out) {
+    auto at = line.find(key);
+    if (at != std::string::npos) out = std::stoi(line.substr(at + std::strlen(key)));
+  };
   while (std::getline(in, line)) {
-    auto eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    std::string key = line.substr(0, eq);
-    int value = std::stoi(line.substr(eq + 1));
-    if (key == "X") g.x = value;
-    if (key == "Y") g.y = value;
-    if (key == "WIDTH") g.width = value;
-    if (key == "HEIGHT") g.height = value;
+    value("Absolute upper-left X:", g.x);
+    value("Absolute upper-left Y:", g.y);
+    value("Width:", g.width);
+    value("Height:", g.height);
   }
   return g;
 }
