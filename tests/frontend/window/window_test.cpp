@@ -209,7 +209,8 @@ class WindowFrontEnd : public ::testing::Test {
 TEST_F(WindowFrontEnd, ShowsTheTitleLineAndThePanelsInTheVgaFont) {
   testing_support::copyFixture("trd/disk2.trd", drive);
   testing_support::copyFixture("scr/LAYOUT.SCR", drive);
-  expectSameText("panels", {"Down"}, "Down");
+  // "+" comes as SDL text, not as a key: it marks every file.
+  expectSameText("panels", {"Down", "plus"}, "Down \"+\"");
 }
 
 TEST_F(WindowFrontEnd, F11TogglesFullScreenAndTheProgramNeverSeesIt) {

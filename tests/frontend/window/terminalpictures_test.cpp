@@ -1,7 +1,9 @@
-// The terminal front end in Debian's xterm on a private X server. Started as a VT340 it
-// answers the device attributes with sixel, and the screen viewer's picture must then be
-// the headless PNG in its colours and layout; a plain xterm answers without sixel and
-// gets the symbol mosaic, which cannot match the picture that closely.
+// The terminal front end in real terminals on a private X server, each told TERM=xterm so
+// that only its answer to the picture query can tell what it shows: Debian's xterm started
+// as a VT340 and mlterm answer the device attributes with sixel, kitty its graphics query,
+// and the screen viewer's picture must then be the headless PNG in its colours and layout;
+// a plain xterm answers without sixel and gets the symbol mosaic, which cannot match the
+// picture that closely.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -50,13 +52,20 @@ double pictureMatch(const Image& shot, const WindowGeometry& g, const Image& png
   return static_cast<double>(matches) / (png.width * png.height);
 }
 
-class XtermPictures : public ::testing::Test {
+// Scaling to the terminal's cells blends the pixels at colour edges: most, not all, match.
+constexpr double pictureShown = 0.9;
+
+bool installed(const std::string& program) {
+  int status = 0;
+  e2e::shellOutput("command -v " + program, &status);
+  return status == 0;
+}
+
+class TerminalPictures : public ::testing::Test {
  protected:
   static inline window_test::XDisplay* display = nullptr;
   static void SetUpTestSuite() {
-    int status = 0;
-    e2e::shellOutput("command -v xterm", &status);
-    if (status == 0 && window_test::xToolsInstalled()) display = new window_test::XDisplay;
+    if (window_test::xToolsInstalled()) display = new window_test::XDisplay;
   }
   static void TearDownTestSuite() {
     delete display;
@@ -69,7 +78,7 @@ class XtermPictures : public ::testing::Test {
   double pictureShape = 0;  // width by height of the picture last found
 
   void SetUp() override {
-    if (display == nullptr || display->name().empty()) GTEST_SKIP() << "needs Xvfb, xdotool, xwd and xterm";
+    if (display == nullptr || display->name().empty()) GTEST_SKIP() << "needs Xvfb, xdotool and xwd";
     fs::create_directories(drive);
     fs::rename(testing_support::copyFixture("scr/LAYOUT.SCR", drive), drive / "PIC.SCR");
     auto expected = testing_support::runVelmora({"--drive", "C:=" + drive.string(), "--keys", "Enter"}, drive,
@@ -79,12 +88,14 @@ class XtermPictures : public ::testing::Test {
     ASSERT_EQ(png.width, 320);
   }
 
-  // The screen viewer in an xterm of 80x25 cells with the given extra options; the best
-  // match seen within a few seconds.
-  double viewerMatch(const std::vector<std::string>& options, const std::string& name) {
-    std::vector<std::string> argv = {"xterm", "-T", name, "-geometry", "80x25+0+0"};
-    argv.insert(argv.end(), options.begin(), options.end());
-    argv.insert(argv.end(), {"-e", VELMORA_BINARY, "--drive", "C:=" + drive.string()});
+  // The screen viewer in a terminal started by argv (ending where the command goes) with
+  // the title name; the best match seen within a few seconds.
+  double viewerMatch(std::vector<std::string> argv, const std::string& name) {
+    if (!installed(argv[0])) {
+      ADD_FAILURE() << argv[0] << " is not installed";
+      return 0;
+    }
+    argv.insert(argv.end(), {VELMORA_BINARY, "--drive", "C:=" + drive.string()});
     pid_t pid = display->spawn(argv, drive, temp / "stdout", temp / "stderr", {"TERM=xterm"});
     unsigned long window = display->findWindow(name);
     EXPECT_NE(window, 0u) << testing_support::readFile(temp / "stderr");
@@ -110,7 +121,7 @@ class XtermPictures : public ::testing::Test {
               best = m;
               shot = std::move(s);
             }
-            return best > 0.9;
+            return best > pictureShown;
           },
           6s);
       window_test::writePng(temp / (name + ".png"), shot, g);
@@ -124,14 +135,30 @@ class XtermPictures : public ::testing::Test {
   }
 };
 
-TEST_F(XtermPictures, AVt340AnswersSixelAndShowsThePictureItself) {
-  double sixel = viewerMatch({"-ti", "vt340", "-xrm", "XTerm*numColorRegisters: 256"}, "xterm-vt340");
-  // Scaling to the terminal's cells blends the pixels at colour edges: most, not all, match.
-  EXPECT_GT(sixel, 0.9);
+TEST_F(TerminalPictures, XtermAsAVt340AnswersSixelAndShowsThePictureItself) {
+  double sixel = viewerMatch({"xterm", "-T", "xterm-vt340", "-geometry", "80x25+0+0", "-ti", "vt340", "-xrm",
+                              "XTerm*numColorRegisters: 256", "-e"},
+                             "xterm-vt340");
+  EXPECT_GT(sixel, pictureShown);
   EXPECT_NEAR(pictureShape, 4.0 / 3.0, 0.05) << "the 4:3 shape of the screen";
-  double mosaic = viewerMatch({}, "xterm-plain");
+  double mosaic = viewerMatch({"xterm", "-T", "xterm-plain", "-geometry", "80x25+0+0", "-e"}, "xterm-plain");
   EXPECT_LT(mosaic, sixel - 0.2) << "a plain xterm gets the mosaic";
   std::printf("picture match: sixel %.3f, mosaic %.3f\n", sixel, mosaic);
+}
+
+// Terminals that say TERM=xterm while showing images: the answer decides, not the name.
+TEST_F(TerminalPictures, MltermAnswersSixel) {
+  EXPECT_GT(viewerMatch({"mlterm", "-T", "mlterm", "-g", "80x25+0+0", "-e", "env", "TERM=xterm"}, "mlterm"),
+            pictureShown);
+  EXPECT_NEAR(pictureShape, 4.0 / 3.0, 0.05);
+}
+
+TEST_F(TerminalPictures, KittyAnswersItsGraphicsQuery) {
+  EXPECT_GT(viewerMatch({"kitty", "-T", "kitty", "-o", "initial_window_width=80c", "-o", "initial_window_height=25c",
+                         "env", "-u", "KITTY_WINDOW_ID", "TERM=xterm"},
+                        "kitty"),
+            pictureShown);
+  EXPECT_NEAR(pictureShape, 4.0 / 3.0, 0.05);
 }
 
 }  // namespace
