@@ -41,6 +41,7 @@ bool WindowHost::start(platform::Machine& machine, std::string& error) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = "cannot open a window on the display " + std::string(hasX11 ? x11 : wayland) + ": " + SDL_GetError();
+    SDL_Quit();
     return false;
   }
   window_ = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, textWidth,

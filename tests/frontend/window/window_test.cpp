@@ -120,6 +120,14 @@ int pictureDifferences(const Image& shot, const WindowGeometry& g, const Image& 
   return differences;
 }
 
+// Under the sanitizers: the window system's libraries (D-Bus, and the GL driver SDL loads
+// and unloads again) leave allocations behind that the leak checker cannot tell from ours,
+// so a window's process is not checked for leaks.
+std::string noLeakCheck() {
+  const char* options = std::getenv("ASAN_OPTIONS");
+  return "ASAN_OPTIONS=" + std::string(options ? options : "") + (options && *options ? ":" : "") + "detect_leaks=0";
+}
+
 class WindowFrontEnd : public ::testing::Test {
  protected:
   static inline window_test::XDisplay* display = nullptr;
@@ -151,7 +159,7 @@ class WindowFrontEnd : public ::testing::Test {
   void start(const std::vector<std::string>& extra = {}) {
     std::vector<std::string> argv = {VELMORA_BINARY, "--window", "--drive", "C:=" + drive.string()};
     argv.insert(argv.end(), extra.begin(), extra.end());
-    pid = display->spawn(argv, drive, temp / "stdout", temp / "stderr");
+    pid = display->spawn(argv, drive, temp / "stdout", temp / "stderr", {noLeakCheck()});
     window = display->findWindow("Velmora");
     ASSERT_NE(window, 0u) << testing_support::readFile(temp / "stderr");
   }
@@ -338,7 +346,8 @@ TEST(WindowWithoutDisplay, SaysSoOnOneLineAndExitsWith2) {
   testing_support::TempDir temp;
   for (const char* display : {"", "DISPLAY=:97"}) {
     int status = 0;
-    std::string err = e2e::shellOutput("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(display) + " " +
+    std::string err = e2e::shellOutput("env -u DISPLAY -u WAYLAND_DISPLAY " + e2e::quoted(noLeakCheck()) + " " +
+                                           std::string(display) + " " +
                                            VELMORA_BINARY + " --window --drive C:=" + temp.path().string() +
                                            " 2>&1 >/dev/null",
                                        &status);
