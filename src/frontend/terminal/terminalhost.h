@@ -22,8 +22,9 @@ class TerminalHost : public platform::Host {
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;
 
-  // Takes the terminal (standard input must be one) and installs the signal handlers
-  // and the DOS program-execution hooks. False when the terminal cannot be set up.
+  // Takes the terminal (standard input must be one), asks it which pictures it shows,
+  // and installs the signal handlers and the DOS program-execution hooks. False when the
+  // terminal cannot be set up.
   bool start(platform::Machine& machine);
 
   void waitForKey(platform::Machine& machine) override;
