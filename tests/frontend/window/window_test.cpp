@@ -304,11 +304,13 @@ TEST_F(WindowFrontEnd, ClosingTheWindowIsF10ThenCtrlBreakIfStillRunning) {
   EXPECT_EQ(exitCode(), 255);
 }
 
-TEST_F(WindowFrontEnd, CtrlCIsCtrlBreak) {
-  start();
-  display->keys(window, {"ctrl+c"});
-  EXPECT_EQ(exitCode(), 255);
-  EXPECT_NE(testing_support::readFile(temp / "stdout").find("^C"), std::string::npos);
+TEST_F(WindowFrontEnd, CtrlCAndCtrlPauseAreCtrlBreak) {
+  for (const char* key : {"ctrl+c", "ctrl+Pause"}) {
+    start();
+    display->keys(window, {key});
+    EXPECT_EQ(exitCode(), 255) << key;
+    EXPECT_NE(testing_support::readFile(temp / "stdout").find("^C"), std::string::npos) << key;
+  }
 }
 
 TEST_F(WindowFrontEnd, TheEmulatorRunsWhileTheWindowWaitsAndSaysSo) {
