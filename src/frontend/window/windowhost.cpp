@@ -34,8 +34,9 @@ bool WindowHost::start(platform::Machine& machine, std::string& error) {
   }
   // Only the window systems the environment names: SDL's other drivers (the console's
   // frame buffer, an offscreen surface) would draw where no one sees it.
-  std::string drivers = hasWayland ? "wayland" : "";
-  if (hasX11) drivers += drivers.empty() ? "x11" : ",x11";
+  // X11 first where both are there, as SDL itself prefers it.
+  std::string drivers = hasX11 ? "x11" : "";
+  if (hasWayland) drivers += drivers.empty() ? "wayland" : ",wayland";
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
