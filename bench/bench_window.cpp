@@ -55,7 +55,11 @@ Window findWindow(Display* x, Window under, const char* title) {
 
 Window waitForWindow(Display* x, const char* title) {
   for (int i = 0; i < 200; ++i) {
-    if (Window w = findWindow(x, DefaultRootWindow(x), title)) return w;
+    // Found and shown: focus can only go to a window on the screen.
+    if (Window w = findWindow(x, DefaultRootWindow(x), title)) {
+      XWindowAttributes a;
+      if (XGetWindowAttributes(x, w, &a) && a.map_state == IsViewable) return w;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return 0;
