@@ -1,8 +1,19 @@
 // The terminal's answers to the picture query: kitty's graphics reply, the device
-// attributes with or without sixel, keys typed in between, and answers cut short.
+// attributes with or without sixel, keys typed in between, answers cut short, and a
+// terminal that answers nothing.
 #include "frontend/terminal/terminalquery.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "support/testmachine.h"
 
 namespace {
 
@@ -40,6 +51,94 @@ TEST(TerminalQuery, AsksWithTheKittyQueryBeforeTheDeviceAttributes) {
   std::string_view q = frontend::pictureQuery;
   EXPECT_EQ(q.substr(0, 3), "\x1b_G");
   EXPECT_EQ(q.substr(q.size() - 3), "\x1b[c") << "DA1 last: every terminal answers it, closing the exchange";
+}
+
+}  // namespace
+
+namespace {
+
+using frontend::PictureMode;
+
+// A pseudo-terminal: the program's side (slave) and the terminal's side (master).
+struct Pty {
+  int master = -1, slave = -1;
+  Pty() {
+    openpty(&master, &slave, nullptr, nullptr, nullptr);
+    termios raw{};
+    tcgetattr(slave, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(slave, TCSANOW, &raw);
+  }
+  ~Pty() {
+    close(master);
+    close(slave);
+  }
+  std::string readAll(int timeoutMs) {
+    std::string out;
+    pollfd fd{master, POLLIN, 0};
+    char buffer[4096];
+    while (poll(&fd, 1, timeoutMs) > 0) {
+      ssize_t n = read(master, buffer, sizeof buffer);
+      if (n <= 0) break;
+      out.append(buffer, static_cast<size_t>(n));
+    }
+    return out;
+  }
+};
+
+TEST(TerminalQuery, ATerminalThatDoesNotAnswerCostsOnlyTheTimeout) {
+  Pty pty;
+  auto start = std::chrono::steady_clock::now();
+  frontend::QueryReplies r = frontend::askTerminal(pty.slave, pty.slave, 150);
+  auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_FALSE(r.complete);
+  EXPECT_EQ(frontend::pictureModeFromReplies(r), std::nullopt);
+  EXPECT_LT(took, std::chrono::seconds(2));
+  EXPECT_EQ(pty.readAll(0), frontend::pictureQuery);
+}
+
+TEST(TerminalQuery, TheAnswerEndsTheWaitAtOnce) {
+  Pty pty;
+  std::string answer = "\x1b[?63;4c";
+  ASSERT_EQ(write(pty.master, answer.data(), answer.size()), static_cast<ssize_t>(answer.size()));
+  auto start = std::chrono::steady_clock::now();
+  frontend::QueryReplies r = frontend::askTerminal(pty.slave, pty.slave, 10000);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(frontend::pictureModeFromReplies(r), PictureMode::sixel);
+}
+
+// The real program on a terminal that answers nothing: it goes on after the timeout, and
+// the screen is cleared after the query, so nothing a terminal printed of it stays.
+TEST(TerminalQuery, TheProgramClearsTheScreenAfterAQueryNoOneAnswered) {
+  testing_support::TempDir drive;
+  int master = -1;
+  pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  if (pid == 0) {
+    setenv("TERM", "xterm", 1);
+    unsetenv("TMUX");
+    execl(VELMORA_BINARY, VELMORA_BINARY, "--drive", ("C:=" + drive.path().string()).c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  std::string out;
+  pollfd fd{master, POLLIN, 0};
+  char buffer[4096];
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (out.find("F10 Exit") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    if (poll(&fd, 1, 100) <= 0) continue;
+    ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) break;
+    out.append(buffer, static_cast<size_t>(n));
+  }
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  close(master);
+  size_t query = out.find(frontend::pictureQuery);
+  ASSERT_NE(query, std::string::npos);
+  size_t clear = out.find("\x1b[2J", query);
+  ASSERT_NE(clear, std::string::npos);
+  EXPECT_LT(clear, out.find("F10 Exit")) << "the panels come after the clearing";
 }
 
 }  // namespace
