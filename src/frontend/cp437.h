@@ -21,4 +21,7 @@ std::string cp437ToUtf8(std::string_view cp437);
 // turn into a control key.
 int cp437FromTypedUnicode(char32_t character);
 
+// Appends a Unicode character as UTF-8.
+void appendUtf8(std::string& out, char32_t character);
+
 }  // namespace frontend
