@@ -80,9 +80,9 @@ class EndingSignalsHeld {
 // of the temporary first; a write over the target that fails puts it back from there.
 // A target that grows takes its new tail first: a disk too full for the new size then
 // fails before any old byte is touched, and the bytes written over after that need no room.
-// oldInTemporary tells of a failed write over that could not put the old content back:
+// oldContentKept tells of a failed write over that could not put the old content back:
 // the temporary then holds the only whole copy of it.
-bool writeOver(Replacement& file, bool& oldInTemporary) {
+bool writeOver(Replacement& file) {
   auto& machineDos = platform::machine().dos;
   dos::Handle target = 0;
   if (!fileio::openExisting(file.target, target)) return false;
@@ -100,7 +100,7 @@ bool writeOver(Replacement& file, bool& oldInTemporary) {
     ok = moveBytes(file.handle, 0, target, 0, std::min(kept, old)) && fileio::truncateTo(target, kept) &&
          machineDos.commit(target);
     if (!ok)
-      oldInTemporary = !(moveBytes(file.handle, kept, target, 0, old) && fileio::truncateTo(target, old) &&
+      file.oldContentKept = !(moveBytes(file.handle, kept, target, 0, old) && fileio::truncateTo(target, old) &&
                          machineDos.commit(target));
   }
   return machineDos.close(target) && ok;
@@ -158,11 +158,11 @@ bool finishReplacement(Replacement& file, bool ok) {
   // Where the temporary cannot become the same file as the old one, it is copied over it.
   bool inPlace = ok && file.replacing &&
                  (file.original.linked || !hostfile::giveIdentity(file.temporary, file.original));
-  bool oldInTemporary = false;
-  if (inPlace) ok = writeOver(file, oldInTemporary);
+  file.oldContentKept = false;
+  if (inPlace) ok = writeOver(file);
   ok = dos.close(file.handle) && ok;
   if (ok && !inPlace) ok = dos.rename(file.temporary, file.target);
-  if ((!ok || inPlace) && !oldInTemporary) dos.erase(file.temporary);
+  if ((!ok || inPlace) && !file.oldContentKept) dos.erase(file.temporary);
   // Only once in place: a mode without the owner's write bit would keep a failed
   // temporary from being erased.
   if (ok && !file.replacing && !file.modeSource.empty()) hostfile::takeModeOf(file.target, file.modeSource);
