@@ -153,7 +153,7 @@ TEST_F(DeletePackTest, APackThatCannotPutTheOldImageBackDoesNotSayItIsLeftAsItWa
   };
   setUp();
   machine.dos.setFaultPlan({});
-  recorder.reply(" ");
+  recorder.type(" ");
   extendedKey(right, scanF6);
   const int64_t packWrites = machine.dos.faultPlan().bytesWritten;
   machine.dos.clearFaultPlan();
@@ -163,7 +163,7 @@ TEST_F(DeletePackTest, APackThatCannotPutTheOldImageBackDoesNotSayItIsLeftAsItWa
   platform::dos::FaultPlan plan;
   plan.failAfterBytes = packWrites - 655360 + 1000;  // the write over the image stops early
   machine.dos.setFaultPlan(plan);
-  recorder.reply(" ");
+  recorder.type(" ");
   extendedKey(right, scanF6);
   machine.dos.clearFaultPlan();
   ASSERT_NE(readFile(host("IMG/X.TRD")), original);
