@@ -291,7 +291,9 @@ TEST_F(DosTest, ChangesMadeOnTheHostShowAtOnce) {
   EXPECT_EQ(readDos("C:\\D\\LONGNA~1.TRD"), "b");
   fs::remove(dir() / "long name b.trd");
   writeFile(dir() / "long name a.trd", "a2");
-  EXPECT_EQ(readDos("C:\\D\\LONGNA~1.TRD"), "a2");
+  // The alias of the file that went is never given to another.
+  EXPECT_EQ(readDos("C:\\D\\LONGNA~1.TRD"), "<error 2>");
+  EXPECT_EQ(readDos("C:\\D\\LONGNA~2.TRD"), "a2");
   fs::remove(dir() / "A.TRD");
   EXPECT_EQ(readDos("C:\\D\\A.TRD"), "<error 2>");
 }

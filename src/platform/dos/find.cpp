@@ -1,6 +1,8 @@
-// Find first / find next: one reading of the directory and one stat an entry.
+// Find first / find next: the directory's kept names and one stat an entry.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <map>
@@ -66,26 +68,34 @@ bool Dos::findFirst(std::string_view pattern, uint8_t attrMask, FindState& state
     }
     if (listing == nullptr) error = errPathNotFound;
   } else {
-    DirectoryStatus status;
-    const DirectoryListing* listing = impl_->directories.list(host, status, hostError);
-    if (listing == nullptr) error = errPathNotFound;
+    const DirectoryListing* listing = impl_->directories.lookup(host, hostError);
+    int fd = listing ? ::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    if (fd < 0) error = errPathNotFound;
     bool atRoot = components.size() == 1;
-    if (listing && !atRoot && (attrMask & attrDirectory)) {
+    if (fd >= 0 && !atRoot && (attrMask & attrDirectory)) {
       for (const char* dots : {".", ".."})
         if (matchesPattern(name, dots)) state.matches.push_back(FindResult{attrDirectory, 0, dots});
     }
     // Files reached through a link may lie on another filesystem than their directory.
-    std::map<dev_t, bool> readOnlyDevices{{status.device, status.readOnlyFilesystem}};
-    for (size_t i = 0; listing && i < listing->entries.size(); ++i) {
-      const DirectoryEntry& entry = listing->entries[i];
-      const struct stat& entryStatus = status.entries[i];
+    std::map<dev_t, bool> readOnlyDevices;
+    struct stat self {};
+    struct statvfs filesystem {};
+    if (fd >= 0 && fstat(fd, &self) == 0)
+      readOnlyDevices[self.st_dev] = fstatvfs(fd, &filesystem) == 0 && (filesystem.f_flag & ST_RDONLY) != 0;
+    for (size_t i = 0; fd >= 0 && i < listing->size(); ++i) {
+      const DirectoryEntry& entry = (*listing)[i];
       if (!matchesPattern(name, entry.dosName)) continue;
+      // The entry as it is now; one that went since the listing was read is left out.
+      struct stat entryStatus {};
+      if (fstatat(fd, entry.hostName.c_str(), &entryStatus, 0) != 0) continue;
+      if (!S_ISREG(entryStatus.st_mode) && !S_ISDIR(entryStatus.st_mode)) continue;
       auto device = readOnlyDevices.find(entryStatus.st_dev);
       if (device == readOnlyDevices.end())
         device = readOnlyDevices.emplace(entryStatus.st_dev, readOnlyFilesystemOf(joinHostPath(host, entry.hostName))).first;
       uint8_t attribute = attributeOf(entry.hostName, entryStatus, device->second);
       if (wanted(attribute, attrMask)) state.matches.push_back(resultOf(entry.dosName, attribute, entryStatus));
     }
+    if (fd >= 0) ::close(fd);
   }
   if (error == errNone && state.matches.empty()) error = errNoMoreFiles;
   if (error != errNone) {
