@@ -24,17 +24,18 @@ int64_t nanoseconds(const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'00
 
 bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
-// A change made after the listing was read shows in the time stamps only when they were
-// already older than the clock's granularity: kernel time stamps advance in ticks of a
-// few milliseconds, FAT and some network filesystems in whole seconds.
-bool settled(const struct stat& directory) {
+}  // namespace
+
+bool settled(const struct stat& status) {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  int64_t stamp = std::max(nanoseconds(directory.st_mtim), nanoseconds(directory.st_ctim));
-  bool wholeSeconds = directory.st_mtim.tv_nsec == 0 && directory.st_ctim.tv_nsec == 0;
+  int64_t stamp = std::max(nanoseconds(status.st_mtim), nanoseconds(status.st_ctim));
+  bool wholeSeconds = status.st_mtim.tv_nsec == 0 && status.st_ctim.tv_nsec == 0;
   int64_t margin = wholeSeconds ? 2'000'000'000 : 20'000'000;
   return nanoseconds(now) - stamp > margin;
 }
+
+namespace {
 
 // Reads the regular files and directories of an open directory. Only links and entries
 // of unknown type are statted, to learn what they point at. Links are followed, so a

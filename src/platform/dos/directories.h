@@ -106,6 +106,11 @@ class DirectoryCache {
   uint64_t uses_ = 0;
 };
 
+// True when the time stamps of a file or directory are old enough to prove that a later
+// change would show in them: kernel time stamps advance in ticks of a few milliseconds,
+// FAT and some network filesystems in whole seconds.
+bool settled(const struct stat& status);
+
 // hostDirectory + "/" + name, without doubling the root's slash.
 std::string joinHostPath(const std::string& hostDirectory, std::string_view name);
 

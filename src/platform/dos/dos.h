@@ -54,6 +54,12 @@ struct FindResult {
   uint8_t attribute = 0;
   int32_t size = 0;    // capped at 2,147,483,647
   std::string name;    // the 8.3 name in capitals ("GAME.TAP", "README", "." or "..")
+  // The host file behind the entry, for callers that keep what they learned by reading
+  // it: while both are the same the file is the same one, unchanged. version sums up its
+  // device, size and time stamps; it is 0 while those stamps are too recent to prove
+  // that a later change would show in them.
+  uint64_t inode = 0;
+  uint64_t version = 0;
 };
 
 // The search in progress between find first and find next.

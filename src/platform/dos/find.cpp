@@ -30,9 +30,25 @@ bool wanted(uint8_t attribute, uint8_t mask) {
   return (attribute & (attrHidden | attrSystem | attrDirectory) & ~mask) == 0;
 }
 
+uint64_t mixed(uint64_t hash, uint64_t value) {
+  hash ^= value + 0x9e3779b97f4a7c15 + (hash << 6) + (hash >> 2);
+  return hash;
+}
+
+// The file's device, size and time stamps in one number; 0 while they are unsettled.
+uint64_t versionOf(const struct stat& status) {
+  if (!settled(status)) return 0;
+  uint64_t hash = 0;
+  for (uint64_t value : {uint64_t(status.st_dev), uint64_t(status.st_size), uint64_t(status.st_mtim.tv_sec),
+                         uint64_t(status.st_mtim.tv_nsec), uint64_t(status.st_ctim.tv_sec),
+                         uint64_t(status.st_ctim.tv_nsec)})
+    hash = mixed(hash, value);
+  return hash == 0 ? 1 : hash;
+}
+
 FindResult resultOf(const std::string& dosName, uint8_t attribute, const struct stat& status) {
   int64_t size = (attribute & attrDirectory) ? 0 : std::min<int64_t>(status.st_size, largestFileSize);
-  return FindResult{attribute, static_cast<int32_t>(size), dosName};
+  return FindResult{attribute, static_cast<int32_t>(size), dosName, uint64_t(status.st_ino), versionOf(status)};
 }
 
 bool readOnlyFilesystemOf(const std::string& path) {
@@ -82,6 +98,7 @@ bool Dos::findFirst(std::string_view pattern, uint8_t attrMask, FindState& state
     struct statvfs filesystem {};
     if (fd >= 0 && fstat(fd, &self) == 0)
       readOnlyDevices[self.st_dev] = fstatvfs(fd, &filesystem) == 0 && (filesystem.f_flag & ST_RDONLY) != 0;
+    if (fd >= 0) state.matches.reserve(state.matches.size() + listing->size());
     for (size_t i = 0; fd >= 0 && i < listing->size(); ++i) {
       const DirectoryEntry& entry = (*listing)[i];
       if (!matchesPattern(name, entry.dosName)) continue;
