@@ -115,6 +115,33 @@ TEST_F(DosTest, FindFirstMasksAndOrder) {
   EXPECT_EQ(dosServices.lastError(), dos::errPathNotFound);
 }
 
+// A search of a large directory is handed out in batches: a match far from the start is
+// found, and entries that come or go between two find nexts are neither repeated nor
+// skipped where they did not change.
+TEST_F(DosTest, FindNextGoesOnPastChangesInALargeDirectory) {
+  for (int i = 0; i < 1000; ++i) writeFile(dir() / ("F" + std::to_string(1000 + i) + ".TXT"), "x");
+  writeFile(dir() / "Z.TRD", "z");
+  EXPECT_EQ(list("C:\\D\\*.TRD", 0), "Z.TRD/20");
+
+  dos::FindState state;
+  dos::FindResult result;
+  std::vector<std::string> seen;
+  for (bool found = dosServices.findFirst("C:\\D\\F*.TXT", 0, state, result); found;
+       found = dosServices.findNext(state, result)) {
+    seen.push_back(result.name);
+    if (seen.size() == 300) {
+      fs::remove(dir() / "F1000.TXT");              // already handed out
+      fs::remove(dir() / "F1900.TXT");              // still to come
+      writeFile(dir() / "F1950a.TXT", "new");  // comes in the part still to be looked at
+    }
+  }
+  std::vector<std::string> expected;
+  for (int i = 0; i < 1000; ++i)
+    if (i != 900) expected.push_back("F" + std::to_string(1000 + i) + ".TXT");
+  expected.insert(expected.begin() + 950, "F1950A.TXT");
+  EXPECT_EQ(seen, expected);
+}
+
 TEST_F(DosTest, ReadOnlyFileRefusesWritingEvenToRoot) {
   writeFile(dir() / "RO.TRD", "keep");
   writeFile(dir() / "OTHER.TRD", "other");

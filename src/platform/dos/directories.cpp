@@ -79,6 +79,11 @@ size_t DirectoryListing::lowerBound(std::string_view hostName) const {
   return static_cast<size_t>(it - order_.begin());
 }
 
+size_t DirectoryListing::after(std::string_view hostName) const {
+  size_t at = lowerBound(hostName);
+  return at < order_.size() && slots_[order_[at]].hostName == hostName ? at + 1 : at;
+}
+
 const DirectoryEntry* DirectoryListing::findHost(std::string_view hostName) const {
   size_t at = lowerBound(hostName);
   return at < order_.size() && slots_[order_[at]].hostName == hostName ? &slots_[order_[at]] : nullptr;
@@ -102,6 +107,8 @@ void DirectoryListing::update(std::vector<HostName> entries) {
   };
   std::vector<uint32_t> order;
   order.reserve(entries.size());
+  // A first reading fills the slots at once, without the spare room of a growing vector.
+  if (slots_.empty()) slots_.reserve(entries.size());
   std::vector<uint32_t> added;
   size_t old = 0;
   for (HostName& entry : entries) {
@@ -119,6 +126,7 @@ void DirectoryListing::update(std::vector<HostName> entries) {
   }
   while (old < order_.size()) release(order_[old++]);
   order_ = std::move(order);
+  std::vector<HostName>().swap(entries);  // the names now live in the slots
 
   std::vector<std::string_view> hostNames;
   hostNames.reserve(added.size());

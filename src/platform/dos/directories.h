@@ -33,6 +33,8 @@ class DirectoryListing {
  public:
   const DirectoryEntry* find(const std::string& dosName) const;  // dosName in normal form
   const DirectoryEntry* findHost(std::string_view hostName) const;
+  // The position of the first entry whose host name comes after hostName.
+  size_t after(std::string_view hostName) const;
   // The entries in host-name order.
   size_t size() const { return order_.size(); }
   const DirectoryEntry& operator[](size_t i) const { return slots_[order_[i]]; }

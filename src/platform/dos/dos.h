@@ -62,10 +62,17 @@ struct FindResult {
   uint64_t version = 0;
 };
 
-// The search in progress between find first and find next.
+// The search in progress between find first and find next. A directory's entries are
+// looked at a batch at a time, so that a search holds a batch, not the whole directory.
 struct FindState {
-  std::vector<FindResult> matches;
+  std::vector<FindResult> matches;  // the batch being handed out
   size_t next = 0;
+  // While more of a directory is to be looked at: its host path, the pattern's last
+  // component, the attribute mask and the host name of the last entry looked at.
+  std::string directory;
+  std::string pattern;
+  uint8_t attrMask = 0;
+  std::string after;
 };
 
 // Test hook: make writes fail as on a full disk (the write transfers fewer bytes than asked).

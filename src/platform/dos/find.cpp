@@ -46,6 +46,9 @@ uint64_t versionOf(const struct stat& status) {
   return hash == 0 ? 1 : hash;
 }
 
+// Entries looked at in one go by find first and find next.
+constexpr size_t findBatch = 256;
+
 FindResult resultOf(const std::string& dosName, uint8_t attribute, const struct stat& status) {
   int64_t size = (attribute & attrDirectory) ? 0 : std::min<int64_t>(status.st_size, largestFileSize);
   return FindResult{attribute, static_cast<int32_t>(size), dosName, uint64_t(status.st_ino), versionOf(status)};
@@ -84,37 +87,20 @@ bool Dos::findFirst(std::string_view pattern, uint8_t attrMask, FindState& state
     }
     if (listing == nullptr) error = errPathNotFound;
   } else {
-    const DirectoryListing* listing = impl_->directories.lookup(host, hostError);
-    int fd = listing ? ::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
-    if (fd < 0) error = errPathNotFound;
     bool atRoot = components.size() == 1;
-    if (fd >= 0 && !atRoot && (attrMask & attrDirectory)) {
+    if (!atRoot && (attrMask & attrDirectory)) {
       for (const char* dots : {".", ".."})
         if (matchesPattern(name, dots)) state.matches.push_back(FindResult{attrDirectory, 0, dots});
     }
-    // Files reached through a link may lie on another filesystem than their directory.
-    std::map<dev_t, bool> readOnlyDevices;
-    struct stat self {};
-    struct statvfs filesystem {};
-    if (fd >= 0 && fstat(fd, &self) == 0)
-      readOnlyDevices[self.st_dev] = fstatvfs(fd, &filesystem) == 0 && (filesystem.f_flag & ST_RDONLY) != 0;
-    if (fd >= 0) state.matches.reserve(state.matches.size() + listing->size());
-    for (size_t i = 0; fd >= 0 && i < listing->size(); ++i) {
-      const DirectoryEntry& entry = (*listing)[i];
-      if (!matchesPattern(name, entry.dosName)) continue;
-      // The entry as it is now; one that went since the listing was read is left out.
-      struct stat entryStatus {};
-      if (fstatat(fd, entry.hostName.c_str(), &entryStatus, 0) != 0) continue;
-      if (!S_ISREG(entryStatus.st_mode) && !S_ISDIR(entryStatus.st_mode)) continue;
-      auto device = readOnlyDevices.find(entryStatus.st_dev);
-      if (device == readOnlyDevices.end())
-        device = readOnlyDevices.emplace(entryStatus.st_dev, readOnlyFilesystemOf(joinHostPath(host, entry.hostName))).first;
-      uint8_t attribute = attributeOf(entry.hostName, entryStatus, device->second);
-      if (wanted(attribute, attrMask)) state.matches.push_back(resultOf(entry.dosName, attribute, entryStatus));
+    state.directory = host;
+    state.pattern = name;
+    state.attrMask = attrMask;
+    if (!impl_->findMore(state)) {
+      state.matches.clear();
+      error = errPathNotFound;
     }
-    if (fd >= 0) ::close(fd);
   }
-  if (error == errNone && state.matches.empty()) error = errNoMoreFiles;
+  if (error == errNone && state.matches.empty() && state.directory.empty()) error = errNoMoreFiles;
   if (error != errNone) {
     lastError_ = error;
     return false;
@@ -122,7 +108,53 @@ bool Dos::findFirst(std::string_view pattern, uint8_t attrMask, FindState& state
   return findNext(state, result);
 }
 
+bool Dos::Impl::findMore(FindState& state) {
+  int hostError = 0;
+  const DirectoryListing* listing = directories.lookup(state.directory, hostError);
+  int fd = listing ? ::open(state.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+  if (fd < 0) {
+    state.directory.clear();
+    return false;
+  }
+  // Files reached through a link may lie on another filesystem than their directory.
+  std::map<dev_t, bool> readOnlyDevices;
+  struct stat self {};
+  struct statvfs filesystem {};
+  if (fstat(fd, &self) == 0)
+    readOnlyDevices[self.st_dev] = fstatvfs(fd, &filesystem) == 0 && (filesystem.f_flag & ST_RDONLY) != 0;
+  // Going on after a host name rather than a position keeps the search right when the
+  // directory changed between two batches.
+  size_t i = listing->after(state.after);
+  size_t looked = 0;
+  for (; i < listing->size() && looked < findBatch; ++i, ++looked) {
+    const DirectoryEntry& entry = (*listing)[i];
+    if (!matchesPattern(state.pattern, entry.dosName)) continue;
+    // The entry as it is now; one that went since the listing was read is left out.
+    struct stat entryStatus {};
+    if (fstatat(fd, entry.hostName.c_str(), &entryStatus, 0) != 0) continue;
+    if (!S_ISREG(entryStatus.st_mode) && !S_ISDIR(entryStatus.st_mode)) continue;
+    auto device = readOnlyDevices.find(entryStatus.st_dev);
+    if (device == readOnlyDevices.end())
+      device = readOnlyDevices
+                   .emplace(entryStatus.st_dev, readOnlyFilesystemOf(joinHostPath(state.directory, entry.hostName)))
+                   .first;
+    uint8_t attribute = attributeOf(entry.hostName, entryStatus, device->second);
+    if (wanted(attribute, state.attrMask)) state.matches.push_back(resultOf(entry.dosName, attribute, entryStatus));
+  }
+  ::close(fd);
+  if (i < listing->size())
+    state.after = (*listing)[i - 1].hostName;
+  else
+    state.directory.clear();
+  return true;
+}
+
 bool Dos::findNext(FindState& state, FindResult& result) {
+  while (state.next >= state.matches.size() && !state.directory.empty()) {
+    state.matches.clear();
+    state.next = 0;
+    impl_->findMore(state);
+  }
   if (state.next >= state.matches.size()) {
     lastError_ = errNoMoreFiles;
     return false;
