@@ -130,8 +130,8 @@ TEST_F(DosTest, FindNextGoesOnPastChangesInALargeDirectory) {
        found = dosServices.findNext(state, result)) {
     seen.push_back(result.name);
     if (seen.size() == 300) {
-      fs::remove(dir() / "F1000.TXT");              // already handed out
-      fs::remove(dir() / "F1900.TXT");              // still to come
+      fs::remove(dir() / "F1000.TXT");  // already handed out
+      fs::remove(dir() / "F1900.TXT");  // still to come
       writeFile(dir() / "F1950a.TXT", "new");  // comes in the part still to be looked at
     }
   }
