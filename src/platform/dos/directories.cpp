@@ -312,6 +312,14 @@ void DirectoryCache::removed(const std::string& hostDirectory, std::string_view 
   takeNotifications();
 }
 
+void DirectoryCache::moved(const std::string& fromDirectory, std::string_view fromName, const std::string& toDirectory,
+                           std::string_view toName, bool replaced) {
+  // Both sides first: the reports of a rename come as a pair.
+  if (Kept* kept = keptAfterChange(fromDirectory)) kept->listing.remove(fromName);
+  if (Kept* kept = replaced ? nullptr : keptAfterChange(toDirectory)) kept->listing.add(toName, false);
+  takeNotifications();
+}
+
 void DirectoryCache::unsure(const std::string& hostDirectory) {
   auto it = kept_.find(hostDirectory);
   if (it != kept_.end()) it->second.stale = true;

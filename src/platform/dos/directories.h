@@ -71,6 +71,9 @@ class DirectoryCache {
   // What this process did to a directory, told right after it succeeded.
   void added(const std::string& hostDirectory, std::string_view hostName, bool isDirectory);
   void removed(const std::string& hostDirectory, std::string_view hostName);
+  // A file renamed, onto an existing one of that name when replaced.
+  void moved(const std::string& fromDirectory, std::string_view fromName, const std::string& toDirectory,
+             std::string_view toName, bool replaced);
   // After a change that failed or may have done more than asked: read it at its next use.
   void unsure(const std::string& hostDirectory);
 

@@ -265,8 +265,8 @@ bool Dos::rename(std::string_view from, std::string_view to) {
     impl_->directories.unsure(target.directory);
   } else if (source.path() != targetPath) {
     // A replaced target keeps its name; the source's name goes with its old host name.
-    impl_->directories.removed(source.directory, source.hostName);
-    if (!target.exists) impl_->directories.added(target.directory, newFileName(target.nameAsGiven), false);
+    impl_->directories.moved(source.directory, source.hostName, target.directory,
+                             target.exists ? target.hostName : newFileName(target.nameAsGiven), target.exists);
   }
   return succeeded(error, lastError_);
 }
