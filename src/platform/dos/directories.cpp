@@ -16,9 +16,14 @@ namespace {
 // More listings than this are not kept; the panels use a handful of directories.
 constexpr size_t keptListings = 64;
 
-// What a watch reports: entries that appear or go, and the directory itself going.
-constexpr uint32_t watchedEvents =
-    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+// What a watch reports: entries that appear, go or change, and the directory itself going.
+// Closes after writing are not asked for: the files are opened for writing to be read
+// (as DOS programs do), and every write and truncation is reported as a modification.
+// Writes through a shared memory map are not reported; the programs this one starts are
+// the likely writers of that kind, and after one has run every listing is read again.
+constexpr uint32_t watchedEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY | IN_ATTRIB |
+                                   IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+constexpr uint32_t entryChanges = IN_MODIFY | IN_ATTRIB;
 
 int64_t nanoseconds(const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; }
 
@@ -48,7 +53,7 @@ bool readEntries(DIR* directory, std::vector<HostName>& out, int& error) {
     bool known = e->d_type == DT_REG || e->d_type == DT_DIR;
     bool unknown = e->d_type == DT_LNK || e->d_type == DT_UNKNOWN;
     if (!known && !unknown) continue;
-    HostName entry{std::string(name), e->d_type == DT_DIR};
+    HostName entry{std::string(name), e->d_type == DT_DIR, known};
     if (unknown) {
       struct stat status {};
       if (fstatat(dirfd(directory), e->d_name, &status, 0) != 0) {
@@ -114,13 +119,18 @@ void DirectoryListing::update(std::vector<HostName> entries) {
   for (HostName& entry : entries) {
     while (old < order_.size() && slots_[order_[old]].hostName < entry.name) release(order_[old++]);
     if (old < order_.size() && slots_[order_[old]].hostName == entry.name) {
-      slots_[order_[old]].isDirectory = entry.isDirectory;
+      // Read again because changes may have gone unreported: nothing seen before holds.
+      DirectoryEntry& kept = slots_[order_[old]];
+      kept.isDirectory = entry.isDirectory;
+      kept.direct = entry.direct;
+      kept.statusKept = false;
       order.push_back(order_[old++]);
       continue;
     }
     uint32_t slot = freeSlot();
     slots_[slot].hostName = std::move(entry.name);
     slots_[slot].isDirectory = entry.isDirectory;
+    slots_[slot].direct = entry.direct;
     order.push_back(slot);
     added.push_back(slot);
   }
@@ -139,11 +149,14 @@ void DirectoryListing::add(std::string_view hostName, bool isDirectory) {
   size_t at = lowerBound(hostName);
   if (at < order_.size() && slots_[order_[at]].hostName == hostName) {
     slots_[order_[at]].isDirectory = isDirectory;
+    slots_[order_[at]].statusKept = false;
     return;
   }
   uint32_t slot = freeSlot();
   slots_[slot].hostName.assign(hostName);
   slots_[slot].isDirectory = isDirectory;
+  // This process makes plain files and directories only.
+  slots_[slot].direct = true;
   order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(at), slot);
   slots_[slot].dosName = std::move(names_.add({slots_[slot].hostName}, {slot}).front());
 }
@@ -158,17 +171,40 @@ void DirectoryListing::remove(std::string_view hostName) {
   freeSlots_.push_back(slot);
 }
 
+void DirectoryListing::setWatched(bool watched) {
+  if (watched == watched_) return;
+  watched_ = watched;
+  for (DirectoryEntry& entry : slots_) entry.statusKept = false;
+}
+
+void DirectoryListing::changed(std::string_view hostName) {
+  size_t at = lowerBound(hostName);
+  if (at < order_.size() && slots_[order_[at]].hostName == hostName) slots_[order_[at]].statusKept = false;
+}
+
 // --- DirectoryCache
 
 DirectoryCache::~DirectoryCache() {
   if (notifications_ >= 0) close(notifications_);
 }
 
-const DirectoryListing* DirectoryCache::lookup(const std::string& hostDirectory, int& error) {
+const DirectoryListing* DirectoryCache::lookup(const std::string& hostDirectory, int& error,
+                                               const struct stat* opened) {
   takeNotifications();
-  struct stat now {};
-  int failed = stat(hostDirectory.c_str(), &now) != 0 ? errno : S_ISDIR(now.st_mode) ? 0 : ENOTDIR;
   auto it = kept_.find(hostDirectory);
+  // A watched listing with no report against it is what the directory holds. (A rename
+  // of a directory above it is not reported; the searches, which look at the directory
+  // they open, find that out.)
+  if (opened == nullptr && it != kept_.end() && !it->second.stale && it->second.watch >= 0) {
+    it->second.lastUse = ++uses_;
+    return &it->second.listing;
+  }
+  struct stat now {};
+  int failed = 0;
+  if (opened != nullptr)
+    now = *opened;
+  else
+    failed = stat(hostDirectory.c_str(), &now) != 0 ? errno : S_ISDIR(now.st_mode) ? 0 : ENOTDIR;
   if (failed != 0) {
     error = failed;
     if (it != kept_.end()) it->second.stale = true;
@@ -215,6 +251,7 @@ bool DirectoryCache::read(const std::string& hostDirectory, Kept& kept, int& err
   if (!complete) return false;
   std::sort(entries.begin(), entries.end(), [](const HostName& a, const HostName& b) { return a.name < b.name; });
   kept.listing.update(std::move(entries));
+  kept.listing.setWatched(kept.watch >= 0);
   kept.stamp = Stamp{self.st_dev, self.st_ino, self.st_mtim, self.st_ctim, self.st_size};
   kept.settled = settled(self);
   kept.stale = false;
@@ -262,9 +299,13 @@ void DirectoryCache::takeNotifications() {
         watched_.erase(watched);
         kept.watch = -1;
         kept.stale = true;
+        kept.listing.setWatched(false);
       } else if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) {
         kept.stale = true;
+      } else if (event->len > 0 && (event->mask & entryChanges)) {
+        kept.listing.changed(event->name);
       } else if (event->len > 0) {
+        kept.listing.changed(event->name);
         // This process tells its own changes before it reads their reports, so a report
         // that disagrees with the listing comes from somewhere else.
         bool listed = kept.listing.findHost(event->name) != nullptr;
@@ -318,6 +359,10 @@ void DirectoryCache::moved(const std::string& fromDirectory, std::string_view fr
   if (Kept* kept = keptAfterChange(fromDirectory)) kept->listing.remove(fromName);
   if (Kept* kept = replaced ? nullptr : keptAfterChange(toDirectory)) kept->listing.add(toName, false);
   takeNotifications();
+}
+
+void DirectoryCache::unsureOfAll() {
+  for (auto& [directory, kept] : kept_) kept.stale = true;
 }
 
 void DirectoryCache::unsure(const std::string& hostDirectory) {

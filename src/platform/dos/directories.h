@@ -21,12 +21,21 @@ struct DirectoryEntry {
   std::string hostName;
   std::string dosName;
   bool isDirectory = false;
+  bool direct = false;  // listed as itself, not through a link
+  // What find first last saw of the entry, kept while the directory's watch reports no
+  // change to it: its DOS attribute, size, inode and version (as FindResult has them).
+  mutable bool statusKept = false;
+  mutable uint8_t attribute = 0;
+  mutable int32_t size = 0;
+  mutable uint64_t inode = 0;
+  mutable uint64_t version = 0;
 };
 
 // A host directory's entry as read from the directory.
 struct HostName {
   std::string name;
   bool isDirectory = false;
+  bool direct = false;
 };
 
 class DirectoryListing {
@@ -37,6 +46,9 @@ class DirectoryListing {
   size_t after(std::string_view hostName) const;
   // The entries in host-name order.
   size_t size() const { return order_.size(); }
+  // True while a watch reports every change to the entries, so that what find first saw
+  // of an entry may be kept until a change to it is reported.
+  bool watched() const { return watched_; }
   const DirectoryEntry& operator[](size_t i) const { return slots_[order_[i]]; }
 
   // Brings the listing to what the directory holds (read afresh, in host-name order):
@@ -44,6 +56,9 @@ class DirectoryListing {
   void update(std::vector<HostName> entries);
   void add(std::string_view hostName, bool isDirectory);
   void remove(std::string_view hostName);
+  void setWatched(bool watched);
+  // A change to the entry was reported: what find first saw of it no longer holds.
+  void changed(std::string_view hostName);
 
  private:
   // The position in order_ of the first entry not before hostName.
@@ -54,6 +69,7 @@ class DirectoryListing {
   std::vector<uint32_t> freeSlots_;
   std::vector<uint32_t> order_;        // slots in host-name order
   ShortNameTable names_;               // DOS names to slots
+  bool watched_ = false;
 };
 
 class DirectoryCache {
@@ -65,8 +81,9 @@ class DirectoryCache {
 
   // The listing of hostDirectory, read again first when the directory may have changed
   // behind this process. nullptr, with error set to the host's errno, when the directory
-  // cannot be read.
-  const DirectoryListing* lookup(const std::string& hostDirectory, int& error);
+  // cannot be read. opened is the status of the directory as the caller opened it, when
+  // it did: the listing is then checked against it.
+  const DirectoryListing* lookup(const std::string& hostDirectory, int& error, const struct stat* opened = nullptr);
 
   // What this process did to a directory, told right after it succeeded.
   void added(const std::string& hostDirectory, std::string_view hostName, bool isDirectory);
@@ -76,6 +93,8 @@ class DirectoryCache {
              std::string_view toName, bool replaced);
   // After a change that failed or may have done more than asked: read it at its next use.
   void unsure(const std::string& hostDirectory);
+  // After another program ran: read every directory again at its next use.
+  void unsureOfAll();
 
  private:
   struct Stamp {

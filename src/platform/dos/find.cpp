@@ -110,18 +110,19 @@ bool Dos::findFirst(std::string_view pattern, uint8_t attrMask, FindState& state
 
 bool Dos::Impl::findMore(FindState& state) {
   int hostError = 0;
-  const DirectoryListing* listing = directories.lookup(state.directory, hostError);
-  int fd = listing ? ::open(state.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
-  if (fd < 0) {
+  int fd = ::open(state.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  struct stat self {};
+  const DirectoryListing* listing =
+      fd >= 0 && fstat(fd, &self) == 0 ? directories.lookup(state.directory, hostError, &self) : nullptr;
+  if (listing == nullptr) {
+    if (fd >= 0) ::close(fd);
     state.directory.clear();
     return false;
   }
   // Files reached through a link may lie on another filesystem than their directory.
   std::map<dev_t, bool> readOnlyDevices;
-  struct stat self {};
   struct statvfs filesystem {};
-  if (fstat(fd, &self) == 0)
-    readOnlyDevices[self.st_dev] = fstatvfs(fd, &filesystem) == 0 && (filesystem.f_flag & ST_RDONLY) != 0;
+  readOnlyDevices[self.st_dev] = fstatvfs(fd, &filesystem) == 0 && (filesystem.f_flag & ST_RDONLY) != 0;
   // Going on after a host name rather than a position keeps the search right when the
   // directory changed between two batches.
   size_t i = listing->after(state.after);
@@ -129,6 +130,11 @@ bool Dos::Impl::findMore(FindState& state) {
   for (; i < listing->size() && looked < findBatch; ++i, ++looked) {
     const DirectoryEntry& entry = (*listing)[i];
     if (!matchesPattern(state.pattern, entry.dosName)) continue;
+    if (entry.statusKept) {
+      if (wanted(entry.attribute, state.attrMask))
+        state.matches.push_back(FindResult{entry.attribute, entry.size, entry.dosName, entry.inode, entry.version});
+      continue;
+    }
     // The entry as it is now; one that went since the listing was read is left out.
     struct stat entryStatus {};
     if (fstatat(fd, entry.hostName.c_str(), &entryStatus, 0) != 0) continue;
@@ -139,7 +145,19 @@ bool Dos::Impl::findMore(FindState& state) {
                    .emplace(entryStatus.st_dev, readOnlyFilesystemOf(joinHostPath(state.directory, entry.hostName)))
                    .first;
     uint8_t attribute = attributeOf(entry.hostName, entryStatus, device->second);
-    if (wanted(attribute, state.attrMask)) state.matches.push_back(resultOf(entry.dosName, attribute, entryStatus));
+    FindResult found = resultOf(entry.dosName, attribute, entryStatus);
+    // Kept for the next search while the watch would report a change: not for a file
+    // reached through a link or with other names elsewhere (changes made through those
+    // are reported to other directories), nor while its stamps are unsettled.
+    bool single = S_ISDIR(entryStatus.st_mode) || entryStatus.st_nlink == 1;
+    if (listing->watched() && entry.direct && single && found.version != 0) {
+      entry.statusKept = true;
+      entry.attribute = attribute;
+      entry.size = found.size;
+      entry.inode = found.inode;
+      entry.version = found.version;
+    }
+    if (wanted(attribute, state.attrMask)) state.matches.push_back(std::move(found));
   }
   ::close(fd);
   if (i < listing->size())
