@@ -325,6 +325,41 @@ TEST_F(DosTest, ChangesMadeOnTheHostShowAtOnce) {
   EXPECT_EQ(readDos("C:\\D\\A.TRD"), "<error 2>");
 }
 
+// Searches keep what they saw of an entry while the directory's watch reports no change
+// to it; every kind of change behind the program's back must still show at the next one.
+TEST_F(DosTest, EntriesChangedBehindTheProgramShowAtTheNextSearch) {
+  auto sizes = [&] {
+    dos::FindState state;
+    dos::FindResult result;
+    std::string out;
+    for (bool found = dosServices.findFirst("C:\\D\\*.TRD", 0, state, result); found;
+         found = dosServices.findNext(state, result))
+      out += result.name + "/" + std::to_string(result.size) + "/" + std::to_string(result.attribute) + " ";
+    return out;
+  };
+  for (const char* name : {"APPEND.TRD", "LOCK.TRD", "LINKED.TRD", "REPLACED.TRD", "TARGET.TRD"})
+    writeFile(dir() / name, "1234");
+  fs::create_hard_link(dir() / "LINKED.TRD", drive / "elsewhere.trd");
+  fs::create_symlink("TARGET.TRD", dir() / "VIA.TRD");
+  writeFile(drive / "new.trd", "123456");
+  // Time stamps this recent are never trusted; let them settle so that the entries are kept.
+  usleep(100'000);
+  ASSERT_EQ(sizes(),
+            "APPEND.TRD/4/32 LINKED.TRD/4/32 LOCK.TRD/4/32 REPLACED.TRD/4/32 TARGET.TRD/4/32 VIA.TRD/4/32 ");
+  // Changes to the files only: the directory itself stays as it was.
+  std::ofstream(dir() / "APPEND.TRD", std::ios::app) << "5";
+  fs::permissions(dir() / "LOCK.TRD", fs::perms::owner_read);
+  std::ofstream(drive / "elsewhere.trd", std::ios::app) << "56";  // through the other name
+  std::ofstream(dir() / "TARGET.TRD", std::ios::app) << "567";    // seen through VIA.TRD too
+  EXPECT_EQ(sizes(),
+            "APPEND.TRD/5/32 LINKED.TRD/6/32 LOCK.TRD/4/33 REPLACED.TRD/4/32 TARGET.TRD/7/32 VIA.TRD/7/32 ");
+  usleep(100'000);
+  sizes();
+  fs::rename(drive / "new.trd", dir() / "REPLACED.TRD");
+  EXPECT_EQ(sizes(),
+            "APPEND.TRD/5/32 LINKED.TRD/6/32 LOCK.TRD/4/33 REPLACED.TRD/6/32 TARGET.TRD/7/32 VIA.TRD/7/32 ");
+}
+
 TEST_F(DosTest, CurrentDirectoryFollowsTheHostDirectory) {
   EXPECT_EQ(dosServices.currentDrive(), 2);
   EXPECT_EQ(dosServices.currentDirectory(), "D");
