@@ -1,6 +1,6 @@
 // The directory scan: each entry of the panel's directory is classified by the first
 // test it meets (directory attribute, exact size, Hobeta header, extension); everything
-// else is left out of the list.
+// else, and the temporaries of the system's own writers, is left out of the list.
 #include "doslist/scan.h"
 
 #include "doslist/knownfiles.h"
@@ -8,9 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "files/replacement.h"
 #include "platform/machine.h"
 #include "screen/dialogs.h"
 #include "panel/panel.h"
+#include "panel/selection.h"
 #include "zxformats/hobeta.h"
 #include "zxformats/trdos.h"
 
@@ -88,8 +90,7 @@ void appendRow(Panel& panel, std::string_view name, std::string_view extension, 
 
 void scanDirectory(Panel& panel) {
   panel.dosCount = 0;
-  panel.dosSelectedCount = 0;
-  panel.dosSelectedBytes = 0;
+  clearDosSelection(panel);
 
   platform::dos::Dos& dos = platform::machine().dos;
   platform::dos::FindState search;
@@ -98,6 +99,8 @@ void scanDirectory(Panel& panel) {
   knownFiles.beginScan(panel.path);
   for (bool found = dos.findFirst(panel.path + "*.*", searchMask, search, entry); found;
        found = dos.findNext(search, entry)) {
+    // A temporary that a killed run left beside a file it was writing is none of the user's.
+    if (isTemporaryName(entry.name)) continue;
     std::string_view name, extension;
     splitName(entry.name, name, extension);
     Classified what = classify(panel.path, entry, extension);
@@ -122,8 +125,9 @@ void scanDirectory(Panel& panel) {
   panel.dosTop = panel.dosCursor < entriesPerPage ? 1 : panel.dosCursor - (entriesPerPage - 1);
 }
 
-void tellIfListCut() {
-  if (!listCutPending) return;
+bool tellIfListCut() {
+  if (!listCutPending) return false;
   listCutPending = false;
   showMessage(tooManyEntriesMessage);
+  return true;
 }
