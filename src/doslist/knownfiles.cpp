@@ -24,17 +24,18 @@ void KnownFiles::beginScan(const std::string& directory) {
 uint8_t KnownFiles::read(const platform::dos::FindResult& entry, const std::function<uint8_t()>& read) {
   if (current_ == nullptr || entry.version == 0) return read();
   auto it = current_->files.find(entry.inode);
-  if (it != current_->files.end() && it->second.version == entry.version) {
-    it->second.scan = scan_;
-    return it->second.value;
+  if (it != current_->files.end() && versionPart(it->second) == versionPart(entry.version)) {
+    it->second |= metBit;
+    return static_cast<uint8_t>(it->second);
   }
   uint8_t value = read();
-  current_->files.insert_or_assign(entry.inode, Known{entry.version, scan_, value});
+  current_->files.insert_or_assign(entry.inode, versionPart(entry.version) | metBit | value);
   return value;
 }
 
 void KnownFiles::endCompleteScan() {
   if (current_ == nullptr) return;
-  std::erase_if(current_->files, [this](const auto& file) { return file.second.scan != scan_; });
+  std::erase_if(current_->files, [](const auto& file) { return (file.second & metBit) == 0; });
+  for (auto& [inode, known] : current_->files) known &= ~metBit;
   current_ = nullptr;
 }

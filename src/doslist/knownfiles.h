@@ -20,16 +20,16 @@ class KnownFiles {
   void endCompleteScan();
 
  private:
-  struct Known {
-    uint64_t version = 0;
-    uint32_t scan = 0;  // the last scan that met the file
-    uint8_t value = 0;
-  };
+  // One file in eight bytes, since a directory may hold tens of thousands: the version
+  // less its low 9 bits, whether the running scan met the file, and what reading gave.
+  using Known = uint64_t;
+  static constexpr Known metBit = 0x100;
+  static Known versionPart(uint64_t version) { return version & ~Known{0x1FF}; }
   struct Directory {
     std::unordered_map<uint64_t, Known> files;  // by inode
     uint64_t lastUse = 0;
   };
   std::unordered_map<std::string, Directory> directories_;
   Directory* current_ = nullptr;
-  uint32_t scan_ = 0;
+  uint64_t scan_ = 0;
 };

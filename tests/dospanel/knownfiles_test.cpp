@@ -9,6 +9,7 @@ namespace {
 
 using platform::dos::FindResult;
 
+// Versions are hashes; these differ where a kept one is compared.
 FindResult file(uint64_t inode, uint64_t version) { return FindResult{0, 100, "F.TXT", inode, version}; }
 
 TEST(KnownFiles, AFileIsReadAgainOnlyWhenItIsNewOrChanged) {
@@ -28,13 +29,13 @@ TEST(KnownFiles, AFileIsReadAgainOnlyWhenItIsNewOrChanged) {
     int readsAfter;
   };
   const Step steps[] = {
-      {"C:\\A\\", file(7, 11), 1, 1, 1},
-      {"C:\\A\\", file(7, 11), 0, 1, 1},  // unchanged: kept, not read
-      {"C:\\A\\", file(7, 12), 0, 0, 2},  // changed: read again
-      {"C:\\A\\", file(8, 12), 1, 1, 3},  // another file with the same stamps
+      {"C:\\A\\", file(7, 0x1100), 1, 1, 1},
+      {"C:\\A\\", file(7, 0x1100), 0, 1, 1},  // unchanged: kept, not read
+      {"C:\\A\\", file(7, 0x1200), 0, 0, 2},  // changed: read again
+      {"C:\\A\\", file(8, 0x1200), 1, 1, 3},  // another file with the same stamps
       {"C:\\A\\", file(9, 0), 1, 1, 4},   // unsettled stamps: read, never kept
       {"C:\\A\\", file(9, 0), 0, 0, 5},
-      {"C:\\B\\", file(7, 12), 1, 1, 6},  // each directory keeps its own
+      {"C:\\B\\", file(7, 0x1200), 1, 1, 6},  // each directory keeps its own
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(std::to_string(&step - steps));
@@ -52,16 +53,16 @@ TEST(KnownFiles, ACompleteScanForgetsTheFilesItDidNotMeet) {
     return uint8_t{1};
   };
   known.beginScan("C:\\A\\");
-  known.read(file(1, 5), read);
-  known.read(file(2, 5), read);
+  known.read(file(1, 0x500), read);
+  known.read(file(2, 0x500), read);
   known.endCompleteScan();
   known.beginScan("C:\\A\\");
-  known.read(file(1, 5), read);  // file 2 went
+  known.read(file(1, 0x500), read);  // file 2 went
   known.endCompleteScan();
   EXPECT_EQ(reads, 2);
   known.beginScan("C:\\A\\");
-  known.read(file(1, 5), read);
-  known.read(file(2, 5), read);  // back, with the same stamps: read again
+  known.read(file(1, 0x500), read);
+  known.read(file(2, 0x500), read);  // back, with the same stamps: read again
   EXPECT_EQ(reads, 3);
 }
 
