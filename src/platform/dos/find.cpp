@@ -1,4 +1,5 @@
-// Find first / find next: the directory's kept names and one stat an entry.
+// Find first / find next: the directory's kept names, and one stat an entry unless the
+// directory's watch has reported no change to it since the last search.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
