@@ -1,8 +1,8 @@
 // Bytes the terminal renderer writes for one cursor key in a full DOS panel (goal: 150 or
 // fewer in 16 colours), beside the bytes of a full repaint of the same screen, both from
 // the program's own drawing of two panels over a directory of 60 tape files. Past the
-// first page (200 files, Down from the last slot) every key scrolls the three columns:
-// the figure there is judged per changed cell (goal: at most 1.5 bytes a cell).
+// first page (200 files of varied names, Down from the last slot) every key scrolls the
+// three columns: the figure there is judged per changed cell (goal: at most 1.5 bytes a cell).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -30,10 +30,22 @@ using frontend::ColourDepth;
 struct Session {
   fs::path directory = fs::temp_directory_path() / ("velmora-bench-key-" + std::to_string(getpid()));
   platform::Machine machine;
-  explicit Session(int files) {
+  // files GAME100.TAP and on or, when varied, names as a collection has them, unlike
+  // their neighbours, so that a row that moves changes most of the cells of its slot.
+  Session(int files, bool varied) {
     fs::create_directories(directory);
-    for (int i = 0; i < files; ++i)
-      std::ofstream(directory / ("GAME" + std::to_string(100 + i) + ".TAP")) << std::string(100, 't');
+    uint32_t seed = 12345;
+    for (int i = 0; i < files; ++i) {
+      std::string name = "GAME" + std::to_string(100 + i);
+      if (varied) {
+        name.clear();
+        for (int k = 0; k < 8; ++k) {
+          seed = seed * 1103515245 + 12345;
+          name.push_back(static_cast<char>('A' + (seed >> 16) % 26));
+        }
+      }
+      std::ofstream(directory / (name + ".TAP")) << std::string(100, 't');
+    }
     machine.dos.mount('C', directory, platform::dos::HostDriveKind::fixed);
     machine.dos.setCurrentFromHost(directory);
     platform::installMachine(&machine);
@@ -61,7 +73,7 @@ size_t changedCells(const frontend::TextFrame& before, const frontend::TextFrame
 // files: the directory's size; pastFirstPage: the keys go Down from the last slot of the
 // page (each one scrolls), else Down through the first page.
 void cursorKey(benchmark::State& state, ColourDepth depth, int files, bool pastFirstPage) {
-  Session session(files);
+  Session session(files, pastFirstPage);
   Panel left(0, 1, 40, 23), right(40, 1, 40, 23);
   for (Panel* panel : {&left, &right}) {
     scanDirectory(*panel);

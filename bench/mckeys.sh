@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The bytes Midnight Commander writes to an 80x25 terminal for one cursor key, beside
 # Velmora's figure of bench_cursorkey: in a directory of 60 tape files (Down on the first
-# page) and of 200 (Down from the last row shown, so that the list scrolls). mc runs in a
+# page) and of 200 of varied names (Down from the last row shown, so that the list scrolls). mc runs in a
 # tmux terminal of its own (TERM as tmux sets it) under script(1), which records its output.
 # Usage: bench/mckeys.sh
 set -euo pipefail
@@ -22,15 +22,20 @@ settle() {
   done
 }
 
-# Bytes of one Down in a directory of n files after the keys given (to place the cursor).
+# Bytes of one Down in a directory of n files (GAME100.TAP on, or 8 random capitals each
+# when varied is 1) after the keys given (to place the cursor).
 down_bytes() {
-  local n="$1" before dir="$work/d$1" out="$work/mc$1.out"
+  local n="$1" varied="$2" before dir="$work/d$1" out="$work/mc$1.out" name
   mkdir -p "$dir" "$work/home"
-  for i in $(seq 100 $((99 + n))); do printf '%0100d' 0 >"$dir/GAME$i.TAP"; done
+  for i in $(seq 100 $((99 + n))); do
+    name="GAME$i"
+    [ "$varied" = 1 ] && name=$(awk -v s="$i" 'BEGIN { srand(s); for (k = 0; k < 8; k++) printf "%c", 65 + int(rand() * 26) }')
+    printf '%0100d' 0 >"$dir/$name.TAP"
+  done
   tmux -L "$socket" new-session -d -x 80 -y 25 \
     "cd '$dir' && HOME='$work/home' script -q -f -c 'mc --nosubshell -u' '$out'"
   settle "$out"
-  shift
+  shift 2
   [ $# -gt 0 ] && tmux -L "$socket" send-keys "$@"
   settle "$out"
   before=$(size "$out")
@@ -40,10 +45,10 @@ down_bytes() {
   tmux -L "$socket" kill-server 2>/dev/null || true
 }
 
-first=$(down_bytes 60 Down)
+first=$(down_bytes 60 0 Down)
 # From the top to the last row the panel shows: mc's panel lists 19 rows at 80x25 (with
 # ".." first), so 20 Downs reach row 21 and the measured key scrolls.
 keys=()
 for i in $(seq 20); do keys+=(Down); done
-past=$(down_bytes 200 "${keys[@]}")
+past=$(down_bytes 200 1 "${keys[@]}")
 echo "mc bytes per cursor key: $first on the first page, $past past it"
