@@ -360,6 +360,28 @@ TEST_F(DosTest, EntriesChangedBehindTheProgramShowAtTheNextSearch) {
             "APPEND.TRD/5/32 LINKED.TRD/6/32 LOCK.TRD/4/33 REPLACED.TRD/6/32 TARGET.TRD/7/32 VIA.TRD/7/32 ");
 }
 
+// A directory that another directory is renamed over, or whose parent is renamed, is no
+// longer what its kept listing says: a name in it must lead to what is there now.
+TEST_F(DosTest, ADirectoryReplacedBehindTheProgramIsReadAgain) {
+  fs::create_directories(drive / "E");
+  writeFile(drive / "E" / "OLD.TRD", "old");
+  ASSERT_EQ(readDos("C:\\E\\OLD.TRD"), "old");
+  fs::create_directories(drive / "NEW");
+  writeFile(drive / "NEW" / "NEW.TRD", "new");
+  fs::remove(drive / "E" / "OLD.TRD");
+  fs::rename(drive / "NEW", drive / "E");
+  EXPECT_EQ(readDos("C:\\E\\NEW.TRD"), "new");
+
+  fs::create_directories(drive / "P" / "IN");
+  writeFile(drive / "P" / "IN" / "A.TRD", "a");
+  ASSERT_EQ(readDos("C:\\P\\IN\\A.TRD"), "a");
+  fs::rename(drive / "P", drive / "Q");
+  fs::create_directories(drive / "P" / "IN");
+  writeFile(drive / "P" / "IN" / "B.TRD", "b");
+  EXPECT_EQ(readDos("C:\\P\\IN\\B.TRD"), "b");
+  EXPECT_EQ(readDos("C:\\P\\IN\\A.TRD"), "<error 2>");
+}
+
 TEST_F(DosTest, CurrentDirectoryFollowsTheHostDirectory) {
   EXPECT_EQ(dosServices.currentDrive(), 2);
   EXPECT_EQ(dosServices.currentDirectory(), "D");

@@ -192,9 +192,10 @@ const DirectoryListing* DirectoryCache::lookup(const std::string& hostDirectory,
                                                const struct stat* opened) {
   takeNotifications();
   auto it = kept_.find(hostDirectory);
-  // A watched listing with no report against it is what the directory holds. (A rename
-  // of a directory above it is not reported; the searches, which look at the directory
-  // they open, find that out.)
+  // A watched listing with no report against it is what the directory holds. A directory
+  // above it that is renamed or removed is reported to the listings on the way (the walk
+  // of a path keeps them), which makes those below stale; the searches also check the
+  // directory they open.
   if (opened == nullptr && it != kept_.end() && !it->second.stale && it->second.watch >= 0) {
     it->second.lastUse = ++uses_;
     return &it->second.listing;
@@ -296,16 +297,20 @@ void DirectoryCache::takeNotifications() {
       if (it == kept_.end()) continue;
       Kept& kept = it->second;
       if (event->mask & IN_IGNORED) {
+        std::string directory = watched->second;
         watched_.erase(watched);
         kept.watch = -1;
-        kept.stale = true;
         kept.listing.setWatched(false);
+        staleFrom(directory);
       } else if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) {
-        kept.stale = true;
+        staleFrom(watched->second);
       } else if (event->len > 0 && (event->mask & entryChanges)) {
         kept.listing.changed(event->name);
       } else if (event->len > 0) {
         kept.listing.changed(event->name);
+        // An entry that comes or goes may be a directory: what was kept below that path
+        // is no longer sure to be what the path leads to.
+        staleFrom(joinHostPath(watched->second, event->name));
         // This process tells its own changes before it reads their reports, so a report
         // that disagrees with the listing comes from somewhere else.
         bool listed = kept.listing.findHost(event->name) != nullptr;
@@ -313,6 +318,14 @@ void DirectoryCache::takeNotifications() {
         if (listed != there) kept.stale = true;
       }
     }
+  }
+}
+
+void DirectoryCache::staleFrom(const std::string& hostDirectory) {
+  for (auto& [directory, kept] : kept_) {
+    bool below = directory.size() > hostDirectory.size() && directory.starts_with(hostDirectory) &&
+                 (hostDirectory.ends_with('/') || directory[hostDirectory.size()] == '/');
+    if (below || directory == hostDirectory) kept.stale = true;
   }
 }
 

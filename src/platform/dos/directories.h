@@ -120,6 +120,8 @@ class DirectoryCache {
   // makes that listing stale.
   void takeNotifications();
   void watch(const std::string& hostDirectory, Kept& kept);
+  // Marks the listing of hostDirectory and of every kept directory below it stale.
+  void staleFrom(const std::string& hostDirectory);
   void dropLeastUsed();
   Kept* keptAfterChange(const std::string& hostDirectory);
 
