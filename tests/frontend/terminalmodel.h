@@ -1,7 +1,7 @@
 #pragma once
 // A tiny terminal for the renderer's output: it understands exactly the bytes the
-// renderer may send (cursor position, cursor forward, CR, LF, SGR colours, UTF-8
-// text) and fails the test on anything else, so that replaying the output shows what
+// renderer may send (cursor position, relative cursor moves, CR, LF, BS, SGR colours,
+// UTF-8 text) and fails the test on anything else, so that replaying the output shows what
 // a real terminal would show.
 #include <gtest/gtest.h>
 
@@ -40,8 +40,11 @@ class TerminalModel {
       } else if (b == '\r') {
         column = 0;
         ++i;
-      } else if (b == '\n') {
+      } else if (b == '\n') {  // output processing is off: a line feed keeps the column
         ++row;
+        ++i;
+      } else if (b == '\b') {
+        if (column > 0) --column;
         ++i;
       } else {
         ASSERT_GE(b, 0x20) << "a raw control byte reached the terminal";
@@ -80,8 +83,10 @@ class TerminalModel {
     if (final == 'H') {
       row = p[0].empty() ? 0 : std::stoi(p[0]) - 1;
       column = p.size() < 2 || p[1].empty() ? 0 : std::stoi(p[1]) - 1;
-    } else if (final == 'C') {
-      column += p[0].empty() ? 1 : std::stoi(p[0]);
+    } else if (final == 'C' || final == 'D' || final == 'B') {
+      int count = p[0].empty() ? 1 : std::stoi(p[0]);
+      (final == 'B' ? row : column) += final == 'D' ? -count : count;
+      ASSERT_GE(column, 0) << "moved left of the first column";
     } else if (final == 'm') {
       for (size_t k = 0; k < p.size(); ++k) {
         int code = std::stoi(p[k]);

@@ -136,44 +136,23 @@ class CellWriter {
  public:
   CellWriter(std::string& out, ColourDepth depth) : out_(out), depth_(depth) {}
 
-  // Moves to (row, column); gapLooks yields the looks of the cells between the cursor
-  // and column on the same row, which may be cheaper to write again than to skip.
+  // Moves to (row, column) by the shortest of: an absolute position; line feeds down from
+  // the cursor (output processing is off, so they keep the column) and then a move along
+  // the row; a carriage return, line feeds and a move right. gapLook yields the look of a
+  // cell of the target row, for a move right that writes the cells again instead.
   template <typename LookAt>
   void moveTo(int row, int column, LookAt gapLook) {
     if (row == row_ && column == column_) return;
-    if (row == row_ && column == 0) {
-      out_.push_back('\r');
-    } else if (row_ >= 0 && row == row_ + 1 && column == 0) {
-      out_ += "\r\n";
-    } else if (row == row_ && column_ >= 0 && column > column_) {
-      int gap = column - column_;
-      std::string skip = "\x1b[";
-      if (gap > 1) appendNumber(skip, static_cast<unsigned>(gap));
-      skip.push_back('C');
-      size_t rewrite = 0;
-      for (int x = column_; x < column && rewrite <= skip.size(); ++x) {
-        Look look = gapLook(x);
-        if (look.background != background_ || (!blankGlyph(look.glyph) && look.foreground != foreground_))
-          rewrite = skip.size() + 1;  // would need a colour change: skip instead
-        else
-          rewrite += utf8Length(look.glyph);
-      }
-      if (rewrite <= skip.size()) {
-        for (int x = column_; x < column; ++x) appendCp437AsUtf8(out_, gapLook(x).glyph);
-      } else {
-        out_ += skip;
-      }
-    } else if (row == 0 && column == 0) {
-      out_ += "\x1b[H";
-    } else {
-      out_ += "\x1b[";
-      appendNumber(out_, static_cast<unsigned>(row + 1));
-      if (column != 0) {
-        out_.push_back(';');
-        appendNumber(out_, static_cast<unsigned>(column + 1));
-      }
-      out_.push_back('H');
+    std::string best = absoluteMove(row, column);
+    auto consider = [&best](std::string candidate) {
+      if (candidate.size() < best.size()) best = std::move(candidate);
+    };
+    if (row_ >= 0 && row >= row_) {
+      std::string down = downMove(row - row_);
+      if (column_ >= 0) consider(down + alongRow(column_, column, gapLook));
+      consider("\r" + down + alongRow(0, column, gapLook));
     }
+    out_ += best;
     row_ = row;
     column_ = column;
   }
@@ -204,9 +183,51 @@ class CellWriter {
   Pen foreground_ = unknownPen;
   Pen background_ = unknownPen;
 
-  static size_t utf8Length(uint8_t glyph) {
-    char32_t c = cp437ToUnicode(glyph);
-    return c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+  static std::string absoluteMove(int row, int column) {
+    if (row == 0 && column == 0) return "\x1b[H";
+    std::string move = "\x1b[";
+    appendNumber(move, static_cast<unsigned>(row + 1));
+    if (column != 0) {
+      move.push_back(';');
+      appendNumber(move, static_cast<unsigned>(column + 1));
+    }
+    move.push_back('H');
+    return move;
+  }
+
+  static std::string relativeMove(int count, char final) {
+    std::string move = "\x1b[";
+    if (count > 1) appendNumber(move, static_cast<unsigned>(count));
+    move.push_back(final);
+    return move;
+  }
+
+  static std::string downMove(int rows) {
+    std::string feeds(static_cast<size_t>(rows), '\n');
+    std::string down = relativeMove(rows, 'B');
+    return feeds.size() <= down.size() ? feeds : down;
+  }
+
+  // From column from to column to on the cursor's row: backspaces or a cursor-back to the
+  // left; to the right a cursor-forward, or the cells between written again when that is
+  // fewer bytes and needs no colour change.
+  template <typename LookAt>
+  std::string alongRow(int from, int to, LookAt gapLook) const {
+    if (to == from) return {};
+    if (to < from) {
+      std::string back = relativeMove(from - to, 'D');
+      std::string backspaces(static_cast<size_t>(from - to), '\b');
+      return backspaces.size() <= back.size() ? backspaces : back;
+    }
+    std::string skip = relativeMove(to - from, 'C');
+    std::string rewrite;
+    for (int x = from; x < to && rewrite.size() <= skip.size(); ++x) {
+      Look look = gapLook(x);
+      if (look.background != background_ || (!blankGlyph(look.glyph) && look.foreground != foreground_))
+        return skip;
+      appendCp437AsUtf8(rewrite, look.glyph);
+    }
+    return rewrite.size() <= skip.size() ? rewrite : skip;
   }
 };
 
