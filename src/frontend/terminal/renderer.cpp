@@ -145,13 +145,13 @@ class CellWriter {
     if (plannedStops_.any()) out_ += "\x1b[3g";
   }
 
-  // The columns that two or more cursor moves went to, each first of its neighbours: a
-  // stop just left of a target with the cells between written again costs fewer tabs
-  // than stops at every column.
+  // The columns past the first (a carriage return reaches that) that two or more cursor
+  // moves went to, each first of its neighbours: a stop just left of a target with the
+  // cells between written again costs fewer tabs than stops at every column.
   Columns frequentTargets() const {
     Columns frequent;
-    for (int x = 0; x < platform::screenColumns; ++x)
-      frequent[x] = arrivals_[x] >= 2 && (x == 0 || !frequent[x - 1]) && (x < 2 || !frequent[x - 2]);
+    for (int x = 1; x < platform::screenColumns; ++x)
+      frequent[x] = arrivals_[x] >= 2 && !frequent[x - 1] && (x < 2 || !frequent[x - 2]);
     return frequent;
   }
 
