@@ -5,5 +5,6 @@ class Panel;
 constexpr const char* emulatorProgram = "spectrum.exe";
 
 // Reads the DOS list whatever the panel shows, so an image panel starts its own image.
-// The run's outcome is not looked at, and the screen is left as it is.
+// When the program cannot be started, one message line says so; otherwise the run's
+// outcome is not looked at, and the screen is left as it is.
 void startEmulator(const Panel& panel);

@@ -96,13 +96,18 @@ bool runAndWait(std::vector<std::string>& arguments, const std::string& director
   return started;
 }
 
+// "X:\..." names a file from a drive's root; only such a word of the tail can be a path.
+bool isFullDosPath(std::string_view word) {
+  return word.size() >= 3 && ((word[0] | 0x20) >= 'a' && (word[0] | 0x20) <= 'z') && word[1] == ':' && word[2] == '\\';
+}
+
 }  // namespace
 
 bool Dos::execute(std::string_view program, std::string_view commandTail) {
   std::string programPath;
   HostEntry entry;
   if (!emulator_.empty()) {
-    programPath = findOnPath(emulator_);
+    programPath = findOnPath(emulator_.front());
   } else if (impl_->locate(program, entry) == errNone && entry.exists && !entry.isDirectory) {
     programPath = entry.path();
   }
@@ -111,9 +116,9 @@ bool Dos::execute(std::string_view program, std::string_view commandTail) {
     return false;
   }
   std::vector<std::string> arguments{programPath};
+  if (!emulator_.empty()) arguments.insert(arguments.end(), emulator_.begin() + 1, emulator_.end());
   for (std::string_view word : words(commandTail)) {
-    // A word that names a DOS file goes over as its host path, whatever that holds.
-    bool isFile = impl_->locate(word, entry) == errNone && entry.exists && !entry.isDirectory;
+    bool isFile = isFullDosPath(word) && impl_->locate(word, entry) == errNone && entry.exists && !entry.isDirectory;
     arguments.emplace_back(isFile ? entry.path() : std::string(word));
   }
   std::string directory;
