@@ -83,6 +83,15 @@ TEST_F(ExecTest, EmulatorByPathOrFoundOnPath) {
             (std::vector<std::string>{(drive / "bin" / "velmora-stand-in").string(), "--machine", "pentagon 128",
                                       "C:\\D\\GAME.TRD", "-s", (dir() / "GAME.TRD").string()}));
 
+  // A relative path means the process's directory, not the one the program runs in (C:\\D).
+  fs::path oldDirectory = fs::current_path();
+  fs::current_path(drive.path());
+  dosServices.setEmulator({"bin/velmora-stand-in"});
+  bool relativeStarted = dosServices.execute("spectrum.exe", "");
+  fs::current_path(oldDirectory);
+  EXPECT_TRUE(relativeStarted);
+  EXPECT_EQ(recordedArguments(), (std::vector<std::string>{(drive / "bin" / "velmora-stand-in").string()}));
+
   std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
   setenv("PATH", ("/nonexistent:" + (drive / "bin").string()).c_str(), 1);
   dosServices.setEmulator({"velmora-stand-in"});

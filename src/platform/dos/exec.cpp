@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/dos/dosimpl.h"
 
@@ -15,9 +16,11 @@ namespace platform::dos {
 
 namespace {
 
-// A host command as a shell would find it: a path as it is, a bare name on PATH.
+// A host command as a shell would find it: a path as it is, a bare name on PATH. Made
+// absolute against the process's directory, since the program runs in another.
 std::string findOnPath(const std::string& command) {
-  if (command.find('/') != std::string::npos) return command;
+  std::error_code ec;
+  if (command.find('/') != std::string::npos) return std::filesystem::absolute(command, ec).string();
   const char* variable = std::getenv("PATH");
   std::string_view directories = variable != nullptr ? variable : "/usr/local/bin:/usr/bin:/bin";
   while (true) {
@@ -26,7 +29,7 @@ std::string findOnPath(const std::string& command) {
     std::string candidate = (directory.empty() ? std::string(".") : directory) + "/" + command;
     struct stat status {};
     if (stat(candidate.c_str(), &status) == 0 && S_ISREG(status.st_mode) && access(candidate.c_str(), X_OK) == 0)
-      return candidate;
+      return std::filesystem::absolute(candidate, ec).string();
     if (end == std::string_view::npos) return std::string();
     directories.remove_prefix(end + 1);
   }
