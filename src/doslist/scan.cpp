@@ -1,11 +1,12 @@
 // The directory scan: each entry of the panel's directory is classified by the first
 // test it meets (directory attribute, exact size, Hobeta header, extension); everything
-// else is left out of the list.
+// else, and the temporaries of the system's own writers, is left out of the list.
 #include "doslist/scan.h"
 
 #include <string>
 #include <string_view>
 
+#include "files/replacement.h"
 #include "platform/machine.h"
 #include "screen/dialogs.h"
 #include "panel/panel.h"
@@ -91,6 +92,8 @@ void scanDirectory(Panel& panel) {
   bool cutShort = false;
   for (bool found = dos.findFirst(panel.path + "*.*", searchMask, search, entry); found;
        found = dos.findNext(search, entry)) {
+    // A temporary that a killed run left beside a file it was writing is none of the user's.
+    if (isTemporaryName(entry.name)) continue;
     std::string_view name, extension;
     splitName(entry.name, name, extension);
     Classified what = classify(panel.path, entry, extension);

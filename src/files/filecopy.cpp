@@ -28,6 +28,7 @@ bool copyDosFile(std::string_view sourcePath, std::string_view destinationPath) 
     machineDos.close(source);
     return false;
   }
+  destination.modeSource = std::string(sourcePath);
 
   int32_t remaining = 0;
   bool ok = machineDos.fileSize(source, remaining);

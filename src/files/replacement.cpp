@@ -1,6 +1,9 @@
 #include "files/replacement.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <vector>
 
 #include "platform/machine.h"
 #include "files/fileio.h"
@@ -11,6 +14,10 @@ namespace {
 
 constexpr uint8_t everyEntry = dos::attrHidden | dos::attrSystem | dos::attrDirectory;
 constexpr int temporaryNames = 100;
+constexpr std::string_view temporaryStem = "Velmora!.$";  // then two digits
+// The swap image that packing once kept in the start-up directory.
+constexpr std::string_view oldSwapName = "Velmora!.Swp";
+constexpr uint32_t moveBlockSize = 65536;
 
 // The attribute of the file or directory that path names; false when there is none.
 bool findEntry(std::string_view path, uint8_t& attribute) {
@@ -27,7 +34,58 @@ std::string_view directoryOf(std::string_view path) {
   return end == std::string_view::npos ? std::string_view() : path.substr(0, end + 1);
 }
 
+bool sameLetters(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+         });
+}
+
+// Copies count bytes from one open file to another, block by block.
+bool moveBytes(dos::Handle from, uint32_t fromOffset, dos::Handle to, uint32_t toOffset, uint32_t count) {
+  std::vector<uint8_t> block(std::min(count, moveBlockSize));
+  for (uint32_t done = 0; done < count;) {
+    uint32_t n = std::min(count - done, moveBlockSize);
+    if (!fileio::readAt(from, fromOffset + done, block.data(), n) ||
+        !fileio::writeAt(to, toOffset + done, block.data(), n))
+      return false;
+    done += n;
+  }
+  return true;
+}
+
+// Writes the temporary's content over the target where it is, so that the file keeps its
+// inode, and with it its links, owner and mode. The target's old content goes to the end
+// of the temporary first; a write over the target that fails puts it back from there.
+bool writeOver(Replacement& file) {
+  auto& machineDos = platform::machine().dos;
+  dos::Handle target = 0;
+  if (!fileio::openExisting(file.target, target)) return false;
+  int32_t newSize = 0;
+  int32_t oldSize = 0;
+  bool ok = machineDos.fileSize(file.handle, newSize) && machineDos.fileSize(target, oldSize);
+  uint32_t kept = static_cast<uint32_t>(newSize);
+  uint32_t old = static_cast<uint32_t>(oldSize);
+  ok = ok && moveBytes(target, 0, file.handle, kept, old) && machineDos.commit(file.handle);
+  if (ok) {
+    ok = moveBytes(file.handle, 0, target, 0, kept) && fileio::truncateTo(target, kept) && machineDos.commit(target);
+    if (!ok) {
+      moveBytes(file.handle, kept, target, 0, old);
+      fileio::truncateTo(target, old);
+      machineDos.commit(target);
+    }
+  }
+  return machineDos.close(target) && ok;
+}
+
 }  // namespace
+
+bool isTemporaryName(std::string_view dosName) {
+  if (sameLetters(dosName, oldSwapName)) return true;
+  size_t stem = temporaryStem.size();
+  auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+  return dosName.size() == stem + 2 && sameLetters(dosName.substr(0, stem), temporaryStem) && digit(dosName[stem]) &&
+         digit(dosName[stem + 1]);
+}
 
 bool beginReplacement(std::string_view target, Replacement& file) {
   std::string_view directory = directoryOf(target);
@@ -36,13 +94,15 @@ bool beginReplacement(std::string_view target, Replacement& file) {
   uint8_t attribute = 0;
   file.replacing = findEntry(target, attribute);
   if (file.replacing && (attribute & (dos::attrReadOnly | dos::attrDirectory))) return false;
+  if (file.replacing && !hostfile::identityOf(target, file.original)) return false;
 
-  // A name that nothing in the directory uses yet, so that no file of the user's is touched.
+  // A name that nothing in the directory uses yet, also nothing DOS does not list, so that
+  // no entry of the user's is touched.
   for (int n = 0; n < temporaryNames; ++n) {
-    char temporaryName[16];
-    std::snprintf(temporaryName, sizeof temporaryName, "Velmora!.$%02d", n);
-    std::string temporary = std::string(directory) + temporaryName;
-    if (findEntry(temporary, attribute)) continue;
+    char digits[3];
+    std::snprintf(digits, sizeof digits, "%02d", n);
+    std::string temporary = std::string(directory) + std::string(temporaryStem) + digits;
+    if (findEntry(temporary, attribute) || hostfile::entryExists(temporary)) continue;
     if (!platform::machine().dos.create(temporary, file.handle)) return false;
     file.target = std::string(target);
     file.temporary = std::move(temporary);
@@ -57,9 +117,18 @@ bool writeReplacement(Replacement& file, const void* data, uint32_t count) {
 
 bool finishReplacement(Replacement& file, bool ok) {
   auto& dos = platform::machine().dos;
+  // A replaced file is flushed first, so that no crash can leave less than the old file
+  // or the whole new one.
   ok = ok && (!file.replacing || dos.commit(file.handle));
+  // Where the temporary cannot become the same file as the old one, it is copied over it.
+  bool inPlace = ok && file.replacing &&
+                 (file.original.linked || !hostfile::giveIdentity(file.temporary, file.original));
+  if (inPlace) ok = writeOver(file);
   ok = dos.close(file.handle) && ok;
-  ok = ok && dos.rename(file.temporary, file.target);
-  if (!ok) dos.erase(file.temporary);
+  if (ok && !inPlace) ok = dos.rename(file.temporary, file.target);
+  if (!ok || inPlace) dos.erase(file.temporary);
+  // Only once in place: a mode without the owner's write bit would keep a failed
+  // temporary from being erased.
+  if (ok && !file.replacing && !file.modeSource.empty()) hostfile::takeModeOf(file.target, file.modeSource);
   return ok;
 }

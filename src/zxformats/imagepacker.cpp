@@ -1,11 +1,12 @@
 #include "zxformats/imagepacker.h"
 
-#include <algorithm>
+#include <span>
 #include <vector>
 
 #include "platform/machine.h"
-#include "files/filecopy.h"
 #include "files/fileio.h"
+#include "files/replacement.h"
+#include "zxformats/appendroom.h"
 #include "zxformats/imageedit.h"
 #include "zxformats/imagelayout.h"
 #include "zxformats/imagewriter.h"
@@ -34,20 +35,13 @@ bool markInOpenImage(platform::dos::Handle image, uint8_t record) {
   return ok;
 }
 
-// Appends every live file among the image's first fileCount records to the temporary
-// image, in catalogue order. Both stay open while the files move: the same reads and
-// appends as one call each, without opening the two files again for every record.
-bool appendLiveFiles(std::string_view imagePath, uint8_t fileCount) {
-  auto& dos = platform::machine().dos;
+// Appends every live file among the first records of the image to the packed image, in
+// catalogue order. The image stays open while the files move: the same reads as one call
+// each, without opening it again for every record.
+bool appendLiveFiles(std::string_view imagePath, platform::dos::Handle packed, int records) {
   platform::dos::Handle image = 0;
-  platform::dos::Handle packed = 0;
   if (!fileio::openExisting(imagePath, image)) return false;
-  if (!fileio::openExisting(packTemporaryName, packed)) {
-    dos.close(image);
-    return false;
-  }
   std::vector<uint8_t> buffer(dataBufferSize);
-  int records = std::min<int>(fileCount, maxFiles);
   bool ok = true;
   for (int record = 0; ok && record < records; ++record) {
     LoadedFile file{{}, buffer.data(), 0};
@@ -55,8 +49,8 @@ bool appendLiveFiles(std::string_view imagePath, uint8_t fileCount) {
     if (file.header.name[0] == deletedMark) continue;  // its sectors are not needed
     ok = complete && appendToOpenImage(packed, file);
   }
-  dos.close(image);
-  return dos.close(packed) && ok;
+  platform::machine().dos.close(image);
+  return ok;
 }
 
 }  // namespace
@@ -71,13 +65,14 @@ bool markDeleted(std::string_view imagePath, uint8_t record) {
 }
 
 bool packImage(std::string_view imagePath) {
-  uint8_t fileCount = getFileCount(imagePath);
-  if (fileCount == 0) return true;
-  // The temporary image is made first; packing the file of that name would lose it.
-  if (platform::machine().dos.sameFile(imagePath, packTemporaryName)) return false;
-  // The image is replaced only by a complete packed copy, in one rename.
-  bool ok = createImage(packTemporaryName, getDiskLabel(imagePath)) && appendLiveFiles(imagePath, fileCount) &&
-            copyDosFile(packTemporaryName, imagePath);
-  platform::machine().dos.erase(packTemporaryName);
-  return ok;
+  // The files the panel lists, whatever the system sector's file count says.
+  uint8_t catalogue[catalogueBytes];
+  if (!readCatalogue(imagePath, catalogue)) return true;
+  int records = listedRecords(std::span<const uint8_t>(catalogue, maxFiles * recordSize));
+  if (records == 0) return true;
+  // The packed image is built beside the image and replaces it only once it is complete.
+  Replacement packed;
+  if (!beginReplacement(imagePath, packed)) return false;
+  bool ok = writeNewImage(packed.handle, getDiskLabel(imagePath)) && appendLiveFiles(imagePath, packed.handle, records);
+  return finishReplacement(packed, ok);
 }

@@ -3,9 +3,6 @@
 #include <cstdint>
 #include <string_view>
 
-// Name of the temporary image, in the start-up directory, while an image is packed.
-constexpr std::string_view packTemporaryName = "Velmora!.Swp";
-
 // Marks a catalogue record deleted. False, the image unchanged, when it cannot be opened
 // or the record is no file (128 or more, or at the end of the catalogue); a record
 // already deleted stays as it is and counts as done.

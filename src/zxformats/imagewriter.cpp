@@ -6,6 +6,7 @@
 #include "platform/machine.h"
 #include "files/fileio.h"
 #include "files/replacement.h"
+#include "zxformats/appendroom.h"
 #include "zxformats/hobeta.h"
 #include "zxformats/imageedit.h"
 #include "zxformats/imagelayout.h"
@@ -64,31 +65,33 @@ bool appendToOpenImage(platform::dos::Handle image, const LoadedFile& file) {
   CatalogEntry entry{file.header, n, diskInfo[DiskInfo::firstFreeSector], diskInfo[DiskInfo::firstFreeTrack]};
   uint32_t first = linearSector(entry.firstTrack, entry.firstSector);
   uint32_t next = first + n;
+  // The system sector of an image from elsewhere may point into track 0, into a file's
+  // sectors or past the disk: nothing is written unless the place is free.
+  uint8_t catalogue[maxFiles * recordSize];
+  if (!fileio::readAt(image, 0, catalogue, sizeof catalogue) || !appendRoomIsFree(catalogue, record, first, n))
+    return false;
   diskInfo[DiskInfo::fileCount] = static_cast<uint8_t>(record + 1);
   putWord(diskInfo + DiskInfo::freeSectors, static_cast<uint16_t>(freeSectors - n));
   diskInfo[DiskInfo::firstFreeSector] = static_cast<uint8_t>(next % sectorsPerTrack);
   diskInfo[DiskInfo::firstFreeTrack] = static_cast<uint8_t>(next / sectorsPerTrack);
 
   uint32_t catalogueSector = record / recordsPerSector;
-  uint8_t catalogue[sectorSize];
-  if (!fileio::readAt(image, sectorOffset(catalogueSector), catalogue, sectorSize)) return false;
-  std::memcpy(catalogue + (record % recordsPerSector) * recordSize, &entry, recordSize);
+  uint8_t* catalogueSectorBytes = catalogue + catalogueSector * sectorSize;
+  std::memcpy(catalogue + record * recordSize, &entry, recordSize);
 
   // The data first, then the record that points at it, then the counts, so that nothing
-  // ever points at data that is not there. A first free position inside track 0 (an image
-  // from elsewhere) puts data over the catalogue or system sector; the data is what stays.
-  auto underData = [&](uint32_t sector) { return sector >= first && sector < next; };
+  // ever points at data that is not there.
   ImageEdit edit;
   bool ok = beginImageEdit(image, edit) && editWrite(edit, sectorOffset(first), file.data, n * sectorSize) &&
-            (underData(catalogueSector) || editWrite(edit, sectorOffset(catalogueSector), catalogue, sectorSize)) &&
-            (underData(diskInfoSector) || editWrite(edit, diskInfoOffset, diskInfo, sectorSize));
+            editWrite(edit, sectorOffset(catalogueSector), catalogueSectorBytes, sectorSize) &&
+            editWrite(edit, diskInfoOffset, diskInfo, sectorSize);
   if (!ok) undoImageEdit(edit);
   return ok;
 }
 
-bool createImage(std::string_view path, std::string_view label) {
-  std::vector<uint8_t> image(imageBytes);  // zeros: every catalogue record starts free
-  uint8_t* diskInfo = image.data() + diskInfoOffset;
+bool writeNewImage(platform::dos::Handle image, std::string_view label) {
+  std::vector<uint8_t> bytes(imageBytes);  // zeros: every catalogue record starts free
+  uint8_t* diskInfo = bytes.data() + diskInfoOffset;
   diskInfo[DiskInfo::firstFreeSector] = 0;
   diskInfo[DiskInfo::firstFreeTrack] = firstDataTrack;
   diskInfo[DiskInfo::diskType] = newDiskType;
@@ -97,10 +100,13 @@ bool createImage(std::string_view path, std::string_view label) {
   diskInfo[DiskInfo::trdosId] = trdosIdentification;
   for (int i = 0; i < labelSize; ++i)
     diskInfo[DiskInfo::label + i] = i < static_cast<int>(label.size()) ? static_cast<uint8_t>(label[i]) : ' ';
+  return fileio::writeNext(image, bytes.data(), imageBytes);
+}
 
+bool createImage(std::string_view path, std::string_view label) {
   Replacement out;
   if (!beginReplacement(path, out)) return false;
-  return finishReplacement(out, writeReplacement(out, image.data(), imageBytes));
+  return finishReplacement(out, writeNewImage(out.handle, label));
 }
 
 bool appendFile(std::string_view imagePath, const LoadedFile& file) {

@@ -48,6 +48,10 @@ TEST_F(ScanTest, EachFileIsClassifiedByItsFirstPassingTest) {
       {"SHOT.Z80", bytesOf(50), false, "SHOT.Z80 6 0"},
       {"SHOT.z80", bytesOf(50), false, "SHOT.Z80 6 0"},  // the search reports capitals
       {"NOTES.TXT", bytesOf(50), false, nullptr},
+      // What a killed run's writers left: a partly written temporary, the old swap image.
+      {"Velmora!.$07", imageBytes(7), false, nullptr},
+      {"Velmora!.Swp", imageBytes(7), false, nullptr},
+      {"VELMORA!.TRD", imageBytes(7), false, "VELMORA!.TRD 1 7"},
   };
   int n = 0;
   for (const Case& c : cases) {

@@ -314,7 +314,7 @@ const BadInput badInputs[] = {
          },
      .keys = "Enter F4 F5 F8 \"y\" F6 Esc F6 F4 Enter",
      .actedOn = {"GAME.TRD"},
-     .says = {"Can`t pack TRD file: it is left as it was.", "The new disk image could not be created."}},
+     .says = {"The new disk image could not be created."}},
     {.name = "symbolic link loops",
      .make =
          [](const fs::path& root) {
@@ -345,7 +345,7 @@ const BadInput badInputs[] = {
              "Tab Enter F4 F5 F8 \"y\" F6 Esc Tab F5 Enter F8 F6",
      .actedOn = {"WORK", "ALSO.TRD"},
      .says = {"Can`t read some file: C:\\WORK\\GAME.TRD", "The image file is gone.",
-              "The new disk image could not be created.", "Can`t pack TRD file: it is left as it was."},
+              "The new disk image could not be created."},
      .startIn = "WORK"},
 };
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "screen/messages.h"
 #include "transferfixture.h"
 #include "zxformats/hobeta.h"
 #include "zxformats/imagewriter.h"
@@ -55,6 +56,22 @@ TEST_F(RealFilesTest, EveryFileOfEachImageIntoANewImage) {
     for (size_t i = 0; i < files.size(); ++i) EXPECT_TRUE(copied[i] == files[i]) << "record " << i;
     EXPECT_EQ(right.imageCount, files.size());
   }
+}
+
+TEST_F(RealFilesTest, AnImageWhoseFirstFreeSectorLiesInsideAFileTakesNothing) {
+  // pong's system sector gives track 1 sector 2 as the first free one: its file `code`
+  // occupies sectors 17 to 24.
+  fs::create_directories(drive / "DST");
+  testing_support::writeFile(drive / "DST" / "PONG.TRD", readFile(fixturesDir() / "trd" / "ft_pong_main.trd"));
+  fs::create_directories(drive / "SRC");
+  testing_support::writeFile(drive / "SRC" / "GAME.$B", hobetaBytes(spectrumFile("game", 'B', 300, 2, 7)));
+  const std::string before = readFile(drive / "DST" / "PONG.TRD");
+  showDirectory(left, "SRC");
+  showContainer(right, "DST", "PONG.TRD");
+  left.dosCursor = rowOf(left, "GAME.$B");
+  copy(left, right);
+  EXPECT_EQ(recorder.messages, std::vector<std::string>{std::string(noFreeSpaceMessage)});
+  EXPECT_TRUE(readFile(drive / "DST" / "PONG.TRD") == before);
 }
 
 TEST_F(RealFilesTest, EachImageOutAsHobetaFiles) {

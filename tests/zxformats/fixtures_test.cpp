@@ -84,7 +84,7 @@ TEST_F(RealFiles, PackingKeepsEveryLiveFileInOrder) {
     for (const Kept& file : before) used += file.sectorCount;
     EXPECT_EQ(getFreeSectors(dos("IMG.TRD")), 2544 - used);
     expectSameFiles(liveFiles("IMG.TRD"), before);
-    EXPECT_FALSE(exists(packTemporaryName));
+    EXPECT_EQ(driveContents().size(), 1u) << "no temporary is left";
   }
 }
 

@@ -85,8 +85,7 @@ TEST_F(ImagePacker, PackingDropsDeletedFilesAndMovesTheRestUp) {
   EXPECT_EQ(0, std::memcmp(image.data() + 4096, a.data.data(), 3 * 256));
   // Nothing of B is left, not even in the free sectors.
   EXPECT_EQ(image.substr(4096 + 5 * 256), std::string(655360 - 4096 - 5 * 256, '\0'));
-  EXPECT_FALSE(exists(packTemporaryName));
-  EXPECT_EQ(driveContents().size(), 1u);
+  EXPECT_EQ(driveContents().size(), 1u) << "no temporary is left";
 }
 
 TEST_F(ImagePacker, PackingAnImageWhoseFilesAreAllDeletedEmptiesIt) {
@@ -119,6 +118,31 @@ TEST_F(ImagePacker, PackingWithoutDeletedFilesKeepsPlacesAndResetsTheSystemSecto
   EXPECT_EQ(field(image, 2048 + 225, 7), field(before, 2048 + 225, 2) + '\x16' + field(before, 2048 + 228, 3) + '\x10');
 }
 
+TEST_F(ImagePacker, PackingKeepsEveryListedRecordWhateverTheFileCountSays) {
+  // Five records, the second deleted; the system sector's count disagrees with them.
+  for (uint8_t count : {2, 255}) {
+    SCOPED_TRACE(int(count));
+    clearDrive();
+    makeImage("A.TRD", {{"A", 3, false}, {"B", 1, true}, {"C", 2, false}, {"D", 1, false}, {"E", 4, false}});
+    FileBuffer e;
+    ASSERT_TRUE(readImageFile(dos("A.TRD"), 4, e.file));
+    patch("A.TRD", 2048 + 228, {count});
+    ASSERT_TRUE(packImage(dos("A.TRD")));
+    EXPECT_EQ(getFileCount(dos("A.TRD")), 4);
+    EXPECT_EQ(getFreeSectors(dos("A.TRD")), 2544 - 10);
+    FileBuffer last;
+    ASSERT_TRUE(readImageFile(dos("A.TRD"), 3, last.file));
+    EXPECT_TRUE(zxtest::sameHeader(last.file.header, e.file.header));
+    EXPECT_EQ(0, std::memcmp(last.data.data(), e.data.data(), 4 * 256));
+    std::string image = bytes("A.TRD");
+    EXPECT_EQ(uint8_t(image[4 * 16]), 0) << "the catalogue ends after the four";
+    // The packed image takes new files again.
+    FileBuffer more;
+    makeFile(more, "more", 'C', 1, 9);
+    EXPECT_TRUE(appendFile(dos("A.TRD"), more.file));
+  }
+}
+
 TEST_F(ImagePacker, PackingLeavesAloneWhatItCannotOrNeedNotPack) {
   ASSERT_TRUE(createImage(dos("EMPTY.TRD"), "e"));
   std::string empty = bytes("EMPTY.TRD");
@@ -126,23 +150,25 @@ TEST_F(ImagePacker, PackingLeavesAloneWhatItCannotOrNeedNotPack) {
   EXPECT_TRUE(packImage(dos("MISSING.TRD")));
   EXPECT_EQ(bytes("EMPTY.TRD"), empty);
   EXPECT_EQ(driveContents().size(), 1u);
+}
 
-  // An old temporary image is overwritten and removed.
-  put(std::string(packTemporaryName), "left over");
+TEST_F(ImagePacker, TemporariesAKilledRunLeftNeitherBlockAPackNorAreTouched) {
+  put("Velmora!.Swp", "left over");
+  put("Velmora!.$00", "left over");
   makeImage("A.TRD", {{"A", 1, true}, {"B", 1, false}});
   EXPECT_TRUE(packImage(dos("A.TRD")));
-  EXPECT_FALSE(exists(packTemporaryName));
   EXPECT_EQ(getFileCount(dos("A.TRD")), 1);
+  EXPECT_EQ(bytes("Velmora!.Swp"), "left over");
+  EXPECT_EQ(bytes("Velmora!.$00"), "left over");
+  EXPECT_EQ(driveContents().size(), 3u);
+
+  // An image of such a name packs like any other.
+  makeImage("Velmora!.Swp", {{"A", 1, true}, {"B", 1, false}});
+  EXPECT_TRUE(packImage(dos("Velmora!.Swp")));
+  EXPECT_EQ(getFileCount(dos("Velmora!.Swp")), 1);
 }
 
 TEST_F(ImagePacker, AFailedPackLeavesTheImageAsItWas) {
-  // An image under the temporary image's own name would be overwritten before it is read.
-  makeImage(packTemporaryName, {{"A", 1, true}, {"B", 1, false}});
-  auto before = driveContents();
-  EXPECT_FALSE(packImage(dos(packTemporaryName)));
-  EXPECT_TRUE(driveContents() == before);
-  clearDrive();
-
   // A live file whose sectors lie past the end of a cut image cannot be packed.
   makeImage("CUT.TRD", {{"A", 3, true}, {"B", 5, false}});
   std::filesystem::resize_file(host("CUT.TRD"), 4096 + 3 * 256 + 100);
@@ -153,7 +179,7 @@ TEST_F(ImagePacker, AFailedPackLeavesTheImageAsItWas) {
     std::string record = bytes("FULL.TRD").substr(0, 16);
     patch("FULL.TRD", r * 16, std::vector<uint8_t>(record.begin(), record.end()));
   }
-  before = driveContents();
+  auto before = driveContents();
   EXPECT_FALSE(packImage(dos("CUT.TRD")));
   EXPECT_FALSE(packImage(dos("FULL.TRD")));
   EXPECT_TRUE(driveContents() == before);

@@ -216,8 +216,7 @@ TEST_F(ImageWriter, AnAppendThatRefusesIsNotReportedAsDone) {
   EXPECT_EQ(bytes("A.TRD"), before);
 }
 
-TEST_F(ImageWriter, FieldsOfImagesFromElsewhereAreTrustedAsStored) {
-  // A cut image: the append goes where the system sector says and extends the file.
+TEST_F(ImageWriter, ACutImageIsExtendedWhereItsSystemSectorSays) {
   putFixture("trd/ENJOY.TRD", "ENJOY.TRD");
   FileBuffer file;
   makeFile(file, "more", 'C', 2, 5);
@@ -226,15 +225,41 @@ TEST_F(ImageWriter, FieldsOfImagesFromElsewhereAreTrustedAsStored) {
   ASSERT_EQ(image.size(), 70400u + 512u);
   EXPECT_EQ(0, std::memcmp(image.data() + 70400, file.data.data(), 512));
   EXPECT_EQ(getFreeSectors(dos("ENJOY.TRD")), 2285 - 2);
+}
 
-  // A first free position that disagrees with the catalogue is used as it stands.
+TEST_F(ImageWriter, AnAppendWritesNothingWhereTheSystemSectorPointsAtTakenSectors) {
+  // pong says its first free sector is 18, inside `code` (17 to 24).
   putFixture("trd/ft_pong_main.trd", "PONG.TRD");
-  ASSERT_TRUE(appendFile(dos("PONG.TRD"), file.file));
+  writeHobeta("IN.$C", 2);
   std::string pong = bytes("PONG.TRD");
-  EXPECT_EQ(0, std::memcmp(pong.data() + 18 * 256, file.data.data(), 512));
-  EXPECT_EQ(uint8_t(pong[2 * 16 + 14]), 2);
-  EXPECT_EQ(uint8_t(pong[2 * 16 + 15]), 1);
-  EXPECT_EQ(getFreeSectors(dos("PONG.TRD")), 2542 - 2);
+  EXPECT_EQ(addHobetaToImage(dos("IN.$C"), dos("PONG.TRD")), addNoRoom);
+  EXPECT_TRUE(bytes("PONG.TRD") == pong);
+
+  // atarin counts 2,544 free sectors with 177 in use from sector 16: appends stop at the
+  // disk's end, not at the count.
+  putFixture("trd/atarin.trd", "ATARIN.TRD");
+  addFiles("ATARIN.TRD", 9, 255);
+  std::string full = bytes("ATARIN.TRD");
+  FileBuffer last;
+  makeFile(last, "last", 'C', 100, 9);
+  EXPECT_FALSE(appendFile(dos("ATARIN.TRD"), last.file));
+  EXPECT_TRUE(bytes("ATARIN.TRD") == full);
+  makeFile(last, "fits", 'C', 72, 9);
+  EXPECT_TRUE(appendFile(dos("ATARIN.TRD"), last.file)) << "up to the last sector";
+  EXPECT_EQ(bytes("ATARIN.TRD").size(), 655360u);
+  // The count still says 177 sectors are free; the disk has none.
+  makeFile(last, "one more", 'C', 1, 9);
+  EXPECT_EQ(getFreeSectors(dos("ATARIN.TRD")), 177);
+  EXPECT_FALSE(appendFile(dos("ATARIN.TRD"), last.file));
+  EXPECT_EQ(bytes("ATARIN.TRD").size(), 655360u);
+
+  // A first free position inside track 0 would put the data over the catalogue.
+  newImage("T0.TRD");
+  addFiles("T0.TRD", 1, 3);
+  patch("T0.TRD", 2048 + 225, {9, 0});
+  std::string t0 = bytes("T0.TRD");
+  EXPECT_EQ(addHobetaToImage(dos("IN.$C"), dos("T0.TRD")), addNoRoom);
+  EXPECT_TRUE(bytes("T0.TRD") == t0);
 }
 
 }  // namespace
