@@ -243,6 +243,8 @@ struct Shard {
   uint32_t seed;
 };
 
+void PrintTo(const Shard& shard, std::ostream* out) { *out << shard.name; }
+
 class Campaign : public ::testing::TestWithParam<Shard> {};
 
 TEST_P(Campaign, RandomKeysNeverCrashHangGrowAnImageOrAlterAFile) {
