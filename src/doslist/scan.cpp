@@ -10,6 +10,7 @@
 #include "platform/machine.h"
 #include "screen/dialogs.h"
 #include "panel/panel.h"
+#include "panel/selection.h"
 #include "zxformats/hobeta.h"
 #include "zxformats/trdos.h"
 
@@ -83,8 +84,7 @@ void appendRow(Panel& panel, std::string_view name, std::string_view extension, 
 
 void scanDirectory(Panel& panel) {
   panel.dosCount = 0;
-  panel.dosSelectedCount = 0;
-  panel.dosSelectedBytes = 0;
+  clearDosSelection(panel);
 
   platform::dos::Dos& dos = platform::machine().dos;
   platform::dos::FindState search;
@@ -115,8 +115,9 @@ void scanDirectory(Panel& panel) {
   panel.dosTop = panel.dosCursor < entriesPerPage ? 1 : panel.dosCursor - (entriesPerPage - 1);
 }
 
-void tellIfListCut() {
-  if (!listCutPending) return;
+bool tellIfListCut() {
+  if (!listCutPending) return false;
   listCutPending = false;
   showMessage(tooManyEntriesMessage);
+  return true;
 }

@@ -6,7 +6,7 @@
 
 #include "dospanel/dosmoves.h"
 #include "dospanel/drives.h"
-#include "dospanel/marks.h"
+#include "panel/selection.h"
 #include "dospanel/newimage.h"
 #include "dospanel/openrow.h"
 #include "dospanel/packrow.h"
@@ -88,17 +88,10 @@ void deleteFiles(Panel& panel) {
   }
   if (onSubdir(panel)) {
     showMessage(directoryNotDeleted);
-  } else if (panel.dosSelectedCount == 0) {
-    deleteDosFile(panel.cursorPath());
   } else {
-    for (uint16_t i = 1; i <= panel.dosCount; ++i) {
-      if (!panel.dosRow(i).selected) continue;
-      setDosMark(panel, i, false);
-      deleteDosFile(panel.entryPath(i));
-    }
+    forEachChosenDosRow(panel, [&](uint16_t i) { deleteDosFile(panel.entryPath(i)); });
   }
-  reloadPending = 1;
-  redrawPending = 1;
+  requestReload(ReloadMarks::cleared);
 }
 
 void changeDrive(Panel& panel) {

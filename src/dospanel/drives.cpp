@@ -27,7 +27,7 @@ constexpr std::string_view driveTexts[6] = {
 };
 
 constexpr uint8_t singleFrame = 1;
-constexpr int lastScreenRow = 24;
+constexpr int lastPanelRow = 23;  // row 24 is the key bar
 
 }  // namespace
 
@@ -58,9 +58,9 @@ void buildDriveList() {
 bool chooseDrive(Panel& panel) {
   uint8_t x = panel.x;
   uint8_t y = panel.y;
-  // A list longer than the screen allows is shown as many lines at a time as fit, and
-  // scrolls with the highlighted line.
-  int shown = std::min<int>(driveCount, lastScreenRow - y - 4);
+  // A list longer than the panel allows is shown as many lines at a time as fit above
+  // the key bar, which nothing redraws after the menu, and scrolls with the highlighted line.
+  int shown = std::min<int>(driveCount, lastPanelRow - y - 4);
   fillRect(static_cast<uint8_t>(x + 1), static_cast<uint8_t>(y + 3), static_cast<uint8_t>(x + 38),
            static_cast<uint8_t>(y + 4 + shown), ' ', driveMenuColour);
   drawFrame(static_cast<uint8_t>(x + 1), static_cast<uint8_t>(y + 3), static_cast<uint8_t>(x + 38),

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "dospanel/marks.h"
+#include "panel/selection.h"
 #include "platform/machine.h"
 #include "screen/messages.h"
 #include "screen/colours.h"
@@ -26,6 +26,7 @@ constexpr std::string_view imageLabel = "Velmora ";
 constexpr std::string_view defaultName = "ImageTRD";
 constexpr size_t longestName = 8;
 constexpr std::string_view notCreatedMessage = "The new disk image could not be created.";
+constexpr std::string_view marksNamedMessage = "You can`t make a new image over a marked file.";
 
 bool nameCharacter(uint8_t code) {
   return (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z') || (code >= '0' && code <= '9');
@@ -70,35 +71,53 @@ bool fileExists(const std::string& path) {
          (found.attribute & platform::dos::attrDirectory) == 0;
 }
 
-void addMarkedFiles(Panel& panel, const std::string& image) {
-  for (uint16_t i = 1; i <= panel.dosCount && panel.dosSelectedCount != 0; ++i) {
-    if (!panel.dosRow(i).selected) continue;
-    setDosMark(panel, i, false);
-    uint8_t result;
-    switch (panel.dosRow(i).kind) {
-      case Hobeta:
-        result = addHobetaToImage(panel.entryPath(i), image);
-        break;
-      case Screen:
-        result = addScreenToImage(panel.entryPath(i), image);
-        break;
-      default:
-        showMessage(unsupportedKindMessage);
-        continue;
+// Each marked file, with the message of its result. writable is false when the image
+// could not be made but an older file of its name is there: that file is not the new
+// image and stays as it was, and each file gets the result the adders give when there is
+// no image to go into, no free space.
+void addMarkedFiles(Panel& panel, const std::string& image, bool writable) {
+  takeMarkedDosRows(panel, [&](uint16_t i) {
+    uint8_t kind = panel.dosRow(i).kind;
+    if (kind != Hobeta && kind != Screen) {
+      showMessage(unsupportedKindMessage);
+      return;
     }
+    uint8_t result = !writable       ? addNoRoom
+                     : kind == Hobeta ? addHobetaToImage(panel.entryPath(i), image)
+                                      : addScreenToImage(panel.entryPath(i), image);
     showAddResult(result, ioErrorMessage);
-  }
+  });
+}
+
+// The new image would be written over a file that is to go into it.
+bool namesMarkedFile(const Panel& panel, const std::string& image) {
+  const platform::dos::Dos& dos = platform::machine().dos;
+  for (uint16_t i = 1; i <= panel.dosCount; ++i)
+    if (panel.dosRow(i).selected && dos.sameFile(image, panel.entryPath(i))) return true;
+  return false;
+}
+
+// Creating the image afresh would lose what the file holds. The question opens on No
+// whatever the delete box last answered, and leaves that answer as it was.
+bool mayReplace(const std::string& fileName) {
+  uint8_t remembered = confirmAnswer;
+  confirmAnswer = 0;
+  bool yes = confirm(fileName + " already exists. Replace it?");
+  confirmAnswer = remembered;
+  return yes;
 }
 
 void makeImage(Panel& panel, const std::string& name) {
   std::string image = panel.path + name + std::string(imageExtension);
-  // Creating the image afresh would lose what the file holds.
-  if (fileExists(image) && !confirm(name + std::string(imageExtension) + " already exists. Replace it?")) return;
-  if (!createImage(image, imageLabel)) {
-    showMessage(notCreatedMessage);
+  bool existed = fileExists(image);
+  if (existed && namesMarkedFile(panel, image)) {
+    showMessage(marksNamedMessage);
     return;
   }
-  addMarkedFiles(panel, image);
+  if (existed && !mayReplace(name + std::string(imageExtension))) return;
+  bool created = createImage(image, imageLabel);
+  if (!created) showMessage(notCreatedMessage);
+  addMarkedFiles(panel, image, created || !existed);
 }
 
 }  // namespace
@@ -107,6 +126,5 @@ void newImageCommand(Panel& panel) {
   std::string name;
   if (readImageName(panel, name)) makeImage(panel, name);
   // The rescan lists the new image and clears every mark.
-  reloadPending = 1;
-  redrawPending = 1;
+  requestReload(ReloadMarks::cleared);
 }

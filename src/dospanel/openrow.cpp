@@ -10,20 +10,14 @@
 #include "screen/dialogs.h"
 #include "panel/flags.h"
 #include "panel/panel.h"
+#include "panel/panelmode.h"
 #include "files/fileio.h"
 #include "viewers/screenviewer.h"
 
 namespace {
 
-
-// The panel shows the container's catalogue and keeps hold of it by name, so that a rescan
-// cannot swap another file in under it.
 void enterContainer(Panel& panel) {
-  panel.mode = imageMode;
-  panel.containerName = panel.cursorFileName();
-  auto host = platform::machine().dos.hostPath(panel.cursorPath());
-  panel.containerHostPath = host ? host->string() : std::string();
-  keyBarText = imageKeyBarText;
+  enterImageMode(panel);
   drawKeyBar(keyBarText);
   loadImagePanel(panel);
   drawImagePanel(panel);

@@ -1,6 +1,5 @@
 #include "imagepanel/container.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +9,8 @@
 #include "screen/dialogs.h"
 #include "panel/flags.h"
 #include "panel/panel.h"
+#include "panel/panelmode.h"
+#include "panel/selection.h"
 
 uint8_t containerKindOf(const Panel& panel) {
   if (panel.dosCursor < 1 || panel.dosCursor > panel.dosCount) return noContainerRow;
@@ -48,20 +49,17 @@ uint16_t findContainerRow(const Panel& panel) {
   return 0;
 }
 
-// Another command (a pack from the other panel, a new image written over this one) may
-// have rewritten the container since its rows were read: the rows are read again, and
-// the marks and the page kept when the catalogue has not changed.
+// Another command (a pack from the other panel, a new image written over this one, an
+// emulator run) may have rewritten the container since its rows were read: the rows are
+// read again, and the marks and the page kept when the catalogue has not changed.
 void refreshRows(Panel& panel) {
   std::vector<ImageEntry> before(panel.imageEntries, panel.imageEntries + panel.imageCount);
-  uint16_t selectedCount = panel.imageSelectedCount, top = panel.imageTop;
-  int32_t selectedBytes = panel.imageSelectedBytes;
+  uint16_t top = panel.imageTop;
   loadImagePanel(panel);
   if (panel.imageCount != before.size()) return;
   for (uint16_t i = 1; i <= panel.imageCount; ++i)
     if (std::memcmp(&panel.imageRow(i).header, &before[i - 1].header, sizeof(FileHeader)) != 0) return;
-  std::copy(before.begin(), before.end(), panel.imageEntries);
-  panel.imageSelectedCount = selectedCount;
-  panel.imageSelectedBytes = selectedBytes;
+  for (uint16_t i = 1; i <= panel.imageCount; ++i) setImageMark(panel, i, before[i - 1].selected != 0);
   panel.imageTop = top;
 }
 
@@ -76,10 +74,7 @@ void keepContainer(Panel& panel) {
     refreshRows(panel);
     return;
   }
-  panel.mode = dosMode;
-  panel.containerName.clear();
-  panel.containerHostPath.clear();
-  keyBarText = dosKeyBarText;
+  enterDosMode(panel);
   redrawPending = 1;
   showMessage(containerGoneMessage);
 }

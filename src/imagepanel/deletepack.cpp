@@ -5,7 +5,7 @@
 #include "imagepanel/container.h"
 #include "imagepanel/imagedisplay.h"
 #include "imagepanel/imageload.h"
-#include "imagepanel/imagemarks.h"
+#include "panel/selection.h"
 #include "screen/messages.h"
 #include "screen/dialogs.h"
 #include "panel/flags.h"
@@ -13,7 +13,6 @@
 #include "zxformats/imagepacker.h"
 
 namespace {
-
 
 void markRowDeleted(const Panel& panel, uint16_t i) { markDeleted(panel.cursorPath(), static_cast<uint8_t>(i - 1)); }
 
@@ -24,10 +23,7 @@ void deleteCommand(Panel& panel) {
   if (!confirm(deleteQuestion)) return;
   // An empty list has no record under the cursor: record 0 would be the catalogue's end.
   if (containerKindOf(panel) == DiskImage && panel.imageCount > 0) {
-    if (panel.imageSelectedCount == 0)
-      markRowDeleted(panel, panel.imageCursor);
-    else
-      takeMarkedImageRows(panel, [&](uint16_t i) { markRowDeleted(panel, i); });
+    forEachChosenImageRow(panel, [&](uint16_t i) { markRowDeleted(panel, i); });
   }
   loadImagePanel(panel);
 }
@@ -36,8 +32,7 @@ void deleteCommand(Panel& panel) {
 // rows as the packed image holds them, so that no command acts on the old record numbers.
 void packAndReport(std::string_view imagePath) {
   if (!packImage(imagePath)) showMessage(packFailedMessage);
-  reloadPending = 1;
-  redrawPending = 1;
+  requestReload(ReloadMarks::kept);
 }
 
 void packCommand(Panel& panel) {

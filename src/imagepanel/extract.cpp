@@ -1,7 +1,7 @@
 #include "imagepanel/extract.h"
 
 #include "imagepanel/container.h"
-#include "imagepanel/imagemarks.h"
+#include "panel/selection.h"
 #include "imagepanel/rowfile.h"
 #include "screen/dialogs.h"
 #include "panel/flags.h"
@@ -34,11 +34,7 @@ void extractCommand(Panel& panel) {
     default: return;
   }
   if (panel.imageCount == 0) return;
-  if (panel.imageSelectedCount == 0)
-    extractRow(panel, panel.imageCursor);
-  else
-    takeMarkedImageRows(panel, [&](uint16_t i) { extractRow(panel, i); });
+  forEachChosenImageRow(panel, [&](uint16_t i) { extractRow(panel, i); });
   // The new files show up once the DOS lists are read again.
-  reloadPending = 1;
-  redrawPending = 1;
+  requestReload(ReloadMarks::cleared);
 }

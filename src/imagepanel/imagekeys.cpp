@@ -7,7 +7,8 @@
 #include "imagepanel/deletepack.h"
 #include "imagepanel/extract.h"
 #include "imagepanel/imagedisplay.h"
-#include "imagepanel/imagemarks.h"
+#include "panel/panelmode.h"
+#include "panel/selection.h"
 #include "imagepanel/rowfile.h"
 #include "screen/dialogs.h"
 #include "screen/keys.h"
@@ -145,10 +146,7 @@ void showScreen(Panel& panel) {
 }
 
 void leaveImage(Panel& panel) {
-  panel.mode = dosMode;
-  panel.containerName.clear();
-  panel.containerHostPath.clear();
-  keyBarText = dosKeyBarText;
+  enterDosMode(panel);
   drawKeyBar(keyBarText);
   drawDosPanel(panel);
 }

@@ -7,6 +7,7 @@
 #include "platform/machine.h"
 #include "screen/dialogs.h"
 #include "panel/panel.h"
+#include "panel/selection.h"
 #include "files/fileio.h"
 #include "zxformats/hobeta.h"
 #include "zxformats/trdos.h"
@@ -67,8 +68,7 @@ void probeFile(Panel& panel, bool skipSpcHeader) {
 
 void loadImagePanel(Panel& panel) {
   panel.imageCount = 0;
-  panel.imageSelectedCount = 0;
-  panel.imageSelectedBytes = 0;
+  clearImageSelection(panel);
   switch (containerKindOf(panel)) {
     case DiskImage: loadCatalogueRows(panel); break;
     case Hobeta: loadHobetaRow(panel); break;

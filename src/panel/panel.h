@@ -64,8 +64,9 @@ class Panel {
   std::string freeSpaceText;
   uint16_t dosSelectedCount;
   uint16_t imageSelectedCount;
-  int32_t dosSelectedBytes;
-  int32_t imageSelectedBytes;
+  // Kept through panel/selection.h, which says why they are 64 bits wide.
+  uint64_t dosSelectedBytes;
+  uint64_t imageSelectedBytes;
   uint16_t dosCursor;
   uint16_t imageCursor;
   DosEntry* dosEntries;      // 1-based through dosRow

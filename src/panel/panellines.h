@@ -16,5 +16,6 @@ constexpr std::string_view columnsClosingLine =
 uint8_t centredColumn(const Panel& panel, size_t length);
 
 // Row y + 20: "No files selected", or the bytes and the count of the selected files with
-// the two numbers in the value colour.
-void drawSelectionLine(const Panel& panel, uint16_t count, int32_t bytes, uint8_t textColour, uint8_t valueColour);
+// the two numbers in the value colour. The line stays inside the frame: a total with more
+// digits than the rest of the line leaves room for is shown as the largest that fits.
+void drawSelectionLine(const Panel& panel, uint16_t count, uint64_t bytes, uint8_t textColour, uint8_t valueColour);

@@ -5,9 +5,9 @@ constexpr char decimalDigits[] = "0123456789";
 constexpr char hexDigits[] = "0123456789ABCDEF";
 }  // namespace
 
-std::string decimalText(int32_t value) {
+std::string decimalText(int64_t value) {
   // No caller passes a negative value; one would show with a leading minus.
-  int64_t rest = value < 0 ? -static_cast<int64_t>(value) : value;
+  uint64_t rest = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
   std::string text;
   do {
     text.insert(text.begin(), decimalDigits[rest % 10]);

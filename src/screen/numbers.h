@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-std::string decimalText(int32_t value);
+std::string decimalText(int64_t value);
 std::string hexDigit(uint8_t value);
 std::string hexByte(uint8_t value);
 std::string hexWord(uint16_t value);

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "panel/flags.h"
 #include "platform/machine.h"
 #include "panel/panel.h"
 #include "screen/dialogs.h"
@@ -15,5 +16,10 @@ void startEmulator(const Panel& panel) {
   if (panel.dosCount == 0 || panel.dosCursor == 0) return;
   if (panel.dosRow(panel.dosCursor).kind != DiskImage) return;
   // The platform hands the terminal back for the run and takes it again afterwards.
-  if (!platform::machine().dos.execute(emulatorProgram, "-s " + panel.cursorPath())) showMessage(notStartedMessage);
+  if (!platform::machine().dos.execute(emulatorProgram, "-s " + panel.cursorPath())) {
+    showMessage(notStartedMessage);
+    return;
+  }
+  // The emulator may have written to its disk: what both panels show is read again.
+  requestReload(ReloadMarks::kept);
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "dospanel/drives.h"
+#include "dospanel/keepmarks.h"
 #include "doslist/scan.h"
 #include "imagepanel/container.h"
 #include "platform/machine.h"
@@ -46,11 +47,16 @@ void scanNewPanel(Panel& panel) {
 void reloadPanels(Panel& left, Panel& right) {
   // A panel in image mode keeps showing the same container, wherever its row now sorts.
   for (Panel* panel : {&left, &right}) {
-    scanDirectory(*panel);
-    sortDosEntries(*panel);
+    if (reloadKeepsMarks) {
+      rescanKeepingMarks(*panel);
+    } else {
+      scanDirectory(*panel);
+      sortDosEntries(*panel);
+    }
     keepContainer(*panel);
   }
   reloadPending = 0;
+  reloadKeepsMarks = 0;
 }
 
 void redrawScreen(Panel& left, Panel& right) {
@@ -79,6 +85,7 @@ void runVelmora() {
   // The state a fresh start has, also when the program is run again in one process.
   redrawPending = 1;
   reloadPending = 1;
+  reloadKeepsMarks = 0;
   keyBarText = dosKeyBarText;
   confirmAnswer = 0;
 
@@ -99,8 +106,8 @@ void runVelmora() {
   do {
     if (reloadPending) reloadPanels(leftPanel, rightPanel);
     if (redrawPending) redrawScreen(leftPanel, rightPanel);
-    tellIfListCut();
-    readKey();
+    // Like every message, this one hands on the key that closes it.
+    if (!tellIfListCut()) readKey();
     handleKey(leftPanel);
     handleKey(rightPanel);
     handleGlobalKey(leftPanel, rightPanel);

@@ -1,7 +1,7 @@
 // Transfers into a DOS panel: they report nothing and let the main loop re-read both lists.
 #include "panel/flags.h"
 #include "panel/panel.h"
-#include "transfer/chosenrows.h"
+#include "panel/selection.h"
 #include "files/filecopy.h"
 #include "transfer/refusals.h"
 #include "transfer/transfers.h"
@@ -13,8 +13,7 @@ void copyDosToDos(Panel& source, Panel& target) {
   forEachChosenDosRow(source, [&](uint16_t i) {
     copyDosFile(source.entryPath(i), target.path + source.entryFileName(i));
   });
-  redrawPending = 1;
-  reloadPending = 1;
+  requestReload(ReloadMarks::cleared);
 }
 
 void copyImageToDos(Panel& source, Panel& target) {
@@ -25,6 +24,5 @@ void copyImageToDos(Panel& source, Panel& target) {
     const FileHeader& header = source.imageRow(i).header;
     extractToHobeta(image, static_cast<uint8_t>(i - 1), target.path + makeHobetaName(header.name, header.type));
   });
-  redrawPending = 1;
-  reloadPending = 1;
+  requestReload(ReloadMarks::cleared);
 }

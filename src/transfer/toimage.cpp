@@ -6,7 +6,7 @@
 #include "panel/addresult.h"
 #include "panel/flags.h"
 #include "panel/panel.h"
-#include "transfer/chosenrows.h"
+#include "panel/selection.h"
 #include "transfer/refusals.h"
 #include "transfer/transfers.h"
 #include "zxformats/imagewriter.h"

@@ -10,6 +10,7 @@
 #include "screen/keys.h"
 #include "support/panelfixture.h"
 #include "panel/flags.h"
+#include "panel/selection.h"
 
 namespace dospanel_test {
 
@@ -158,8 +159,7 @@ void DosPanelTest::setRows(int count) {
   }
   panel.dosCursor = count > 0 ? 1 : 0;
   panel.dosTop = 1;
-  panel.dosSelectedCount = 0;
-  panel.dosSelectedBytes = 0;
+  clearDosSelection(panel);
   panel.isActive = 1;
 }
 

@@ -5,7 +5,9 @@
 
 #include "dospaneltest.h"
 #include "dospanel/drives.h"
+#include "panel/flags.h"
 #include "screen/colours.h"
+#include "screen/dialogs.h"
 
 namespace dospanel_test {
 namespace {
@@ -98,28 +100,36 @@ TEST_F(DrivesTest, AltDRescansTheChosenDrive) {
   EXPECT_EQ(panel.path, "D:\\");
 }
 
-TEST_F(DrivesTest, LongDriveListsScrollInsideTheScreen) {
+TEST_F(DrivesTest, LongDriveListsScrollAboveTheKeyBar) {
   for (char letter = 'A'; letter <= 'Z'; ++letter)
     if (letter != 'C') mount(letter, HostDriveKind::fixed);
   buildDriveList();
   ASSERT_EQ(driveCount, 26);
   show("");
-  // 19 lines fit: the frame closes on row 24.
+  drawKeyBar(dosKeyBarText);
+  const std::string keyBar = regionText(machine, 0, 24, 79, 24);
+  // 18 lines fit: the frame closes on row 23, the panel's last row, and the key bar on
+  // row 24 is never drawn over.
   choose({esc});
-  EXPECT_EQ(regionText(machine, 1, 24, 38, 24), "└────────────────────────────────────┘\n");
-  EXPECT_EQ(regionText(machine, 4, 23, 6, 23), "S: \n");
-  EXPECT_EQ(highlightedLine(19), 1);
+  EXPECT_EQ(regionText(machine, 1, 23, 38, 23), "└────────────────────────────────────┘\n");
+  EXPECT_EQ(regionText(machine, 4, 22, 6, 22), "R: \n");
+  EXPECT_EQ(highlightedLine(18), 1);
+  EXPECT_EQ(regionText(machine, 0, 24, 79, 24), keyBar);
   // Down past the last line scrolls the list by one line.
-  std::vector<platform::KeyPress> script(19, down);
+  std::vector<platform::KeyPress> script(18, down);
   script.push_back(esc);
   scripted.script.assign(script.begin(), script.end());
   chooseDrive(panel);
   EXPECT_EQ(regionText(machine, 4, 5, 6, 5), "B: \n");
-  EXPECT_EQ(regionText(machine, 4, 23, 6, 23), "T: \n");
-  EXPECT_EQ(highlightedLine(19), 19);
+  EXPECT_EQ(regionText(machine, 4, 22, 6, 22), "S: \n");
+  EXPECT_EQ(highlightedLine(18), 18);
   EXPECT_TRUE(choose({right, enter}));
   EXPECT_EQ(panel.path, "Z:\\");
-  EXPECT_EQ(regionText(machine, 4, 23, 6, 23), "Z: \n");
+  EXPECT_EQ(regionText(machine, 4, 22, 6, 22), "Z: \n");
+  // Esc from Alt+D: the panel is drawn again and the key bar is as it was.
+  keys({altD, esc});
+  EXPECT_EQ(regionText(machine, 0, 24, 79, 24), keyBar);
+  EXPECT_EQ(regionText(machine, 0, 23, 0, 23), "╚\n");
 }
 
 }  // namespace

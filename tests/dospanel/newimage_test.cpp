@@ -1,5 +1,6 @@
 // F4: the name box, the new image and the marked files added to it.
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "screen/dialogs.h"
 #include "screen/keys.h"
 #include "panel/flags.h"
+#include "panel/selection.h"
 
 namespace dospanel_test {
 namespace {
@@ -129,15 +131,96 @@ TEST_F(NewImageTest, AnExistingFileIsReplacedOnlyAfterYes) {
   EXPECT_EQ(fileCountOf(drive / "X" / "IMAGETRD.TRD"), 1);
 }
 
-TEST_F(NewImageTest, AnImageThatCannotBeCreatedIsReportedOnce) {
-  makeDir("D/IMAGETRD.TRD");  // a directory stands where the image would go
-  put("D/ONE.$B", hobetaBytes("one", 'B', 1));
-  put("D/TWO.$B", hobetaBytes("two", 'B', 1));
-  show("D");
-  keys({chr('+'), f4, enter, esc});
-  EXPECT_EQ(scripted.messages, (Rows{"The new disk image could not be created."}));
-  EXPECT_TRUE(fs::is_directory(drive / "D" / "IMAGETRD.TRD"));
-  EXPECT_EQ(panel.dosSelectedCount, 0);  // the rescan cleared the marks
+TEST_F(NewImageTest, TheReplaceQuestionOpensOnNoAndLeavesTheDeleteBoxsAnswer) {
+  // What the delete box last answered, the key given to the question, and whether the
+  // file was replaced.
+  struct Case {
+    uint8_t remembered;
+    platform::KeyPress key;
+    bool replaced;
+  } cases[] = {{1, enter, false}, {1, chr('y'), true}, {0, chr('y'), true}, {1, chr('n'), false}, {1, esc, false},
+               {0, right, true}};
+  for (const Case& c : cases) {
+    put("R/IMAGETRD.TRD", "keep me");
+    show("R");
+    confirmAnswer = c.remembered;
+    scripted.script = {f4, enter, c.key};
+    if (c.key.character == 0) scripted.script.push_back(enter);  // Right moves to Yes; Enter takes it
+    keys({});
+    EXPECT_EQ(readFile(drive / "R" / "IMAGETRD.TRD") != "keep me", c.replaced) << int{c.remembered};
+    EXPECT_EQ(confirmAnswer, c.remembered) << int{c.remembered};
+  }
+}
+
+TEST_F(NewImageTest, ANewImageNamedLikeAMarkedFileIsRefused) {
+  const std::string marked = hobetaBytes("game", 'C', 1);
+  put("H/IMAGETRD.TRD", marked);  // a Hobeta file by its header, whatever its extension
+  put("H/ONE.$B", hobetaBytes("one", 'B', 1));
+  show("H");
+  ASSERT_EQ(panel.dosRow(rowOf("IMAGETRD.TRD")).kind, Hobeta);
+  keys({chr('+'), f4, chr(keyBackspace), chr(keyBackspace), chr(keyBackspace), chr('t'), chr('r'), chr('d'), enter, esc});
+  EXPECT_EQ(scripted.messages, (Rows{"You can`t make a new image over a marked file."}));
+  EXPECT_EQ(readFile(drive / "H" / "IMAGETRD.TRD"), marked);
+  EXPECT_EQ(hostFiles("H"), (Rows{"IMAGETRD.TRD", "ONE.$B"}));
+  for (const std::string& screen : scripted.screens) EXPECT_EQ(screen.find("Replace it?"), std::string::npos);
+
+  // Unmarked, the file is only a file of that name: the question, then the new image.
+  keys({f4, enter, chr('y')});
+  EXPECT_EQ(fileCountOf(drive / "H" / "IMAGETRD.TRD"), 0);
+}
+
+TEST_F(NewImageTest, AnImageThatCannotBeCreatedIsToldAndEachMarkedFileStillTried) {
+  struct Case {
+    const char* name;
+    void (*block)(const fs::path& dir);  // what keeps the image from being made
+    bool asked;                           // a file of its name is there: Replace it? "y"
+  } cases[] = {
+      {"a directory of its name", [](const fs::path& dir) { fs::create_directory(dir / "IMAGETRD.TRD"); }, false},
+      {"a read-only image of its name",
+       [](const fs::path& dir) {
+         testing_support::writeFile(dir / "IMAGETRD.TRD", imageBytes(0));
+         fs::permissions(dir / "IMAGETRD.TRD", fs::perms::owner_read);
+       },
+       true},
+      // The old image could take the files, but it is not the new image the user asked for.
+      {"no free temporary name beside it",
+       [](const fs::path& dir) {
+         std::string roomy = imageBytes(0);
+         roomy[2048 + 226] = 1;                                  // first free: track 1, sector 0
+         roomy[2048 + 229] = static_cast<char>(2544 & 0xFF);  // free sectors
+         roomy[2048 + 230] = static_cast<char>(2544 >> 8);
+         testing_support::writeFile(dir / "IMAGETRD.TRD", roomy);
+         for (int n = 0; n < 100; ++n) {
+           char name[16];
+           std::snprintf(name, sizeof name, "Velmora!.$%02d", n);
+           testing_support::writeFile(dir / name, "");
+         }
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(drive / "D");
+    put("D/ONE.$B", hobetaBytes("one", 'B', 1));
+    put("D/PIC.SCR", bytesOf(6912));
+    put("D/GAME.TAP", bytesOf(300));
+    c.block(drive / "D");
+    std::string before = fs::is_regular_file(drive / "D" / "IMAGETRD.TRD") ? readFile(drive / "D" / "IMAGETRD.TRD") : "";
+    show("D");
+    scripted.messages.clear();
+    for (const char* file : {"ONE.$B", "PIC.SCR", "GAME.TAP"}) setDosMark(panel, rowOf(file), true);
+    scripted.script = {f4, enter};
+    if (c.asked) scripted.script.push_back(chr('y'));
+    scripted.script.insert(scripted.script.end(), {esc, esc, esc, esc});
+    keys({});
+    EXPECT_EQ(scripted.messages, (Rows{"The new disk image could not be created.", "No free space in TRD file.",
+                                       "Can`t do this with this kind of file.", "No free space in TRD file."}));
+    if (c.asked)
+      EXPECT_EQ(readFile(drive / "D" / "IMAGETRD.TRD"), before);
+    else
+      EXPECT_TRUE(fs::is_directory(drive / "D" / "IMAGETRD.TRD"));
+    EXPECT_EQ(panel.dosSelectedCount, 0);
+  }
 }
 
 }  // namespace

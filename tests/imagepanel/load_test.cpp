@@ -6,7 +6,7 @@
 #include "dospanel/openrow.h"
 #include "imagepanel/container.h"
 #include "imagepanel/imageload.h"
-#include "imagepanel/imagemarks.h"
+#include "panel/selection.h"
 #include "imagepanel/rowfile.h"
 #include "imagepaneltest.h"
 #include "screen/keys.h"

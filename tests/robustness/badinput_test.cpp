@@ -338,14 +338,13 @@ const BadInput badInputs[] = {
            writeFile(root / "ALSO.TRD", imageOf(goodFiles()));
          },
      // The left panel goes up to the root; the right opens the image, and the emulator
-     // started on it removes the start-up directory. Then the commands of the image panel,
-     // a new image in the root (whose rescan finds the image gone) and in the start-up
-     // directory, and the commands on ALSO.TRD in the root.
+     // started on it removes the start-up directory: the panels read again on its return
+     // find the image gone. Then the commands of the DOS panel that showed it, a new image
+     // in the root and in the start-up directory, and the commands on ALSO.TRD in the root.
      .keys = "Tab Home Enter Tab Down Enter Ctrl+Enter F3 Esc F8 \"y\" F6 Tab F4 Enter Tab F4 Enter "
              "Tab Enter F4 F5 F8 \"y\" F6 Esc Tab F5 Enter F8 F6",
      .actedOn = {"WORK", "ALSO.TRD"},
-     .says = {"Can`t read some file: C:\\WORK\\GAME.TRD", "The image file is gone.",
-              "The new disk image could not be created."},
+     .says = {"The image file is gone.", "The new disk image could not be created."},
      .startIn = "WORK"},
 };
 

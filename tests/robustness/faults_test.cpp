@@ -157,10 +157,17 @@ TEST_P(FaultMatrix, EachWriteFailingLosesNothingAndTheProgramGoesOn) {
     if (command.faultMessages.empty()) {
       EXPECT_EQ(faulty.session.messages, std::vector<std::string>{});
     } else {
-      ASSERT_EQ(faulty.session.messages.size(), 1u);
-      EXPECT_NE(std::find(command.faultMessages.begin(), command.faultMessages.end(), faulty.session.messages[0]),
+      std::vector<std::string> said = faulty.session.messages;
+      // A new image that could not be made is told once; each marked file then finds no
+      // image to go into and is told so.
+      if (!said.empty() && said[0] == couldNotCreate) {
+        for (size_t k = 1; k < said.size(); ++k) EXPECT_EQ(said[k], noFreeSpace);
+        said.resize(1);
+      }
+      ASSERT_EQ(said.size(), 1u);
+      EXPECT_NE(std::find(command.faultMessages.begin(), command.faultMessages.end(), said[0]),
                 command.faultMessages.end())
-          << faulty.session.messages[0];
+          << said[0];
     }
     for (const std::string& path : differences(before, faulty.files)) {
       auto found = faulty.files.find(path);

@@ -9,7 +9,6 @@
 #include "screen/dialogs.h"
 #include "screen/keys.h"
 #include "shell/globalkeys.h"
-#include "panel/flags.h"
 #include "panel/panel.h"
 #include "support/testmachine.h"
 
@@ -70,11 +69,9 @@ class EmulatorTest : public testing_support::MachineTest {
 TEST_F(EmulatorTest, RunsOnADiskImageRowWithItsHostPath) {
   Panel panel(40, 1, 40, 23);
   putImageRow(panel, DiskImage);
-  redrawPending = 0;
   startEmulator(panel);
   EXPECT_EQ(recordedArguments(), expectedArguments());
   EXPECT_FALSE(fs::exists(drive / "pwned"));
-  EXPECT_EQ(redrawPending, 0);  // the screen is left as it is
 
   // A panel showing the image's catalogue starts the same image.
   panel.mode = imageMode;

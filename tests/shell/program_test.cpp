@@ -5,10 +5,12 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "screen/colours.h"
 #include "screen/keys.h"
 #include "screen/scriptedhost.h"
+#include "support/panelfixture.h"
 
 namespace {
 
@@ -17,6 +19,24 @@ using testing_support::key;
 using testing_support::Shot;
 
 constexpr std::string_view dosKeyBar = " F1 Help\xB3" "F4 New TRD\xB3" "F5 Copy\xB3" "F6 Move\xB3" "F8 Delete\xB3" "F10 Exit";
+
+namespace fs = std::filesystem;
+using testing_support::writeFile;
+
+// An image of 655,360 bytes whose catalogue lists files of one sector each, by name.
+std::string imageListing(std::initializer_list<std::string_view> names) {
+  std::string image(655360, '\0');
+  int record = 0;
+  for (std::string_view name : names) {
+    std::string entry = testing_support::fileHeader(name, 'C', 32768, 256);
+    entry += {1, static_cast<char>(record % 16), static_cast<char>(1 + record / 16)};
+    image.replace(record++ * 16, 16, entry);
+  }
+  image[2048 + 228] = static_cast<char>(record);
+  image[2048 + 227] = 0x16;
+  image[2048 + 231] = 0x10;
+  return image;
+}
 
 class ProgramTest : public testing_support::ScriptedTest {
  protected:
@@ -138,6 +158,76 @@ TEST_F(ProgramTest, TheKeyThatClosesADialogActsInTheSamePass) {
   const Shot& after = script.shots.back();
   EXPECT_EQ(after.attribute(1, 3), cursorKindColour[0]);
   EXPECT_EQ(after.attribute(41, 3), kindColour[0]);
+}
+
+// Like every other message, the one about a cut list hands on the key that closes it.
+TEST_F(ProgramTest, TheKeyThatClosesTheCutListMessageActs) {
+  for (int i = 0; i < 2501; ++i) writeFile(drive / ("F" + std::to_string(10000 + i) + ".TAP"), std::string(18, 'x'));
+  EXPECT_EQ(run({extended(scanF10)}), 0);
+  EXPECT_EQ(script.shots.front().attribute(0, 0), messageColour);
+}
+
+// A Hobeta file of one sector, by its 17-byte header.
+std::string hobetaFile(std::string_view name) {
+  std::string bytes = testing_support::fileHeader(name, 'C', 32768, 256);
+  bytes += std::string{0, 1};
+  uint16_t check = testing_support::hobetaCheckValue(bytes);
+  bytes += std::string{static_cast<char>(check & 0xFF), static_cast<char>(check >> 8)};
+  return bytes + std::string(256, 'h');
+}
+
+// Commands that change files the user did not mark: both panels show the files as they
+// are now, and each keeps the marks of its rows whose host files are still there.
+TEST_F(ProgramTest, AfterAnEmulatorRunOrAPackBothPanelsAreReadAgainAndKeepTheirMarks) {
+  testing_support::TempDir tools;
+  // The emulator writes to the disk it runs and saves a screen beside it.
+  writeFile(tools / "emulator",
+            "#!/bin/sh\nprintf 'changed ' | dd of=\"$2\" conv=notrunc status=none\n"
+            "head -c 6912 /dev/zero > \"$(dirname -- \"$2\")/NEW.SCR\"\n");
+  fs::permissions(tools / "emulator", fs::perms::owner_all);
+  machine.dos.setEmulator((tools / "emulator").string());
+  struct Case {
+    const char* name;
+    std::vector<testing_support::ScriptKey> keys;  // on the image's row of the right panel
+    bool emulated;
+  } cases[] = {
+      {"the emulator from the image panel", {key(keyEnter), key(keyCtrlEnter), key(keyEsc)}, true},
+      {"the emulator from the DOS row", {key(keyCtrlEnter)}, true},
+      {"a pack from the DOS row", {extended(scanF6)}, false},
+      {"a pack from the image panel", {key(keyEnter), extended(scanF6), key(keyEsc)}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The rows of the root: GAME.TRD, ONE.$B, TWO.$B, and the emulator's NEW.SCR.
+    fs::remove(drive / "NEW.SCR");
+    writeFile(drive / "GAME.TRD", imageListing({"alpha", "beta"}));
+    writeFile(drive / "ONE.$B", hobetaFile("one"));
+    writeFile(drive / "TWO.$B", hobetaFile("two"));
+    // The left panel marks TWO.$B; the right one marks ONE.$B and goes up to the image.
+    std::vector<testing_support::ScriptKey> keys = {key(keyTab),          extended(scanDown), extended(scanDown),
+                                                    extended(scanIns),    key(keyTab),        extended(scanDown),
+                                                    extended(scanIns),    extended(scanUp),   extended(scanUp)};
+    keys.insert(keys.end(), c.keys.begin(), c.keys.end());
+    EXPECT_EQ(run(keys), 3);
+    ASSERT_GE(script.shots.size(), 3u);
+    const Shot& after = script.shots.back();
+    if (c.emulated) {
+      EXPECT_NE(after.row(6).find("NEW"), std::string::npos) << after.row(6);
+      EXPECT_NE(after.row(6).find("NEW", 40), std::string::npos) << after.row(6);
+    }
+    if (c.emulated && c.keys.size() > 1) {
+      const Shot& returned = script.shots[script.shots.size() - 2];
+      EXPECT_NE(returned.row(3).find("changed", 40), std::string::npos) << returned.row(3);
+      EXPECT_EQ(returned.row(3).find("alpha", 40), std::string::npos) << returned.row(3);
+    }
+    for (int half : {0, 40})
+      EXPECT_NE(after.row(21).substr(half, 40).find("bytes in 1 selected files"), std::string::npos) << half;
+    // Each panel kept its own mark, and only that one (0xFB marks a row).
+    for (int y = 3; y <= 6; ++y) {
+      EXPECT_EQ(after.character(9, y) == 0xFB, y == 5) << after.row(y);   // the left panel's TWO.$B
+      EXPECT_EQ(after.character(49, y) == 0xFB, y == 4) << after.row(y);  // the right panel's ONE.$B
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "doslist/scan.h"
+#include "panel/selection.h"
 
 namespace testing_support {
 
@@ -23,13 +24,7 @@ uint16_t rowOf(const Panel& panel, std::string_view fileName) {
   return 0;
 }
 
-void selectImageRow(Panel& panel, uint16_t i) {
-  ImageEntry& row = panel.imageRow(i);
-  if (row.selected) return;
-  row.selected = 1;
-  panel.imageSelectedCount += 1;
-  panel.imageSelectedBytes += row.header.length;
-}
+void selectImageRow(Panel& panel, uint16_t i) { setImageMark(panel, i, true); }
 
 std::string messageRowText(const platform::Machine& machine) {
   std::string row;

@@ -64,7 +64,7 @@ TEST_F(CopyPanelsTest, HobetaDirectoryAndTapeIntoAnImage) {
 TEST_F(CopyPanelsTest, RefusedRowsLeaveTheSelectionButAContainerRefusalKeepsIt) {
   showDirectory(left, "SRC");
   for (const char* name : {"SUB.", "DISK.TRD", "PROG.TAP", "SNAP.Z80"}) selectDosRow(left, rowOf(left, name));
-  int32_t bytes = left.dosSelectedBytes;
+  uint64_t bytes = left.dosSelectedBytes;
 
   showContainer(right, "DST", "BOX.");
   copy(left, right);

@@ -6,6 +6,7 @@
 
 #include "imagepanel/imageload.h"
 #include "panel/flags.h"
+#include "panel/selection.h"
 #include "transfer/copypanels.h"
 #include "zxformats/imagewriter.h"
 
@@ -143,13 +144,7 @@ void TransferTest::showContainer(Panel& panel, std::string_view directory, std::
   loadImagePanel(panel);
 }
 
-void TransferTest::selectDosRow(Panel& panel, uint16_t i) {
-  DosEntry& row = panel.dosRow(i);
-  if (row.selected) return;
-  row.selected = 1;
-  panel.dosSelectedCount += 1;
-  panel.dosSelectedBytes += row.size;
-}
+void TransferTest::selectDosRow(Panel& panel, uint16_t i) { setDosMark(panel, i, true); }
 
 void TransferTest::selectAllDosRows(Panel& panel) {
   for (uint16_t i = 1; i <= panel.dosCount; ++i) selectDosRow(panel, i);
