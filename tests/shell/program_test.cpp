@@ -185,7 +185,7 @@ TEST_F(ProgramTest, AfterAnEmulatorRunOrAPackBothPanelsAreReadAgainAndKeepTheirM
             "#!/bin/sh\nprintf 'changed ' | dd of=\"$2\" conv=notrunc status=none\n"
             "head -c 6912 /dev/zero > \"$(dirname -- \"$2\")/NEW.SCR\"\n");
   fs::permissions(tools / "emulator", fs::perms::owner_all);
-  machine.dos.setEmulator((tools / "emulator").string());
+  machine.dos.setEmulator({(tools / "emulator").string()});
   struct Case {
     const char* name;
     std::vector<testing_support::ScriptKey> keys;  // on the image's row of the right panel
