@@ -23,7 +23,6 @@ termios savedTermios;
 volatile sig_atomic_t terminalTaken = 0;
 volatile sig_atomic_t programRunning = 0;  // the terminal is handed to a program DOS runs
 volatile sig_atomic_t repaintWanted = 0;  // the terminal's picture is unknown: a resize, a stop
-
 int wakePipe[2] = {-1, -1};
 
 // Alternate screen, cursor hidden, no autowrap (the last column may be written
