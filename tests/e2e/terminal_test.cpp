@@ -185,13 +185,14 @@ INSTANTIATE_TEST_SUITE_P(Stops, JobStop, ::testing::Bool(),
 
 class ProgramRun : public TerminalFrontEnd {
  protected:
-  // A disk image to start the emulator on, and an emulator script of the given body.
+  // A disk image to start the emulator on, and an emulator script of the given body,
+  // given as a command with arguments of its own.
   std::string emulatorOption(const std::string& body) {
     testing_support::writeFile(drive / "game.trd", std::string(655360, '\0'));
     fs::path emulator = state / "emulator.sh";
     std::ofstream(emulator) << "#!/bin/sh\n" << body;
     fs::permissions(emulator, fs::perms::owner_all);
-    return "--emulator " + emulator.string();
+    return "--emulator \"" + emulator.string() + " --machine pentagon\"";
   }
 };
 
@@ -204,7 +205,7 @@ TEST_F(ProgramRun, TheTerminalIsHandedOverAsItWasAndTakenBack) {
   pane.sendKeys({"C-j"});  // Ctrl+J starts the emulator as Ctrl+Enter does
   ASSERT_TRUE(e2e::waitUntil([&] { return fs::exists(state / "during") && pane.alternateScreen(); }, 20s))
       << pane.text();
-  EXPECT_EQ(readFile(state / "arguments"), "-s " + (drive / "game.trd").string() + "\n");
+  EXPECT_EQ(readFile(state / "arguments"), "--machine pentagon -s " + (drive / "game.trd").string() + "\n");
   EXPECT_EQ(readFile(state / "during"), readFile(state / "before"));
   // Taken back and repainted: the panels show again, and the program still answers keys.
   EXPECT_TRUE(e2e::waitUntil([&] { return pane.text().find("GAME") != std::string::npos; }, 10s)) << pane.text();
