@@ -72,6 +72,14 @@ TEST(CommandLine, ErrorLinesShowTheUsersControlBytesEscaped) {
     EXPECT_NE(run.err.find(c.shown), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find_first_of("\x1b\x07"), std::string::npos) << run.err;
   }
+  // The headless front end's own line, when a snapshot cannot be written.
+  testing_support::TempDir dir;
+  fs::path snapshots = dir / "snaps\x1b]0;x\x07";
+  fs::create_directories(snapshots / "0001.txt");  // where the first snapshot would go
+  Outcome run = velmora("--headless --drive C:=" + dir.path().string() + " --snapshot-dir " +
+                        e2e::quoted(snapshots.string()) + " --keys F10");
+  EXPECT_TRUE(oneLine(run.err)) << run.err;
+  EXPECT_NE(run.err.find("snaps\\x1B]0;x\\x07"), std::string::npos) << run.err;
 }
 
 TEST(CommandLine, HeadlessRunsOutOfKeysWithCode3AndALastSnapshot) {
