@@ -115,9 +115,8 @@ void scanDirectory(Panel& panel) {
   panel.dosTop = panel.dosCursor < entriesPerPage ? 1 : panel.dosCursor - (entriesPerPage - 1);
 }
 
-bool tellIfListCut() {
-  if (!listCutPending) return false;
+void tellIfListCut() {
+  if (!listCutPending) return;
   listCutPending = false;
   showMessage(tooManyEntriesMessage);
-  return true;
 }

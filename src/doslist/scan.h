@@ -8,5 +8,4 @@ void sortDosEntries(Panel& panel);
 // Tells the user, once, that a scan since the last call kept only the first 2,500 rows.
 // The main loop calls it when the screen is drawn, so that the message is seen (at
 // start-up the scans run while the palette is faded out) and said once for both panels.
-// True when it told: the key that closed the message is then the key of the pass.
-bool tellIfListCut();
+void tellIfListCut();

@@ -1,5 +1,6 @@
 #include "panel/panellines.h"
 
+#include <algorithm>
 #include <string>
 
 #include "screen/numbers.h"
@@ -21,9 +22,11 @@ void drawSelectionLine(const Panel& panel, uint16_t count, uint64_t bytes, uint8
     return;
   }
   std::string files = decimalText(count);
-  // The total takes the room the rest of the line leaves between the frame's sides.
+  // The total takes the room the rest of the line leaves between the frame's sides, but
+  // never fewer than the ten digits a 32-bit total could have: with a four-digit count such
+  // a line has always reached the right side of the frame.
   int inside = panel.widthMinusOne - 1;
-  int room = inside - static_cast<int>(bytesIn.size() + files.size() + selectedFiles.size());
+  int room = std::max(10, inside - static_cast<int>(bytesIn.size() + files.size() + selectedFiles.size()));
   std::string amount = decimalText(shownSelectionBytes(bytes, room));
   std::string line = amount + std::string(bytesIn) + files + std::string(selectedFiles);
   uint8_t start = centredColumn(panel, line.size());

@@ -9,6 +9,8 @@ uint8_t lastKeyCode = 0;
 
 namespace {
 
+uint32_t keysReadSoFar = 0;
+
 uint8_t nextKeyByte() {
   auto& m = platform::machine();
   m.waitForKeyOrBreak();
@@ -25,4 +27,7 @@ void readKey() {
   lastKeyExtended = lastKeyCode == 0 ? 1 : 0;
   // An extended key arrives as 0 followed by its scan code.
   if (lastKeyExtended) lastKeyCode = nextKeyByte();
+  ++keysReadSoFar;
 }
+
+uint32_t keysRead() { return keysReadSoFar; }

@@ -7,6 +7,9 @@ extern uint8_t lastKeyCode;      // its character, or its scan code when extende
 
 // Waits for one key. After Ctrl+Break it echoes ^C and ends the program with code 255.
 void readKey();
+// How many keys readKey has returned so far: by it a caller sees whether what it called
+// waited for a key, whose key state is then the one left behind.
+uint32_t keysRead();
 
 // Characters.
 constexpr uint8_t keyBackspace = 0x08;

@@ -2,6 +2,7 @@
 // through redrawPending and reloadPending, which the next pass honours.
 #include "shell/program.h"
 
+#include <cstdint>
 #include <string_view>
 
 #include "dospanel/drives.h"
@@ -104,10 +105,14 @@ void runVelmora() {
   fadeIn();
 
   do {
+    uint32_t keysBefore = keysRead();
     if (reloadPending) reloadPanels(leftPanel, rightPanel);
     if (redrawPending) redrawScreen(leftPanel, rightPanel);
-    // Like every message, this one hands on the key that closes it.
-    if (!tellIfListCut()) readKey();
+    tellIfListCut();
+    // Like every message, one shown before the pass reads its key (the cut list, or an
+    // image panel whose file went or cannot be read when the panels were read again)
+    // hands on the key that closes it: that key is the key of the pass.
+    if (keysRead() == keysBefore) readKey();
     handleKey(leftPanel);
     handleKey(rightPanel);
     handleGlobalKey(leftPanel, rightPanel);

@@ -38,10 +38,12 @@ class SelectionTest : public testing_support::MachineTest {
     for (uint16_t i = 1; i <= panel.dosCount; ++i) setDosMark(panel, i, true);
     panel.dosCursor = 1;
   }
-  // The selection line, row y + 20, without the frame and the blanks round it.
+  // The selection line, row y + 20, without the left side of the frame and the blanks round
+  // it (the longest lines cover the right side).
   std::string selectionLine() {
     drawDosPanel(panel);
-    std::string line = screenRow(panel.y + 20).substr(1, 38);
+    std::string line = screenRow(panel.y + 20).substr(1, 39);
+    if (line.back() == '\xBA') line.pop_back();
     line.erase(line.find_last_not_of(' ') + 1);
     return line.substr(line.find_first_not_of(' '));
   }
@@ -57,10 +59,12 @@ TEST_F(SelectionTest, LargeTotalsAreShownExactlyOrAsTheLargestFigureThatFits) {
       {{largest, largest}, "4294967294 bytes in 2 selected files"},
       {{largest, largest, largest, largest, largest}, "10737418235 bytes in 5 selected files"},
       {std::vector<int32_t>(12, largest), "25769803764 bytes in 12 selected files"},
-      // Wider than the frame holds: the total stops at the largest figure that fits.
+      // Wider than the line holds: the total stops at the largest figure that fits.
       {std::vector<int32_t>(999, 1'000'000'000), "9999999999 bytes in 999 selected files"},
-      {std::vector<int32_t>(1000, 1'000'000'000), "999999999 bytes in 1000 selected files"},
-      {std::vector<int32_t>(2500, largest), "999999999 bytes in 2500 selected files"},
+      // A four-digit count still leaves ten digits, over the frame's right side.
+      {std::vector<int32_t>(1600, 655'360), "1048576000 bytes in 1600 selected files"},
+      {std::vector<int32_t>(1000, 1'000'000'000), "9999999999 bytes in 1000 selected files"},
+      {std::vector<int32_t>(2500, largest), "9999999999 bytes in 2500 selected files"},
   };
   for (const Case& c : cases) {
     markRows(c.sizes);

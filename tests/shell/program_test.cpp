@@ -167,6 +167,30 @@ TEST_F(ProgramTest, TheKeyThatClosesTheCutListMessageActs) {
   EXPECT_EQ(script.shots.front().attribute(0, 0), messageColour);
 }
 
+// The image a panel showed goes while the panels are read again: the message says so and
+// hands on the key that closes it, here F10.
+TEST_F(ProgramTest, TheKeyThatClosesTheImageGoneMessageActs) {
+  testing_support::TempDir tools;
+  writeFile(tools / "emulator", "#!/bin/sh\nrm -f -- \"$2\"\n");
+  fs::permissions(tools / "emulator", fs::perms::owner_all);
+  machine.dos.setEmulator((tools / "emulator").string());
+  struct Case {
+    const char* name;
+    std::vector<testing_support::ScriptKey> keys;  // the right panel opens GAME.TRD first
+  } cases[] = {
+      {"the emulator erases it", {key(keyEnter), key(keyCtrlEnter)}},
+      {"the other panel deletes it", {key(keyEnter), key(keyTab), extended(scanF8), key('y')}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile(drive / "GAME.TRD", std::string(655360, '\0'));
+    std::vector<testing_support::ScriptKey> keys = c.keys;
+    keys.push_back(extended(scanF10));
+    EXPECT_EQ(run(keys), 0);
+    EXPECT_FALSE(fs::exists(drive / "GAME.TRD"));
+  }
+}
+
 // A Hobeta file of one sector, by its 17-byte header.
 std::string hobetaFile(std::string_view name) {
   std::string bytes = testing_support::fileHeader(name, 'C', 32768, 256);
