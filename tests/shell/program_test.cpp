@@ -173,7 +173,7 @@ TEST_F(ProgramTest, TheKeyThatClosesTheImageGoneMessageActs) {
   testing_support::TempDir tools;
   writeFile(tools / "emulator", "#!/bin/sh\nrm -f -- \"$2\"\n");
   fs::permissions(tools / "emulator", fs::perms::owner_all);
-  machine.dos.setEmulator((tools / "emulator").string());
+  machine.dos.setEmulator({(tools / "emulator").string()});
   struct Case {
     const char* name;
     std::vector<testing_support::ScriptKey> keys;  // the right panel opens GAME.TRD first
