@@ -24,11 +24,11 @@ bool copyDosFile(std::string_view sourcePath, std::string_view destinationPath) 
   dos::Handle source = 0;
   if (!fileio::openExisting(sourcePath, source)) return false;
   Replacement destination;
+  destination.modeSource = std::string(sourcePath);
   if (!beginReplacement(destinationPath, destination)) {
     machineDos.close(source);
     return false;
   }
-  destination.modeSource = std::string(sourcePath);
 
   int32_t remaining = 0;
   bool ok = machineDos.fileSize(source, remaining);

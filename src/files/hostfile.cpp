@@ -59,12 +59,30 @@ bool giveIdentity(std::string_view dosPath, const Identity& identity) {
   return chmod(path->c_str(), identity.mode) == 0;
 }
 
-bool takeModeOf(std::string_view dosPath, std::string_view sourceDosPath) {
+bool givePermissions(std::string_view dosPath, const Identity& identity) {
+  auto path = hostOf(dosPath);
+  return path && chmod(path->c_str(), identity.mode & plainCopyBits) == 0;
+}
+
+namespace {
+
+// Gives the file the bits a plain copy of sourceDosPath has, and the extra bits besides.
+bool takeCopyModeOf(std::string_view dosPath, std::string_view sourceDosPath, mode_t extra) {
   auto path = hostOf(dosPath);
   auto source = hostOf(sourceDosPath);
   struct stat status {};
   if (!path || !source || stat(source->c_str(), &status) != 0) return false;
-  return chmod(path->c_str(), status.st_mode & plainCopyBits & ~processUmask()) == 0;
+  return chmod(path->c_str(), (status.st_mode & plainCopyBits & ~processUmask()) | extra) == 0;
+}
+
+}  // namespace
+
+bool takeModeOf(std::string_view dosPath, std::string_view sourceDosPath) {
+  return takeCopyModeOf(dosPath, sourceDosPath, 0);
+}
+
+bool takeModeWhileWritten(std::string_view dosPath, std::string_view sourceDosPath) {
+  return takeCopyModeOf(dosPath, sourceDosPath, S_IRUSR | S_IWUSR);
 }
 
 }  // namespace hostfile

@@ -22,8 +22,14 @@ bool identityOf(std::string_view dosPath, Identity& identity);
 // Gives the file the owner and permission bits of identity; false when the process may
 // not give that owner (the file's mode is then unchanged).
 bool giveIdentity(std::string_view dosPath, const Identity& identity);
+// Gives the file the read, write and execute bits of identity, without its set-id and
+// sticky bits; false when they cannot be changed.
+bool givePermissions(std::string_view dosPath, const Identity& identity);
 // Gives a new file the permission bits of sourceDosPath less the process's umask, as a
 // plain copy does; false when either cannot be looked at or changed.
 bool takeModeOf(std::string_view dosPath, std::string_view sourceDosPath);
+// The same for the temporary that becomes that copy, with the owner's read and write bits
+// besides, which it needs while it is written: it is open to no one the copy is closed to.
+bool takeModeWhileWritten(std::string_view dosPath, std::string_view sourceDosPath);
 
 }  // namespace hostfile

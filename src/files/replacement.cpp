@@ -1,5 +1,7 @@
 #include "files/replacement.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -53,10 +55,32 @@ bool moveBytes(dos::Handle from, uint32_t fromOffset, dos::Handle to, uint32_t t
   return true;
 }
 
+// While it lives, the signals that end the program wait: a file half written over would
+// hold neither its old content nor its new one. They arrive once it is whole again.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int s : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) sigaddset(&held, s);
+    sigprocmask(SIG_BLOCK, &held, &saved_);
+  }
+  ~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t saved_;
+};
+
 // Writes the temporary's content over the target where it is, so that the file keeps its
 // inode, and with it its links, owner and mode. The target's old content goes to the end
 // of the temporary first; a write over the target that fails puts it back from there.
-bool writeOver(Replacement& file) {
+// A target that grows takes its new tail first: a disk too full for the new size then
+// fails before any old byte is touched, and the bytes written over after that need no room.
+// oldInTemporary tells of a failed write over that could not put the old content back:
+// the temporary then holds the only whole copy of it.
+bool writeOver(Replacement& file, bool& oldInTemporary) {
   auto& machineDos = platform::machine().dos;
   dos::Handle target = 0;
   if (!fileio::openExisting(file.target, target)) return false;
@@ -66,13 +90,16 @@ bool writeOver(Replacement& file) {
   uint32_t kept = static_cast<uint32_t>(newSize);
   uint32_t old = static_cast<uint32_t>(oldSize);
   ok = ok && moveBytes(target, 0, file.handle, kept, old) && machineDos.commit(file.handle);
-  if (ok) {
-    ok = moveBytes(file.handle, 0, target, 0, kept) && fileio::truncateTo(target, kept) && machineDos.commit(target);
-    if (!ok) {
-      moveBytes(file.handle, kept, target, 0, old);
-      fileio::truncateTo(target, old);
-      machineDos.commit(target);
-    }
+  EndingSignalsHeld held;
+  if (ok && kept > old && !moveBytes(file.handle, old, target, old, kept - old)) {
+    fileio::truncateTo(target, old);
+    ok = false;
+  } else if (ok) {
+    ok = moveBytes(file.handle, 0, target, 0, std::min(kept, old)) && fileio::truncateTo(target, kept) &&
+         machineDos.commit(target);
+    if (!ok)
+      oldInTemporary = !(moveBytes(file.handle, kept, target, 0, old) && fileio::truncateTo(target, old) &&
+                         machineDos.commit(target));
   }
   return machineDos.close(target) && ok;
 }
@@ -104,6 +131,10 @@ bool beginReplacement(std::string_view target, Replacement& file) {
     std::string temporary = std::string(directory) + std::string(temporaryStem) + digits;
     if (findEntry(temporary, attribute) || hostfile::entryExists(temporary)) continue;
     if (!platform::machine().dos.create(temporary, file.handle)) return false;
+    // The temporary comes to hold the new content, and for a write over the old one too:
+    // it is open to no one that the file it replaces, or the copy it becomes, is closed to.
+    if (file.replacing) hostfile::givePermissions(temporary, file.original);
+    else if (!file.modeSource.empty()) hostfile::takeModeWhileWritten(temporary, file.modeSource);
     file.target = std::string(target);
     file.temporary = std::move(temporary);
     return true;
@@ -123,10 +154,11 @@ bool finishReplacement(Replacement& file, bool ok) {
   // Where the temporary cannot become the same file as the old one, it is copied over it.
   bool inPlace = ok && file.replacing &&
                  (file.original.linked || !hostfile::giveIdentity(file.temporary, file.original));
-  if (inPlace) ok = writeOver(file);
+  bool oldInTemporary = false;
+  if (inPlace) ok = writeOver(file, oldInTemporary);
   ok = dos.close(file.handle) && ok;
   if (ok && !inPlace) ok = dos.rename(file.temporary, file.target);
-  if (!ok || inPlace) dos.erase(file.temporary);
+  if ((!ok || inPlace) && !oldInTemporary) dos.erase(file.temporary);
   // Only once in place: a mode without the owner's write bit would keep a failed
   // temporary from being erased.
   if (ok && !file.replacing && !file.modeSource.empty()) hostfile::takeModeOf(file.target, file.modeSource);

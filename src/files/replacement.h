@@ -21,7 +21,7 @@ struct Replacement {
   bool replacing = false;  // a file of the target's name exists
   hostfile::Identity original;  // of the file replaced
   // A new file takes the permission bits of this DOS path, less the umask, as a plain copy
-  // does; empty for the process's default.
+  // does; empty for the process's default. Set before beginReplacement.
   std::string modeSource;
 };
 
@@ -36,6 +36,7 @@ bool beginReplacement(std::string_view target, Replacement& file);
 // Appends count bytes to the temporary; false when they did not all go out.
 bool writeReplacement(Replacement& file, const void* data, uint32_t count);
 // With ok, flushes the temporary and puts its content in place of the target; otherwise,
-// or when that fails, the target is as it was. The temporary is gone either way. True when
-// the target now holds the file.
+// or when that fails, the target is as it was. The one exception is a write over the target
+// that failed and could not put the old content back: the temporary then stays, with that
+// content at its end. Otherwise the temporary is gone. True when the target now holds the file.
 bool finishReplacement(Replacement& file, bool ok);

@@ -1,8 +1,11 @@
 // Whatever replaces a file keeps what the file is: its mode, owner and links. New copies,
 // and the temporary names the writers choose.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
@@ -162,6 +165,15 @@ TEST_F(Replacing, ANewCopyTakesTheSourcesPermissionBitsLessTheUmask) {
     EXPECT_EQ(statusOf(host("NEW.BIN")).st_mode & 07777, c.copy);
     fs::remove(host("NEW.BIN"));
   }
+  // While it is written, the temporary of a copy is as closed to others as the copy.
+  put("SECRET.BIN", "bytes");
+  ASSERT_EQ(chmod(host("SECRET.BIN").c_str(), 0640), 0);
+  umask(022);
+  Replacement copy;
+  copy.modeSource = dos("SECRET.BIN");
+  ASSERT_TRUE(beginReplacement(dos("NEW.BIN"), copy));
+  EXPECT_EQ(statusOf(host("Velmora!.$00")).st_mode & 07777, 0640u);
+  finishReplacement(copy, false);
   // A copy onto an existing file keeps that file's bits.
   put("OLD.BIN", "old");
   fs::permissions(host("OLD.BIN"), fs::perms(0600));
@@ -203,6 +215,89 @@ TEST_F(Replacing, AWriteOverALinkThatFailsAtAnyWriteLeavesTheFileAsItWas) {
       EXPECT_TRUE(fs::is_symlink(host("LINK.TRD"))) << "write " << n;
       EXPECT_TRUE(driveContents() == before) << "write " << n;
     }
+  }
+}
+
+// The temporary took the last free space: the file has none to grow by. Writing over the
+// bytes it already holds needs no more, so only its growth can fail, and the file is as
+// it was. Where writing over costs room too, the old content is kept all the same.
+TEST_F(Replacing, AWriteOverALinkThatRunsOutOfRoomKeepsTheOldContent) {
+  const int64_t originalSize = 9000;
+  const int64_t longerSize = 100000;
+  const std::string original(originalSize, 'o');
+  const std::string longer(longerSize, 'n');
+  auto setUp = [&] {
+    clearDrive();
+    put("LONG.BIN", longer);
+    put("REAL.BIN", original);
+    fs::create_hard_link(host("REAL.BIN"), host("LINK.BIN"));
+  };
+  setUp();
+  const auto before = driveContents();
+  const int64_t temporaryBytes = longerSize + originalSize;
+  for (int64_t room : {int64_t{0}, int64_t{1}, int64_t{5000}, longerSize - originalSize - 1}) {
+    SCOPED_TRACE(room);
+    setUp();
+    platform::dos::FaultPlan plan;
+    plan.failAfterBytes = temporaryBytes + room;
+    machine.dos.setFaultPlan(plan);
+    EXPECT_FALSE(copyDosFile(dos("LONG.BIN"), dos("LINK.BIN")));
+    machine.dos.clearFaultPlan();
+    EXPECT_TRUE(driveContents() == before);
+  }
+  // Where even the bytes written over fail, and then the old ones put back, the old
+  // content stays in the temporary, as closed to others as the file was.
+  setUp();
+  fs::permissions(host("REAL.BIN"), fs::perms(0600));
+  platform::dos::FaultPlan plan;
+  plan.failAfterBytes = temporaryBytes + (longerSize - originalSize) + 1000;
+  machine.dos.setFaultPlan(plan);
+  EXPECT_FALSE(copyDosFile(dos("LONG.BIN"), dos("LINK.BIN")));
+  machine.dos.clearFaultPlan();
+  EXPECT_TRUE(bytes("Velmora!.$00").ends_with(original));
+  EXPECT_EQ(statusOf(host("Velmora!.$00")).st_mode & 07777, 0600u);
+}
+
+// A child writes two contents over a linked file by turns; the signal comes once the file
+// is seen half written over. It must wait until the file is whole again, old or new.
+TEST_F(Replacing, AnEndingSignalWaitsUntilAFileWrittenOverIsWholeAgain) {
+  const size_t size = 1 << 22;
+  const std::string first(size, 'a');
+  const std::string second(size, 'b');
+  put("A.BIN", first);
+  put("B.BIN", second);
+  put("REAL.BIN", first);
+  fs::create_hard_link(host("REAL.BIN"), host("LINK.BIN"));
+  for (int signalNumber : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    SCOPED_TRACE(signalNumber);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      signal(signalNumber, SIG_DFL);
+      const rlimit noCore{0, 0};  // SIGQUIT leaves no core file behind
+      setrlimit(RLIMIT_CORE, &noCore);
+      for (int turn = 0;; ++turn) copyDosFile(dos(turn % 2 ? "A.BIN" : "B.BIN"), dos("LINK.BIN"));
+    }
+    // The first and the last byte differ only while the file is written over.
+    int file = open(host("REAL.BIN").c_str(), O_RDONLY);
+    ASSERT_GE(file, 0);
+    char firstByte = 0;
+    char lastByte = 0;
+    int status = 0;
+    bool childRuns = true;
+    while (pread(file, &firstByte, 1, 0) == 1 && pread(file, &lastByte, 1, size - 1) == 1 && firstByte == lastByte)
+      if (waitpid(child, &status, WNOHANG) == child) {
+        childRuns = false;
+        break;
+      }
+    close(file);
+    ASSERT_TRUE(childRuns) << "the child ended before it wrote over the file";
+    kill(child, signalNumber);
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    const std::string now = bytes("REAL.BIN");
+    EXPECT_TRUE(now == first || now == second) << "a file of " << now.size() << " bytes, neither content";
+    for (const char* temporary : {"Velmora!.$00", "Velmora!.$01"}) fs::remove(host(temporary));
   }
 }
 
