@@ -43,6 +43,14 @@ int writeListingLine(std::string_view text, int y) {
 
 }  // namespace
 
+std::vector<std::string> basicListingLines(const LoadedFile& file) {
+  std::vector<std::string> lines = {std::string(firstListingLine)};
+  uint16_t position = 0;
+  while (position < file.header.length) lines.push_back(listBasicLine(file, position));
+  lines.emplace_back(lastListingLine);
+  return lines;
+}
+
 void viewBasicProgram(Panel& panel) {
   drawViewerWindow(panel);
   const LoadedFile& file = panel.loadedFile;
@@ -62,10 +70,5 @@ void viewBasicProgram(Panel& panel) {
 void exportBasicListing(Panel& panel) {
   // A bare name: the file lands in the directory that was current at start-up.
   std::string name = askDumpFileName(panel, "zxb");
-  const LoadedFile& file = panel.loadedFile;
-  std::vector<std::string> lines = {std::string(firstListingLine)};
-  uint16_t position = 0;
-  while (position < file.header.length) lines.push_back(listBasicLine(file, position));
-  lines.emplace_back(lastListingLine);
-  if (!writeTextFile(name, lines)) showMessage(writeFailedMessage);
+  if (!writeTextFile(name, basicListingLines(panel.loadedFile))) showMessage(writeFailedMessage);
 }

@@ -172,6 +172,8 @@ std::string padded5(uint16_t value) {
 
 std::string repeated(char c, size_t count) { return std::string(count, c); }
 
+}  // namespace
+
 std::vector<std::string> hexDumpLines(const LoadedFile& file) {
   const FileHeader& header = file.header;
   std::vector<std::string> lines;
@@ -201,8 +203,6 @@ std::vector<std::string> hexDumpLines(const LoadedFile& file) {
   lines.push_back(last + repeated(horizontal, 79 - last.size()) + "\xD9");
   return lines;
 }
-
-}  // namespace
 
 void writeHexDumpFile(Panel& panel) {
   std::string name = panel.path + askDumpFileName(panel, "txt");

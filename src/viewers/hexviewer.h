@@ -1,6 +1,15 @@
 #pragma once
 // The hex dump viewer of a panel's loaded file, and its dump file.
+#include <string>
+#include <vector>
+
+#include "zxformats/fileheader.h"
+
 class Panel;
+
+// The framed 80-column dump of the whole file as F2 writes it (code page 437, without line
+// ends).
+std::vector<std::string> hexDumpLines(const LoadedFile& file);
 
 // Runs until Esc, then sets redrawPending. The caller has loaded the file under the image
 // cursor into the panel's LoadedFile.

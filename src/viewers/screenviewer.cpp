@@ -1,6 +1,8 @@
 #include "viewers/screenviewer.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/machine.h"
 #include "screen/messages.h"
@@ -50,17 +52,7 @@ void loadPalette(const Palette16& palette) {
 void setSpectrumPalette() { loadPalette(spectrumPalette); }
 void setTextPalette() { loadPalette(textPalette); }
 
-void plotScreenByte(uint8_t c, uint8_t R, uint8_t p, uint8_t bits, uint8_t attr) {
-  int y = pictureTop + 8 * R + p;
-  int x = pictureLeft + 8 * c;
-  int bright = (attr >> 6) & 1;
-  auto ink = static_cast<uint8_t>((attr & 7) + 8 * bright);
-  auto paper = static_cast<uint8_t>(((attr >> 3) & 7) + 8 * bright);
-  uint8_t* row = platform::machine().video.graphics.data() + y * platform::graphicsWidth + x;
-  for (int k = 0; k < 8; ++k) row[k] = (bits >> (7 - k)) & 1 ? ink : paper;
-}
-
-void drawSpectrumScreen(const LoadedFile& file, uint16_t offset) {
+void spectrumPicture(const LoadedFile& file, uint16_t offset, bool flashSwapped, uint8_t* pixels) {
   bool ownColours = file.header.length == pictureBytes;
   for (int t = 0; t < 3; ++t)
     for (int p = 0; p < 8; ++p)
@@ -69,8 +61,22 @@ void drawSpectrumScreen(const LoadedFile& file, uint16_t offset) {
           int R = t * 8 + r;
           uint8_t bits = fileByte(file, offset + t * thirdBytes + p * 256 + r * 32 + c);
           uint8_t attr = ownColours ? fileByte(file, offset + bitmapBytes + R * 32 + c) : bareBitmapAttribute;
-          plotScreenByte(static_cast<uint8_t>(c), static_cast<uint8_t>(R), static_cast<uint8_t>(p), bits, attr);
+          int bright = (attr >> 6) & 1;
+          auto ink = static_cast<uint8_t>((attr & 7) + 8 * bright);
+          auto paper = static_cast<uint8_t>(((attr >> 3) & 7) + 8 * bright);
+          if (flashSwapped && (attr & 0x80) != 0) std::swap(ink, paper);
+          uint8_t* row = pixels + (8 * R + p) * pictureWidth + 8 * c;
+          for (int k = 0; k < 8; ++k) row[k] = (bits >> (7 - k)) & 1 ? ink : paper;
         }
+}
+
+void drawSpectrumScreen(const LoadedFile& file, uint16_t offset) {
+  std::vector<uint8_t> picture(pictureWidth * pictureHeight);
+  spectrumPicture(file, offset, false, picture.data());
+  uint8_t* graphics = platform::machine().video.graphics.data();
+  for (int y = 0; y < pictureHeight; ++y)
+    std::copy_n(picture.data() + y * pictureWidth, pictureWidth,
+                graphics + (pictureTop + y) * platform::graphicsWidth + pictureLeft);
 }
 
 void viewScreen(Panel& panel) {

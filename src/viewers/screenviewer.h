@@ -15,12 +15,16 @@ void screenCommand(Panel& panel);
 // The largest start at which a whole 6,912-byte picture lies inside the data buffer.
 constexpr uint16_t maxScreenOffset = dataBufferSize - 6912;
 
-// Draws the picture that starts at offset: in its own colours when the file is exactly
-// 6,912 bytes long, else the bare bitmap in the fixed attribute F0h.
+constexpr int pictureWidth = 256;
+constexpr int pictureHeight = 192;
+
+// The picture that starts at offset as pictureWidth * pictureHeight entries of the Spectrum
+// palette, row by row: in its own colours when the file is exactly 6,912 bytes long, else
+// the bare bitmap in the fixed attribute F0h. FLASH is shown in its first phase (as the
+// viewer shows it), or with flashSwapped in its second, ink and paper exchanged.
+void spectrumPicture(const LoadedFile& file, uint16_t offset, bool flashSwapped, uint8_t* pixels);
+// Draws that picture, in its first phase, in the viewer's frame.
 void drawSpectrumScreen(const LoadedFile& file, uint16_t offset);
-// Draws the 8 pixels of one bitmap byte: column c (0-31), character row R (0-23), pixel
-// line p (0-7) within the character.
-void plotScreenByte(uint8_t c, uint8_t R, uint8_t p, uint8_t bits, uint8_t attr);
 
 // Red, green and blue (0-63) of DAC entries 0 to 15.
 using Palette16 = uint8_t[16][3];

@@ -5,12 +5,17 @@
 
 const std::string_view writeFailedMessage = ioErrorMessage;
 
-bool writeTextFile(std::string_view path, const std::vector<std::string>& lines) {
+std::string textFileBytes(const std::vector<std::string>& lines) {
   std::string bytes;
   for (const std::string& line : lines) {
     bytes += line;
     bytes += "\r\n";
   }
+  return bytes;
+}
+
+bool writeTextFile(std::string_view path, const std::vector<std::string>& lines) {
+  std::string bytes = textFileBytes(lines);
   // Written beside the file it replaces and renamed over it once whole: a disk that fills
   // up part-way leaves the older file as it was, and no part of the new one.
   Replacement file;

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+// The bytes of such a file: each line followed by CR LF.
+std::string textFileBytes(const std::vector<std::string>& lines);
 // Creates (or replaces) the file and writes the lines; false when it cannot be created or
 // not every byte could be written, and an older file of that name is then as it was.
 bool writeTextFile(std::string_view path, const std::vector<std::string>& lines);

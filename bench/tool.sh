@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# velmora-tool's figures, each against a baseline measured in the same run, by turns: the
+# median wall time of several repetitions of each, and their ratio.
+#  - listing 2,500 images in one call (identify --json, which gives every image's
+#    catalogue) against cat of the same files to /dev/null (goal: at most 0.5x);
+#  - convert of every SCL fixture to TRD against cp of the results (goal: at most 2x);
+#  - get of every file of a full image against cp of the image (goal: at most 2x);
+#  - basic of a 40 KiB program against listbasic of it in a TAP (goal: at most 1x).
+# Every run writes into a folder of its own, as a first extraction or conversion does
+# (replacing a file costs a flush to disk before the rename).
+# Usage: bench/tool.sh BUILD_DIR [repetitions] [FIXTURES]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:?usage: bench/tool.sh BUILD_DIR [repetitions] [FIXTURES]}"
+repetitions="${2:-11}"
+fixtures="${3:-$root/../shared/fixtures}"
+tool="$build/velmora-tool"
+ninja -C "$build" velmora-tool >/dev/null
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# One run of a command, in microseconds.
+time_us() {
+  local start end
+  start=$(date +%s%N)
+  "$@" >/dev/null 2>&1
+  end=$(date +%s%N)
+  echo $(((end - start) / 1000))
+}
+# Runs ours and the baseline by turns, so that the load of the machine weighs on both
+# alike, and reports their medians and the ratio: compare WHAT GOAL BASELINE_NAME OURS BASELINE
+compare() {
+  local what=$1 goal=$2 name=$3 ours=$4 base=$5
+  for _ in $(seq "$repetitions"); do
+    echo "ours $(time_us $ours)"
+    echo "base $(time_us $base)"
+  done | sort -k1,1 -k2n | awk -v what="$what" -v goal="$goal" -v name="$name" '
+    { t[$1, ++n[$1]] = $2 }
+    END {
+      ours = t["ours", int((n["ours"] + 1) / 2)] / 1000; base = t["base", int((n["base"] + 1) / 2)] / 1000
+      printf "%s: %.2f ms; %s: %.2f ms; ratio %.3f (goal: at most %s)\n", what, ours, name, base, ours / base, goal
+    }'
+}
+
+# A new empty folder for each run.
+fresh() { mktemp -d "$work/run.XXXXXX"; }
+
+# 2,500 full images: the catalogue and system sector of a real image, the rest a hole.
+mkdir "$work/images"
+for i in $(seq 1000 3499); do
+  head -c 2304 "$fixtures/trd/disk2.trd" >"$work/images/D$i.TRD"
+  truncate -s 655360 "$work/images/D$i.TRD"
+done
+images=("$work"/images/*.TRD)
+"$tool" identify --json "${images[@]}" >/dev/null
+list_all() { "$tool" identify --json "${images[@]}"; }
+cat_all() { cat "${images[@]}"; }
+compare "listing 2,500 images in one call (identify --json)" 0.5 "cat of them to /dev/null" list_all cat_all
+
+mkdir "$work/scl"
+for scl in "$fixtures"/scl/*; do "$tool" convert "$scl" "$work/scl/$(basename "$scl").trd"; done
+convert_all() {
+  local to
+  to=$(fresh)
+  for scl in "$fixtures"/scl/*; do "$tool" convert "$scl" "$to/$(basename "$scl").trd"; done
+}
+cp_results() {
+  local to
+  to=$(fresh)
+  for trd in "$work"/scl/*.trd; do cp "$trd" "$to/"; done
+}
+compare "convert of the $(ls "$fixtures"/scl | wc -l) SCL fixtures to TRD" 2 "cp of the results" convert_all cp_results
+
+full="$fixtures/trd/disk2.trd"
+get_all() { "$tool" get "$full" -o "$(fresh)"; }
+cp_image() { cp "$full" "$(fresh)/"; }
+compare "get of the $("$tool" ls "$full" | wc -l) files of $(basename "$full")" 2 "cp of the image" get_all cp_image
+
+# A 40 KiB program of PRINT, LET, IF and GO TO lines with numbers, in a one-program TAP.
+perl -e '
+  my $program = "";
+  for (my $n = 1; length $program < 40960 - 64; $n++) {
+    my $body = "\xF5\"LINE $n OF A LONG PROGRAM\";" . "\xF1a=a+1" . "1\x0E\x00\x00\x01\x00\x00" .
+               ":\xFA a\xC7" . "9\x0E\x00\x00\x09\x00\x00" . "\xCB\xEC" . "10\x0E\x00\x00\x0A\x00\x00" . "\x0D";
+    $program .= pack("n", $n) . pack("v", length $body) . $body;
+  }
+  sub block { my ($flag, $data) = @_; my $x = $flag; $x ^= ord for split //, $data;
+              return pack("v", 2 + length $data) . chr($flag) . $data . chr($x) }
+  my $header = "\x00" . "long      " . pack("vvv", length $program, 32768, length $program);
+  print block(0, $header), block(255, $program);' >"$work/long.tap"
+basic_long() { "$tool" basic "$work/long.tap"; }
+listbasic_long() { listbasic "$work/long.tap"; }
+compare "basic of a $(($(stat -c %s "$work/long.tap") / 1024)) KiB program" 1 "listbasic of it" basic_long listbasic_long

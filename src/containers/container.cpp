@@ -1,0 +1,28 @@
+#include "containers/container.h"
+
+#include <algorithm>
+
+std::vector<uint8_t> containerFileBytes(std::span<const uint8_t> bytes, const Container& container,
+                                        const ZxFile& file) {
+  std::span<const uint8_t> source = container.decoded.empty() ? bytes : std::span<const uint8_t>(container.decoded);
+  std::vector<uint8_t> out(file.dataSize, 0);
+  if (file.dataOffset < source.size()) {
+    size_t available = std::min<size_t>(file.dataSize, source.size() - file.dataOffset);
+    std::copy_n(source.begin() + file.dataOffset, available, out.begin());
+  }
+  return out;
+}
+
+const char* formatName(Format format) {
+  switch (format) {
+    case Format::trd: return "trd";
+    case Format::scl: return "scl";
+    case Format::hobeta: return "hobeta";
+    case Format::tap: return "tap";
+    case Format::tzx: return "tzx";
+    case Format::scr: return "scr";
+    case Format::z80: return "z80";
+    case Format::unknown: break;
+  }
+  return "unknown";
+}

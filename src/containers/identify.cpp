@@ -1,0 +1,60 @@
+#include "containers/identify.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "containers/hobetafile.h"
+#include "containers/scl.h"
+#include "containers/snapshot.h"
+#include "containers/tap.h"
+#include "containers/trdimage.h"
+#include "containers/tzx.h"
+
+namespace {
+
+std::string lowerExtension(std::string_view fileName) {
+  size_t slash = fileName.find_last_of('/');
+  std::string_view base = slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
+  size_t dot = base.find_last_of('.');
+  if (dot == std::string_view::npos) return {};
+  std::string ext(base.substr(dot + 1));
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ext;
+}
+
+}  // namespace
+
+Format guessFormat(std::span<const uint8_t> bytes, uint64_t fileSize, std::string_view fileName) {
+  if (looksLikeScl(bytes)) return Format::scl;
+  if (looksLikeTzx(bytes)) return Format::tzx;
+  std::string ext = lowerExtension(fileName);
+  if (ext == "trd") return Format::trd;
+  if (ext == "scl") return Format::scl;
+  if (ext == "tap") return Format::tap;
+  if (ext == "tzx") return Format::tzx;
+  if (ext == "z80") return Format::z80;
+  if (ext == "scr") return Format::scr;
+  if (ext == "hob" || (ext.size() == 2 && ext[0] == '$')) return Format::hobeta;
+  if (looksLikeTrd(bytes)) return Format::trd;
+  if (looksLikeHobeta(bytes)) return Format::hobeta;
+  if (fileSize == screenBytes) return Format::scr;
+  if (bytes.size() == fileSize && looksLikeTap(bytes)) return Format::tap;
+  return Format::unknown;
+}
+
+Container readContainer(std::span<const uint8_t> bytes, Format format) {
+  switch (format) {
+    case Format::trd: return readTrdImage(bytes, bytes.size());
+    case Format::scl: return readScl(bytes);
+    case Format::hobeta: return readHobeta(bytes);
+    case Format::tap: return readTap(bytes);
+    case Format::tzx: return readTzx(bytes);
+    case Format::scr: return readScreenFile(bytes);
+    case Format::z80: return readZ80Screen(bytes);
+    case Format::unknown: break;
+  }
+  Container none;
+  none.problem = "not a format this tool knows";
+  return none;
+}

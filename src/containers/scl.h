@@ -1,0 +1,17 @@
+#pragma once
+// SCL archives: "SINCLAIR", a file count, 14-byte headers, the files' sectors one after
+// another, and a 32-bit sum of every byte before it.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "containers/container.h"
+#include "containers/diskfile.h"
+
+// Reads the headers and places the files; a check value that does not match is a warning.
+Container readScl(std::span<const uint8_t> bytes);
+bool looksLikeScl(std::span<const uint8_t> bytes);
+// The sum the last four bytes of an archive of these bytes must hold.
+uint32_t sclCheckValue(std::span<const uint8_t> bytesBeforeIt);
+
+std::vector<uint8_t> writeScl(const std::vector<SectorFile>& files);

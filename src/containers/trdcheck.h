@@ -1,0 +1,28 @@
+#pragma once
+// What a TR-DOS image's system sector should say, found from its catalogue, and what in the
+// image the panels would trip over.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "containers/container.h"
+
+struct DiskInfoFacts {
+  uint8_t firstFreeTrack = 1;
+  uint8_t firstFreeSector = 0;
+  int32_t freeSectors = 0;
+  uint8_t fileCount = 0;
+  uint8_t deletedCount = 0;
+};
+
+// The first free place is behind the record that ends last; a disk without records starts
+// its files on track 1.
+DiskInfoFacts diskInfoFromCatalogue(const Container& disk);
+// One line for each disagreement of the system sector with its catalogue.
+std::vector<std::string> diskInfoProblems(const Container& disk);
+// Records past the end of the disk or inside track 0, records that share sectors, and
+// lengths their sectors cannot hold.
+std::vector<std::string> catalogueProblems(const Container& disk);
+// Writes the facts into the system sector of the image's bytes.
+void writeDiskInfo(std::span<uint8_t> image, const DiskInfoFacts& facts);

@@ -1,0 +1,105 @@
+#include "tool/command.h"
+
+namespace tool {
+
+
+const std::vector<Command>& commands() {
+  static const std::vector<Command> table = {
+      {"ls", "IMAGE [NAME...] [-l] [-a] [--json]",
+       "Lists the files of a TRD, SCL, Hobeta, TAP, TZX, SCR or Z80 file, one name.T a line.\n"
+       "NAMEs are shell-style patterns, case ignored; a pattern without a dot matches the name alone.\n"
+       "Arguments after IMAGE that name files are further images (ls *.trd), each listed under\n"
+       "its path; a TR-DOS image is read no further than its catalogue.\n"
+       "  -l      long form: index, name, type, start, length, sectors, track and sector\n"
+       "  -a      deleted records too (marked with *)\n"
+       "  --json  the schema in the README's velmora-tool section\n"
+       "Exit codes: 0 listed; 1 a NAME matched nothing; 3 the file is unreadable, unknown or damaged.\n",
+       {{"-l", "--long", false}, {"-a", "--all", false}, {"--json", nullptr, false}},
+       1, runLs},
+      {"get", "IMAGE [NAME...] [-o DIR | -O] [--as hobeta|raw|tap] [-f]",
+       "Copies files out of a container: all live files, or those matching the NAMEs.\n"
+       "  -o DIR     into DIR (default: the current directory)\n"
+       "  -O         to standard output, one after another\n"
+       "  --as KIND  hobeta (the default: named as the panels name them), raw (the bare bytes,\n"
+       "             named name.T) or tap (one tape of header and data per file, name.T.tap)\n"
+       "  -f         replace files that exist (otherwise they are refused)\n"
+       "Exit codes: 0 done; 1 some refused; 3 input unreadable or damaged; 5 a write failed.\n",
+       {{"-o", "--output", true}, {"-O", "--stdout", false}, {"--as", nullptr, true}, {"-f", "--force", false}},
+       1, runGet},
+      {"put", "IMAGE FILE... [--name N] [--type L] [--start A] [--autostart LINE]",
+       "Adds files to a TRD image (or an SCL archive, worked on as a disk of its files) as the\n"
+       "panels' copy does: Hobeta files with their own header,\n"
+       "screen files (.scr) as Screen$, and any other file as raw bytes named after it.\n"
+       "  --name N          name.T or name for the file (one FILE only)\n"
+       "  --type L          type letter of raw files (default C)\n"
+       "  --start A         start address of raw files (default 32768)\n"
+       "  --autostart LINE  a BASIC file starts at LINE\n"
+       "All files go in, or as many as fit, in one replacement of the image.\n"
+       "Exit codes: 0 done; 1 some refused; 3 a file unreadable; 4 no room; 5 a write failed.\n",
+       {{"--name", nullptr, true}, {"--type", nullptr, true}, {"--start", nullptr, true},
+        {"--autostart", nullptr, true}},
+       2, runPut},
+      {"rm", "IMAGE NAME... [--pack]",
+       "Marks the matching files of a TRD image deleted, as the panel's delete does; in an SCL\n"
+       "archive, which keeps no deleted files, they are taken out.\n"
+       "  --pack  then packs the image\n"
+       "Exit codes: 0 done; 1 a NAME matched nothing; 3 image unreadable; 5 a write failed.\n",
+       {{"--pack", nullptr, false}}, 2, runRm},
+      {"pack", "IMAGE",
+       "Rebuilds a TRD image with its live files only, as the panel's pack does.\n"
+       "Exit codes: 0 done; 3 image unreadable; 5 a write failed.\n",
+       {}, 1, runPack},
+      {"new", "IMAGE [--label L] [FILE...]",
+       "Makes a new, empty 640 KiB TRD image, as the panel's new image does, and adds the FILEs\n"
+       "as put does. The image is made with all its FILEs or not at all. An existing IMAGE is\n"
+       "refused.\n"
+       "  --label L  the disk label (8 characters at most; default that of the panel's new image)\n"
+       "Exit codes: 0 done; 2 the image exists; 3 a FILE unreadable; 4 no room; 5 a write failed.\n",
+       {{"--label", nullptr, true}}, 1, runNew},
+      {"convert", "IN OUT [--to trd|scl|tap|hobeta|raw]",
+       "Converts by OUT's extension: SCL->TRD, TRD->SCL, TAP or TZX->TRD or SCL, any->TAP (a\n"
+       "tape's header and data blocks as they are, headerless ones too),\n"
+       "Hobeta<->raw (.$X or .hob against any other extension), cut<->full TRD (.trd to .trd: a\n"
+       "cut image made whole, a whole one cut after its last used sector). Images are made as\n"
+       "the panels' new image and filled as the panels add files; every file goes in or no OUT\n"
+       "is written. OUT may be - for standard output (a TRD from an SCL or tape, an SCL from a\n"
+       "TRD, raw bytes from Hobeta, else Hobeta).\n"
+       "  --to KIND  the output's kind whatever its name\n"
+       "Exit codes: 0 done; 2 a pair it does not convert; 3 IN unreadable or damaged; 4 no room;\n"
+       "5 a write failed.\n",
+       {{"--to", nullptr, true}}, 2, runConvert},
+      {"basic", "SRC [NAME] [-o FILE] [--encoding utf8|cp437]",
+       "Lists a BASIC program as the BASIC viewer's export does: cp437 lines ended by CR LF, or\n"
+       "UTF-8 ended by LF with --encoding utf8. SRC is a file, or an IMAGE and the NAME in it;\n"
+       "without NAME, a container's only file or its only program.\n"
+       "  -o FILE  write to FILE (default: standard output)\n"
+       "Exit codes: 0 done; 1 NAME matched nothing; 2 several files and no NAME to choose one;\n"
+       "3 SRC unreadable or damaged; 5 a write failed.\n",
+       {{"-o", "--output", true}, {"--encoding", nullptr, true}}, 1, runBasic},
+      {"hex", "SRC [NAME] [-o FILE]",
+       "Writes the framed 80-column dump the hex viewer writes, in cp437 with CR LF, to FILE or\n"
+       "standard output. SRC is a file, or an IMAGE and the NAME in it (without NAME, its only file).\n"
+       "Exit codes as basic.\n",
+       {{"-o", "--output", true}}, 1, runHex},
+      {"scr", "SRC [NAME] -o OUT.png [--scale N] [--flash 0|1]",
+       "Draws a Spectrum screen as the screen viewer does, 256x192 pixels times N, as a PNG.\n"
+       "  --scale N   1 to 8 (default 1)\n"
+       "  --flash 1   the flashing cells in their second phase (ink and paper swapped)\n"
+       "Exit codes as basic.\n",
+       {{"-o", "--output", true}, {"--scale", nullptr, true}, {"--flash", nullptr, true}}, 1, runScr},
+      {"check", "IMAGE... [--fix] [--json]",
+       "Reports what the panels would trip over: the system sector against the catalogue (first\n"
+       "free sector, free count, file count, deleted count), records past the end or overlapping,\n"
+       "length against sectors, Hobeta and SCL check values.\n"
+       "  --fix   repairs a TRD image's system sector from its catalogue\n"
+       "Exit codes: 0 sound (or all repaired); 1 problems found; 3 unreadable; 5 a write failed.\n",
+       {{"--fix", nullptr, false}, {"--json", nullptr, false}}, 1, runCheck},
+      {"identify", "FILE... [--json]",
+       "Tells the format of each file and whether it can be read: one line a file.\n"
+       "Exit codes: 0 all readable; 3 one or more unreadable, unknown or damaged.\n",
+       {{"--json", nullptr, false}}, 1, runIdentify},
+  };
+  return table;
+}
+
+}  // namespace tool

@@ -1,0 +1,191 @@
+// convert: one container into another, chosen by the output's extension (or --to).
+#include <algorithm>
+#include <cctype>
+
+#include "containers/hobetafile.h"
+#include "containers/scl.h"
+#include "containers/tap.h"
+#include "containers/trdcheck.h"
+#include "tool/command.h"
+#include "tool/extract.h"
+#include "tool/hostfiles.h"
+#include "tool/imagework.h"
+#include "tool/names.h"
+#include "zxformats/imagelayout.h"
+#include "zxformats/trdos.h"
+
+namespace tool {
+
+namespace {
+
+enum class Target { unknown, trd, scl, tap, hobeta, raw };
+
+Target targetNamed(std::string name) {
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (name == "trd") return Target::trd;
+  if (name == "scl") return Target::scl;
+  if (name == "tap") return Target::tap;
+  if (name == "hobeta" || name == "hob" || (name.size() == 2 && name[0] == '$')) return Target::hobeta;
+  if (name == "raw") return Target::raw;
+  return Target::unknown;
+}
+
+// By OUT's extension; any other extension is raw bytes. Standard output gets what IN most
+// often becomes: a disk image from an archive or tape, an archive from an image, the bare
+// bytes of a Hobeta file, a Hobeta file of anything else.
+Target targetOf(const std::string& out, Format in) {
+  if (out == "-") {
+    switch (in) {
+      case Format::scl: case Format::tap: case Format::tzx: return Target::trd;
+      case Format::trd: return Target::scl;
+      case Format::hobeta: return Target::raw;
+      default: return Target::hobeta;
+    }
+  }
+  std::string base = baseName(out);
+  size_t dot = base.rfind('.');
+  Target t = dot == std::string::npos ? Target::raw : targetNamed(base.substr(dot + 1));
+  return t == Target::unknown ? Target::raw : t;
+}
+
+std::vector<const ZxFile*> liveFiles(const Container& c) {
+  std::vector<const ZxFile*> files;
+  for (const ZxFile& f : c.files)
+    if (!f.deleted) files.push_back(&f);
+  return files;
+}
+
+// A cut image made whole, or a whole one cut behind its last used sector.
+std::vector<uint8_t> recut(const Source& s) {
+  const Container& c = s.container;
+  size_t whole = size_t(c.tracks) * c.sides * sectorsPerTrack * sectorSize;
+  std::vector<uint8_t> out = s.bytes;
+  if (c.cut) {
+    out.resize(whole, 0);
+    return out;
+  }
+  DiskInfoFacts facts = diskInfoFromCatalogue(c);
+  size_t used = std::max<size_t>(linearSector(facts.firstFreeTrack, facts.firstFreeSector),
+                                 linearSector(c.firstFreeTrack, c.firstFreeSector));
+  out.resize(std::min(whole, std::max<size_t>(used, sectorsPerTrack) * sectorSize));
+  return out;
+}
+
+int toImage(const Source& s, const std::string& outPath, std::vector<uint8_t>& out) {
+  if (s.container.format == Format::trd) {
+    out = recut(s);
+    return exitDone;
+  }
+  ScratchDrive drive;
+  std::string image;
+  if (int code = createWorkImage(outPath, drive, image, newImageLabel); code != exitDone) return code;
+  Outcome outcome;
+  for (const ZxFile* f : liveFiles(s.container)) {
+    SectorFile file;
+    if (!diskFileOf(s.bytes, s.container, *f, file)) {
+      complain(s.path + ": " + displayName(*f) + " is larger than a TR-DOS file can be");
+      return exitNoRoom;
+    }
+    addSectorFile(image, file, s.path + ": " + displayName(*f), outcome);
+    // Every file goes in or the conversion fails: no image with files missing.
+    if (outcome.exitCode() != exitDone) return outcome.exitCode() == exitPartly ? exitNoRoom : outcome.exitCode();
+  }
+  if (!drive.take(workImage, out)) {
+    complain(outPath + ": the working copy cannot be read back");
+    return exitWriteFailed;
+  }
+  return exitDone;
+}
+
+int toSectorFiles(const Source& s, std::vector<SectorFile>& files) {
+  for (const ZxFile* f : liveFiles(s.container)) {
+    SectorFile file;
+    if (!diskFileOf(s.bytes, s.container, *f, file)) {
+      complain(s.path + ": " + displayName(*f) + " is larger than a TR-DOS file can be");
+      return exitNoRoom;
+    }
+    files.push_back(std::move(file));
+  }
+  return exitDone;
+}
+
+int toOneFile(const Source& s, Target target, std::vector<uint8_t>& out) {
+  std::vector<const ZxFile*> files = liveFiles(s.container);
+  if (files.size() != 1) {
+    complain(s.path + ": holds " + std::to_string(files.size()) + " files; get takes them out one by one");
+    return exitUsage;
+  }
+  HostFile file;
+  std::string why;
+  if (!hostFileOf(s, *files[0], target == Target::raw ? FileForm::raw : FileForm::hobeta, file, why)) {
+    complain(s.path + ": " + why);
+    return exitNoRoom;
+  }
+  out = std::move(file.bytes);
+  return exitDone;
+}
+
+}  // namespace
+
+int runConvert(const Args& args) {
+  const std::string& inPath = args.positional[0];
+  const std::string& outPath = args.positional[1];
+  if (args.positional.size() > 2) return usageError("convert", "one IN and one OUT");
+  Source source;
+  std::string why;
+  bool ok = openSource(inPath, source, false, why);
+  Target target = args.has("--to") ? targetNamed(args.value("--to")) : targetOf(outPath, source.container.format);
+  if (target == Target::unknown) return usageError("convert", "--to takes trd, scl, tap, hobeta or raw");
+  std::vector<uint8_t> out;
+  int code = exitDone;
+  if (!ok && source.readable && source.container.result == ReadResult::unknown && target == Target::hobeta) {
+    // Bare bytes become a Hobeta file named after IN.
+    SectorFile file;
+    if (!rawSectorFile(inPath, source.bytes, RawFields{}, file, why)) {
+      complain(inPath + ": " + why);
+      return exitNoRoom;
+    }
+    out = hobetaFileBytes(file.header, file.sectorCount, file.sectors);
+  } else if (!ok) {
+    complain(why);
+    return exitUnreadable;
+  } else {
+    switch (target) {
+      case Target::trd: code = toImage(source, outPath, out); break;
+      case Target::tap:
+        if (source.container.format == Format::tap || source.container.format == Format::tzx) {
+          out = tapOfTape(source.bytes, source.container);
+          break;
+        }
+        [[fallthrough]];
+      case Target::scl: {
+        std::vector<SectorFile> files;
+        code = toSectorFiles(source, files);
+        if (code != exitDone) break;
+        if (target == Target::scl) {
+          if (files.size() > 255) {
+            complain(inPath + ": more than 255 files do not go into one archive");
+            return exitNoRoom;
+          }
+          out = writeScl(files);
+        } else {
+          std::vector<TapeFile> tape;
+          for (const SectorFile& f : files) tape.push_back(tapeFileOf(f));
+          out = writeTap(tape);
+        }
+        break;
+      }
+      case Target::hobeta:
+      case Target::raw: code = toOneFile(source, target, out); break;
+      case Target::unknown: break;
+    }
+  }
+  if (code != exitDone) return code;
+  if (!writeFileBeside(outPath, out, why)) {
+    complain(why);
+    return exitWriteFailed;
+  }
+  return exitDone;
+}
+
+}  // namespace tool

@@ -1,0 +1,25 @@
+#pragma once
+// The tool's own file access on the host: whole reads, and writes that go beside the target
+// and are renamed over it once complete, so that no output is ever left half-written.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tool {
+
+// Reads the whole file ("-" is standard input); false with the reason in why.
+bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& why);
+// Reads at most count bytes from the start of the file and gives its size.
+bool readFilePrefix(const std::string& path, size_t count, std::vector<uint8_t>& bytes, uint64_t& size,
+                    std::string& why);
+// Writes bytes to path ("-" is standard output): into a temporary beside it, flushed when it
+// replaces a file, then renamed over it; a device or pipe is written to as it is. False,
+// with nothing left behind, on any failure.
+bool writeFileBeside(const std::string& path, const std::vector<uint8_t>& bytes, std::string& why);
+bool pathExists(const std::string& path);
+bool isDirectory(const std::string& path);
+bool isRegularFile(const std::string& path);
+// The last component of a path.
+std::string baseName(const std::string& path);
+
+}  // namespace tool

@@ -1,0 +1,81 @@
+// put, new, rm and pack: a TR-DOS image changed by the panels' own writer, on a copy that
+// replaces the image only once the whole command has worked.
+#include "tool/command.h"
+#include "tool/hostfiles.h"
+#include "tool/imagework.h"
+#include "tool/names.h"
+#include "zxformats/imagepacker.h"
+
+namespace tool {
+
+int runPut(const Args& args) {
+  RawFields fields;
+  std::string why;
+  if (!readRawFields(args, fields, why)) return usageError("put", why);
+  if (!fields.name.empty() && args.positional.size() != 2) return usageError("put", "--name names one FILE only");
+  ScratchDrive drive;
+  Source source;
+  std::string image;
+  if (int code = openWorkImage(args.positional[0], drive, image, source); code != exitDone) return code;
+  Outcome outcome;
+  for (size_t i = 1; i < args.positional.size(); ++i) addHostFile(drive, image, args.positional[i], fields, outcome);
+  if (outcome.anyDone()) replaceImage(args.positional[0], drive, outcome, source.container.format);
+  return outcome.exitCode();
+}
+
+int runNew(const Args& args) {
+  std::string label = args.value("--label", std::string(newImageLabel));
+  if (label.size() > 8) return usageError("new", "--label takes 8 characters at most");
+  RawFields fields;
+  const std::string& path = args.positional[0];
+  if (pathExists(path)) {
+    complain(path + ": exists; new makes images only where there is none");
+    return exitUsage;
+  }
+  ScratchDrive drive;
+  std::string image;
+  if (int code = createWorkImage(path, drive, image, label); code != exitDone) return code;
+  Outcome outcome;
+  for (size_t i = 1; i < args.positional.size(); ++i) addHostFile(drive, image, args.positional[i], fields, outcome);
+  // The image comes with all its files or not at all: a FILE that cannot be read or does not
+  // fit leaves no image behind.
+  if (outcome.exitCode() == exitWriteFailed) return exitWriteFailed;
+  if (outcome.keptOutForRoom()) return exitNoRoom;
+  if (outcome.exitCode() != exitDone) return exitUnreadable;
+  replaceImage(path, drive, outcome);
+  return outcome.exitCode();
+}
+
+int runRm(const Args& args) {
+  ScratchDrive drive;
+  Source source;
+  std::string image;
+  if (int code = openWorkImage(args.positional[0], drive, image, source); code != exitDone) return code;
+  std::vector<std::string> patterns(args.positional.begin() + 1, args.positional.end());
+  std::vector<std::string> unmatched;
+  Outcome outcome;
+  for (const ZxFile* f : selectFiles(source.container, patterns, false, unmatched)) {
+    if (markDeleted(image, static_cast<uint8_t>(f->index))) outcome.did();
+    else outcome.failWrite(source.path + ": " + displayName(*f) + " could not be marked deleted");
+  }
+  for (const std::string& p : unmatched) outcome.refuse(source.path + ": no file matches " + p);
+  if (args.has("--pack") && !packImage(image)) outcome.failWrite(source.path + ": the pack did not complete");
+  if (outcome.anyDone() || args.has("--pack")) replaceImage(source.path, drive, outcome, source.container.format);
+  return outcome.exitCode();
+}
+
+int runPack(const Args& args) {
+  ScratchDrive drive;
+  Source source;
+  std::string image;
+  if (int code = openWorkImage(args.positional[0], drive, image, source); code != exitDone) return code;
+  Outcome outcome;
+  if (!packImage(image)) {
+    outcome.failWrite(source.path + ": the pack did not complete");
+    return outcome.exitCode();
+  }
+  replaceImage(source.path, drive, outcome, source.container.format);
+  return outcome.exitCode();
+}
+
+}  // namespace tool

@@ -1,0 +1,124 @@
+#include "tool/imagework.h"
+
+#include <algorithm>
+
+#include "containers/hobetafile.h"
+#include "containers/scl.h"
+#include "containers/trdimage.h"
+#include "tool/command.h"
+#include "tool/hostfiles.h"
+#include "zxformats/imagewriter.h"
+#include "zxformats/trdos.h"
+
+namespace tool {
+
+const char* const workImage = "IMAGE.TRD";
+const std::string_view newImageLabel = "Velmora ";
+
+namespace {
+
+constexpr size_t screenFileBytes = 6912;
+constexpr size_t bitmapFileBytes = 6144;
+constexpr const char* noScratchRoom = ": no room for a working copy in the temporary directory";
+
+void addResult(uint8_t result, const std::string& what, Outcome& outcome) {
+  switch (result) {
+    case addOk: outcome.did(); break;
+    case addCatalogueFull: outcome.noRoom(what + ": not added, the catalogue holds 128 files"); break;
+    case addNoRoom: outcome.noRoom(what + ": not added, too few free sectors"); break;
+    default: outcome.unreadable(what + ": not added, it cannot be read whole"); break;
+  }
+}
+
+}  // namespace
+
+int openWorkImage(const std::string& path, ScratchDrive& drive, std::string& dosImage, Source& source) {
+  std::string why;
+  if (!openSource(path, source, false, why)) {
+    complain(why);
+    return exitUnreadable;
+  }
+  Format format = source.container.format;
+  if (format != Format::trd && format != Format::scl) {
+    complain(path + ": neither a TR-DOS image nor an SCL archive (convert it first)");
+    return exitUnreadable;
+  }
+  if (format == Format::scl) {
+    // An archive is worked on as a disk of its files, each in its record of the same number.
+    if (int code = createWorkImage(path, drive, dosImage, newImageLabel); code != exitDone) return code;
+    Outcome outcome;
+    for (const ZxFile& f : source.container.files) {
+      SectorFile file;
+      if (diskFileOf(source.bytes, source.container, f, file)) addSectorFile(dosImage, file, path, outcome);
+      if (outcome.exitCode() != exitDone) {
+        complain(path + ": the archive holds more than a disk does");
+        return exitNoRoom;
+      }
+    }
+    return exitDone;
+  }
+  if (!drive.ready() || (dosImage = drive.place(workImage, source.bytes)).empty()) {
+    complain(path + noScratchRoom);
+    return exitWriteFailed;
+  }
+  return exitDone;
+}
+
+int createWorkImage(const std::string& path, ScratchDrive& drive, std::string& dosImage, std::string_view label) {
+  dosImage = drive.dosPath(workImage);
+  if (drive.ready() && createImage(dosImage, label)) return exitDone;
+  complain(path + noScratchRoom);
+  return exitWriteFailed;
+}
+
+void replaceImage(const std::string& path, ScratchDrive& drive, Outcome& outcome, Format as) {
+  if (outcome.exitCode() == exitWriteFailed) return;  // the copy is not what was asked for
+  std::vector<uint8_t> bytes;
+  std::string why;
+  if (!drive.take(workImage, bytes)) return outcome.failWrite(path + ": the working copy cannot be read back");
+  if (as == Format::scl) {
+    // The live files of the disk, in catalogue order, make the archive again.
+    Container disk = readTrdImage(bytes, bytes.size());
+    std::vector<SectorFile> files;
+    for (const ZxFile& f : disk.files) {
+      SectorFile file;
+      if (!f.deleted && diskFileOf(bytes, disk, f, file)) files.push_back(std::move(file));
+    }
+    bytes = writeScl(files);
+  }
+  if (!writeFileBeside(path, bytes, why)) outcome.failWrite(why);
+}
+
+void addSectorFile(const std::string& dosImage, const SectorFile& file, const std::string& what,
+                   Outcome& outcome) {
+  // The writer's own append, with the limits the panels' adders test first.
+  std::vector<uint8_t> buffer(dataBufferSize, 0);
+  std::copy_n(file.sectors.begin(), std::min(file.sectors.size(), buffer.size()), buffer.begin());
+  LoadedFile loaded{file.header, buffer.data(), file.sectorCount};
+  if (getFileCount(dosImage) >= maxFiles) return addResult(addCatalogueFull, what, outcome);
+  if (file.sectorCount >= getFreeSectors(dosImage)) return addResult(addNoRoom, what, outcome);
+  addResult(appendFile(dosImage, loaded) ? addOk : addNoRoom, what, outcome);
+}
+
+void addHostFile(ScratchDrive& drive, const std::string& dosImage, const std::string& path, const RawFields& fields,
+                 Outcome& outcome) {
+  std::vector<uint8_t> bytes;
+  std::string why;
+  if (!readWholeFile(path, bytes, why)) return outcome.unreadable(why);
+  bool own = fields.name.empty();
+  if (own && looksLikeHobeta(bytes)) {
+    std::string placed = drive.place("ADD.HOB", bytes);
+    if (placed.empty()) return outcome.failWrite(path + noScratchRoom);
+    return addResult(addHobetaToImage(placed, dosImage), path, outcome);
+  }
+  if (own && (bytes.size() == screenFileBytes || bytes.size() == bitmapFileBytes)) {
+    std::string placed = drive.place("ADD.SCR", bytes);
+    if (placed.empty()) return outcome.failWrite(path + noScratchRoom);
+    return addResult(addScreenToImage(placed, dosImage), path, outcome);
+  }
+  SectorFile file;
+  if (!rawSectorFile(path, std::move(bytes), fields, file, why)) return outcome.refuse(path + ": not added, " + why);
+  addSectorFile(dosImage, file, path, outcome);
+}
+
+}  // namespace tool

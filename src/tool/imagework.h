@@ -1,0 +1,39 @@
+#pragma once
+// A TR-DOS image changed by the panels' own writer: a working copy on the scratch drive,
+// files added to it as the panels add them, and the real image replaced only at the end.
+#include <string>
+
+#include "containers/diskfile.h"
+#include "tool/outputs.h"
+#include "tool/rawfile.h"
+#include "tool/scratchdrive.h"
+#include "tool/source.h"
+
+namespace tool {
+
+// The name of the working copy on the drive.
+extern const char* const workImage;
+// The label of the panels' new image.
+extern const std::string_view newImageLabel;
+
+// Reads the TR-DOS image or SCL archive at path into source and puts its copy on the drive
+// (dosImage is its DOS path); an archive becomes a disk of its files, record for file. The
+// exit code: done, or why not.
+int openWorkImage(const std::string& path, ScratchDrive& drive, std::string& dosImage, Source& source);
+// Makes an empty image on the drive as the panels' new image does.
+int createWorkImage(const std::string& path, ScratchDrive& drive, std::string& dosImage, std::string_view label);
+// Writes the working copy beside path and renames it over, unless a write already failed;
+// as an SCL archive of its live files when as is scl.
+void replaceImage(const std::string& path, ScratchDrive& drive, Outcome& outcome, Format as = Format::trd);
+
+// Appends a file with the panels' writer, after the limits their adders test (a free
+// catalogue record, more free sectors than it takes); what of it stands in outcome, named
+// by what.
+void addSectorFile(const std::string& dosImage, const SectorFile& file, const std::string& what,
+                   Outcome& outcome);
+// Adds a host file: a Hobeta file as the panels add one, a screen file as Screen$, anything
+// else as raw bytes by fields.
+void addHostFile(ScratchDrive& drive, const std::string& dosImage, const std::string& path, const RawFields& fields,
+                 Outcome& outcome);
+
+}  // namespace tool

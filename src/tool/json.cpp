@@ -1,0 +1,98 @@
+#include "tool/json.h"
+
+#include <cstdio>
+
+#include "tool/names.h"
+
+namespace tool {
+
+namespace {
+
+std::string bytesArray(std::string_view bytes) {
+  std::string out = "[";
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (i) out += ",";
+    out += std::to_string(static_cast<unsigned char>(bytes[i]));
+  }
+  return out + "]";
+}
+
+std::string stringArray(const std::vector<std::string>& texts) {
+  std::string out = "[";
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (i) out += ",";
+    out += jsonString(texts[i]);
+  }
+  return out + "]";
+}
+
+std::string fileJson(const ZxFile& f, bool disk) {
+  std::string type(1, static_cast<char>(f.type));
+  std::string out = "{\"index\":" + std::to_string(f.index) + ",\"name\":" + jsonString(displayName(f)) +
+                    ",\"nameBytes\":" + bytesArray(f.nameBytes) + ",\"type\":" + jsonString(escapedBytes(type)) +
+                    ",\"start\":" + std::to_string(f.start) + ",\"length\":" + std::to_string(f.length) +
+                    ",\"sectors\":" + std::to_string(f.sectorCount);
+  if (disk) out += ",\"track\":" + std::to_string(f.track) + ",\"sector\":" + std::to_string(f.sector);
+  out += std::string(",\"deleted\":") + (f.deleted ? "true" : "false");
+  if (!disk) out += ",\"bytes\":" + std::to_string(f.dataSize);
+  return out + "}";
+}
+
+}  // namespace
+
+std::string jsonString(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    auto b = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out.push_back('\\');
+      out.push_back(c);
+    } else if (b < 0x20 || b >= 0x7F) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\u%04x", b);
+      out += hex;
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out + "\"";
+}
+
+std::string containerJson(const std::string& path, const std::string& status, const std::string& problem,
+                          const Container* c, bool withDeleted, const std::vector<const ZxFile*>* files,
+                          const CheckReport* report) {
+  std::string out = "{\"file\":" + jsonString(path) + ",\"status\":" + jsonString(status);
+  if (!problem.empty()) out += ",\"problem\":" + jsonString(problem);
+  if (c != nullptr && c->format != Format::unknown) out += ",\"format\":" + jsonString(formatName(c->format));
+  if (c != nullptr && c->result == ReadResult::ok) {
+    bool disk = c->format == Format::trd;
+    if (disk) {
+      out += ",\"geometry\":{\"diskType\":" + std::to_string(c->diskType) + ",\"tracks\":" + std::to_string(c->tracks) +
+             ",\"sides\":" + std::to_string(c->sides) + "}";
+      out += std::string(",\"cut\":") + (c->cut ? "true" : "false");
+      out += ",\"label\":" + jsonString(escapedBytes(c->label)) + ",\"labelBytes\":" + bytesArray(c->label);
+      out += ",\"free\":" + std::to_string(c->freeSectors) + ",\"firstFree\":{\"track\":" +
+             std::to_string(c->firstFreeTrack) + ",\"sector\":" + std::to_string(c->firstFreeSector) + "}";
+      out += ",\"fileCount\":" + std::to_string(c->fileCount) + ",\"deletedCount\":" + std::to_string(c->deletedCount);
+    }
+    out += ",\"files\":[";
+    bool first = true;
+    auto add = [&](const ZxFile& f) {
+      if (!first) out += ",";
+      first = false;
+      out += fileJson(f, disk);
+    };
+    if (files != nullptr) {
+      for (const ZxFile* f : *files) add(*f);
+    } else {
+      for (const ZxFile& f : c->files)
+        if (withDeleted || !f.deleted) add(f);
+    }
+    out += "],\"notes\":" + stringArray(c->notes) + ",\"warnings\":" + stringArray(c->warnings);
+  }
+  if (report != nullptr)
+    out += ",\"problems\":" + stringArray(report->problems) + ",\"repaired\":" + stringArray(report->repaired);
+  return out + "}";
+}
+
+}  // namespace tool

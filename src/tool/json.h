@@ -1,0 +1,23 @@
+#pragma once
+// The one JSON shape of ls, identify and check: an object per container (see the README).
+#include <string>
+#include <vector>
+
+#include "containers/container.h"
+
+namespace tool {
+
+std::string jsonString(std::string_view text);
+// What check found, and what --fix repaired of it.
+struct CheckReport {
+  std::vector<std::string> problems;
+  std::vector<std::string> repaired;
+};
+
+// status is "ok", "damaged", "unknown" or "unreadable"; files are the container's own when
+// null (deleted ones with withDeleted); report only for check.
+std::string containerJson(const std::string& path, const std::string& status, const std::string& problem,
+                          const Container* container, bool withDeleted, const std::vector<const ZxFile*>* files,
+                          const CheckReport* report);
+
+}  // namespace tool

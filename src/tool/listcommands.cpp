@@ -1,0 +1,125 @@
+// ls and identify: what a container holds, as lines or as JSON.
+#include <algorithm>
+#include <cstdio>
+
+#include "tool/command.h"
+#include "tool/hostfiles.h"
+#include "tool/json.h"
+#include "tool/names.h"
+#include "tool/source.h"
+
+namespace tool {
+
+namespace {
+
+std::string geometryText(const Container& c) {
+  if (c.format != Format::trd) return {};
+  return ", " + std::to_string(c.tracks) + " tracks, " + std::to_string(c.sides) + (c.sides == 1 ? " side" : " sides") +
+         (c.cut ? ", cut" : "");
+}
+
+void printLong(const ZxFile& f, bool disk) {
+  std::printf("%3d%c %-12s %-2s %5u %5u %3u", f.index, f.deleted ? '*' : ' ', displayName(f).c_str(),
+              escapedBytes(std::string(1, static_cast<char>(f.type))).c_str(), f.start, f.length, f.sectorCount);
+  if (disk) std::printf(" %3u %2u", f.track, f.sector);
+  std::printf("\n");
+}
+
+void printSummary(const Source& s) {
+  const Container& c = s.container;
+  std::printf("# %s%s", formatName(c.format), geometryText(c).c_str());
+  if (c.format == Format::trd)
+    std::printf(", label \"%s\", %d free sectors, first free %u:%u, %u files, %u deleted", escapedBytes(c.label).c_str(),
+                c.freeSectors, c.firstFreeTrack, c.firstFreeSector, c.fileCount, c.deletedCount);
+  else
+    std::printf(", %zu file%s", c.files.size(), c.files.size() == 1 ? "" : "s");
+  std::printf("\n");
+  for (const std::string& note : c.notes) std::printf("# %s\n", escapedBytes(note).c_str());
+}
+
+void warn(const Source& s) {
+  for (const std::string& w : s.container.warnings) complain(s.path + ": " + w);
+}
+
+}  // namespace
+
+int runLs(const Args& args) {
+  // The IMAGE, then any further arguments that name files are images too (ls *.trd); the
+  // rest are NAMEs.
+  size_t imageCount = 1;
+  while (imageCount < args.positional.size() && isRegularFile(args.positional[imageCount])) ++imageCount;
+  std::vector<std::string> patterns(args.positional.begin() + static_cast<std::ptrdiff_t>(imageCount),
+                                    args.positional.end());
+  bool json = args.has("--json");
+  bool several = imageCount > 1;
+  bool unreadable = false;
+  std::vector<bool> used(patterns.size(), false);
+  std::string out = "[";
+  for (size_t i = 0; i < imageCount; ++i) {
+    Source source;
+    std::string why;
+    bool ok = openSource(args.positional[i], source, true, why);
+    if (!ok) {
+      unreadable = true;
+      complain(why);
+      if (json) out += std::string(i ? ",\n" : "") + containerJson(source.path, statusOf(source), why, &source.container, false, nullptr, nullptr);
+      continue;
+    }
+    std::vector<std::string> unmatched;
+    std::vector<const ZxFile*> files = selectFiles(source.container, patterns, args.has("-a"), unmatched);
+    for (size_t k = 0; k < patterns.size(); ++k)
+      if (std::find(unmatched.begin(), unmatched.end(), patterns[k]) == unmatched.end()) used[k] = true;
+    if (json) {
+      out += std::string(i ? ",\n" : "") + containerJson(source.path, "ok", "", &source.container, true, &files, nullptr);
+      continue;
+    }
+    warn(source);
+    if (several) std::printf("%s%s:\n", i ? "\n" : "", source.path.c_str());
+    bool disk = source.container.format == Format::trd;
+    if (args.has("-l")) printSummary(source);
+    for (const ZxFile* f : files) {
+      if (args.has("-l"))
+        printLong(*f, disk);
+      else
+        std::printf("%s%s\n", displayName(*f).c_str(), f->deleted ? " *" : "");
+    }
+  }
+  if (json) std::printf("%s]\n", out.c_str());
+  bool allUsed = true;
+  for (size_t k = 0; k < patterns.size(); ++k)
+    if (!used[k]) {
+      complain("no file matches " + patterns[k]);
+      allUsed = false;
+    }
+  if (unreadable) return exitUnreadable;
+  return allUsed ? exitDone : exitPartly;
+}
+
+int runIdentify(const Args& args) {
+  bool json = args.has("--json");
+  bool allReadable = true;
+  std::string out = "[";
+  for (size_t i = 0; i < args.positional.size(); ++i) {
+    Source source;
+    std::string why;
+    bool ok = openSource(args.positional[i], source, true, why);
+    allReadable = allReadable && ok;
+    if (json) {
+      if (i) out += ",\n";
+      out += containerJson(source.path, statusOf(source), ok ? "" : why, &source.container, true, nullptr, nullptr);
+      continue;
+    }
+    if (!ok) {
+      std::printf("%s: %s\n", source.path.c_str(), statusOf(source).c_str());
+      complain(why);
+      continue;
+    }
+    const Container& c = source.container;
+    std::printf("%s: %s%s, %zu file%s%s\n", source.path.c_str(), formatName(c.format), geometryText(c).c_str(),
+                c.files.size(), c.files.size() == 1 ? "" : "s", c.warnings.empty() ? "" : (", " + std::to_string(c.warnings.size()) + " warnings").c_str());
+  }
+  if (json) std::printf("%s]\n", out.c_str());
+  return allReadable ? exitDone : exitUnreadable;
+}
+
+}  // namespace tool

@@ -1,0 +1,24 @@
+#pragma once
+// File names inside a container as every command writes them: "name.T", the name's trailing
+// blanks trimmed, unprintable bytes and the backslash escaped as \xNN and \\.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "containers/container.h"
+
+namespace tool {
+
+std::string escapedBytes(std::string_view bytes);
+// "name.T"; a headerless tape block is "blockNNN" with its block number.
+std::string displayName(const ZxFile& file);
+// Shell-style pattern (*, ?, [set], \ before a character takes it as it is, \xNN is that
+// byte) against the name's bytes and type, ignoring case; the written form of a name thus
+// finds it. A pattern with no dot matches the name part alone.
+bool nameMatches(std::string_view pattern, const ZxFile& file);
+bool patternMatches(std::string_view pattern, std::string_view text);
+// The 8 blank-padded TR-DOS name bytes and the type of "name.T" (escapes undone); false
+// when the name is empty or longer than 8 bytes, or the type is not one byte.
+bool parseDiskName(std::string_view text, uint8_t (&name8)[8], uint8_t& type);
+
+}  // namespace tool

@@ -1,0 +1,36 @@
+#pragma once
+// How a command that does many things ends: each refusal and failed write named on
+// standard error as it happens, and the exit code of the worst.
+#include <string>
+
+namespace tool {
+
+class Outcome {
+ public:
+  // Part of the work was not done (a name that matched nothing, a file that did not fit).
+  void refuse(const std::string& why);
+  void noRoom(const std::string& why);
+  // An input that could not be read.
+  void unreadable(const std::string& why);
+  void failWrite(const std::string& why);
+  // One part of the work was done.
+  void did() { done_ = true; }
+  bool anyDone() const { return done_; }
+  bool keptOutForRoom() const { return noRoom_; }
+  // 5 when a write failed; when nothing was done, 4 if no room kept something out, 3 if an
+  // input could not be read; 1 when something was refused or kept out; else 0.
+  int exitCode() const;
+
+ private:
+  bool done_ = false;
+  bool refused_ = false;
+  bool noRoom_ = false;
+  bool unreadable_ = false;
+  bool writeFailed_ = false;
+};
+
+// A host file name for a container's file name: "/" and a leading "." escaped as \x2F and
+// \x2E, so that every file lands in the directory it was meant for.
+std::string hostFileName(const std::string& displayed);
+
+}  // namespace tool

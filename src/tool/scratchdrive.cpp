@@ -1,0 +1,57 @@
+#include "tool/scratchdrive.h"
+
+#include <stdlib.h>
+
+#include <fstream>
+
+#include "platform/machine.h"
+#include "tool/hostfiles.h"
+
+namespace tool {
+
+namespace {
+
+constexpr char driveLetter = 'T';
+
+platform::Machine& toolMachine() {
+  static platform::Machine machine;
+  return machine;
+}
+
+}  // namespace
+
+ScratchDrive::ScratchDrive() {
+  std::error_code ec;
+  std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+  if (ec) base = "/tmp";
+  std::string pattern = (base / "velmora-tool.XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) return;
+  root_ = pattern;
+  platform::Machine& machine = toolMachine();
+  platform::installMachine(&machine);
+  machine.dos.mount(driveLetter, root_, platform::dos::HostDriveKind::fixed);
+  // The start-up directory, where the packer keeps its temporary image.
+  machine.dos.setCurrentFromHost(root_);
+}
+
+ScratchDrive::~ScratchDrive() {
+  if (root_.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove_all(root_, ec);
+}
+
+std::string ScratchDrive::dosPath(const std::string& name) const { return std::string(1, driveLetter) + ":\\" + name; }
+
+std::string ScratchDrive::place(const std::string& name, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(root_ / name, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return out ? dosPath(name) : std::string();
+}
+
+bool ScratchDrive::take(const std::string& name, std::vector<uint8_t>& bytes) const {
+  std::string why;
+  return readWholeFile((root_ / name).string(), bytes, why);
+}
+
+}  // namespace tool

@@ -1,0 +1,33 @@
+#pragma once
+// A container file the commands read: its bytes, and what the readers made of them.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "containers/container.h"
+
+namespace tool {
+
+struct Source {
+  std::string path;
+  std::vector<uint8_t> bytes;  // the whole file, or for a listing of a TRD image only its catalogue
+  uint64_t size = 0;
+  bool readable = false;  // the file could be read (whatever it holds)
+  Container container;
+};
+
+// "ok", "unreadable", "unknown" or "damaged", as the JSON status.
+std::string statusOf(const Source& source);
+
+// Reads and identifies the file. With listingOnly a TR-DOS image is read no further than its
+// catalogue and system sector. False, with the one-line reason in why, when the file cannot
+// be read or is unknown or damaged.
+bool openSource(const std::string& path, Source& source, bool listingOnly, std::string& why);
+// The bytes of one of its files.
+std::vector<uint8_t> sourceFileBytes(const Source& source, const ZxFile& file);
+// The live files (deleted ones only with all) matching any of the patterns, or all when there
+// are none; each pattern that matched nothing is named in unmatched.
+std::vector<const ZxFile*> selectFiles(const Container& container, const std::vector<std::string>& patterns,
+                                       bool all, std::vector<std::string>& unmatched);
+
+}  // namespace tool

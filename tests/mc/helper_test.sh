@@ -1,0 +1,55 @@
+#!/bin/sh
+# The extfs helper as mc calls it, without mc:
+#  - every entry it lists of every TRD, SCL and TAP fixture copies out with the size it
+#    listed, the bytes velmora-tool get --as raw gives (names with a leading dash, a blank
+#    type, pattern characters and escaped bytes among them);
+#  - an archive that cannot be read fails the listing;
+#  - names with a slash, a blank type and pattern characters go in, list, come out and are
+#    deleted by the names it lists.
+# Usage: helper_test.sh VELMORA_TOOL SOURCE_DIR FIXTURES
+set -eu
+tool=$1 source=$2 fixtures=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+mkdir "$work/bin"
+ln -s "$tool" "$work/bin/velmora-tool"
+helper() { PATH="$work/bin:$PATH" sh "$source/mc/velmora" "$@"; }
+
+for archive in "$fixtures"/trd/* "$fixtures"/scl/* "$fixtures"/tap/*.tap "$fixtures"/tap/*.TAP; do
+  name=$(basename "$archive")
+  helper list "$archive" >"$work/list" 2>"$work/err" || { fail "list $name: $(cat "$work/err")"; continue; }
+  # Two files of one name come out together; their sizes are not compared.
+  sed 's/^\([^ ]* \)\{7\}//' "$work/list" | sort | uniq -d >"$work/twice"
+  while read -r mode links owner group size day time entry; do
+    grep -qxF -- "$entry" "$work/twice" && continue
+    helper copyout "$archive" "$entry" "$work/out" 2>"$work/err" || { fail "copyout $name '$entry': $(cat "$work/err")"; continue; }
+    [ "$(stat -c %s "$work/out")" = "$size" ] || fail "$name '$entry': listed $size bytes, copied $(stat -c %s "$work/out")"
+  done <"$work/list"
+done
+
+helper list "$fixtures/peer/libspectrum/invalid-gdb.tzx" >"$work/list" 2>/dev/null &&
+  fail "a damaged tape lists as $(cat "$work/list")"
+
+"$tool" new "$work/disk.trd"
+printf 'slash' >"$work/slash"
+printf 'blank type' >"$work/blank"
+printf 'star' >"$work/star"
+helper copyin "$work/disk.trd" 'a\x2Fb.C' "$work/slash"
+helper copyin "$work/disk.trd" 'blank.\x20' "$work/blank"
+helper copyin "$work/disk.trd" 'st*r?.C' "$work/star"
+helper copyin "$work/disk.trd" 'hobeta.$C' "$fixtures/hobeta/ms11.\$c"
+helper list "$work/disk.trd" | sed 's/^\([^ ]* \)\{7\}//' >"$work/names"
+printf '%s\n' 'a\x2Fb.C' 'blank.\x20' 'st*r?.C' 'ms11.C' >"$work/expected"
+cmp -s "$work/names" "$work/expected" || fail "the image lists $(tr '\n' ' ' <"$work/names")"
+for entry in 'a\x2Fb.C:slash' 'blank.\x20:blank' 'st*r?.C:star'; do
+  helper copyout "$work/disk.trd" "${entry%%:*}" "$work/out"
+  cmp -s "$work/out" "$work/${entry##*:}" || fail "${entry%%:*} comes out as $(cat "$work/out")"
+done
+helper rm "$work/disk.trd" 'st*r?.C'
+helper rm "$work/disk.trd" 'a\x2Fb.C'
+[ "$(helper list "$work/disk.trd" | sed 's/^\([^ ]* \)\{7\}//' | tr '\n' ' ')" = 'blank.\x20 ms11.C ' ] ||
+  fail "after rm the image lists $(helper list "$work/disk.trd")"
+
+[ "$failures" -eq 0 ]

@@ -1,0 +1,89 @@
+#!/bin/sh
+# A Midnight Commander session in tmux over the extfs helper, in a temporary HOME: Enter on
+# a TRD image, an SCL archive and a TAP tape lists their files; F5 copies a file out (the
+# same bytes as velmora-tool get), F8 marks one deleted, F5 from the other panel copies a
+# Hobeta file into the image.
+# Usage: session.sh VELMORA_TOOL SOURCE_DIR FIXTURES
+set -eu
+tool=$1 source=$2 fixtures=$3
+work=$(mktemp -d)
+session="mc-$$"
+pane() { tmux -L toolpkg "$@"; }
+cleanup() {
+  pane kill-session -t "$session" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# The helper and the extension section where a user puts them, velmora-tool on the PATH;
+# mc's own temporary files in the test's folder too.
+home="$work/home"
+mkdir -p "$home/.local/share/mc/extfs.d" "$home/.config/mc" "$work/bin" "$work/disks" "$work/out" "$work/tmp"
+cp "$source/mc/velmora" "$home/.local/share/mc/extfs.d/velmora"
+cat "$source/mc/mc.ext.ini" /etc/mc/mc.ext.ini >"$home/.config/mc/mc.ext.ini"
+ln -s "$tool" "$work/bin/velmora-tool"
+cp "$fixtures/trd/example_ft.trd" "$work/disks/a.trd"
+cp "$fixtures/scl/STORM13.SCL" "$work/disks/b.scl"
+cp "$fixtures/tap/LIFE.TAP" "$work/disks/c.tap"
+cp "$fixtures/hobeta/m20.\$c" "$work/out/m20.\$c"
+
+screen() { pane capture-pane -p -t "$session"; }
+# Waits up to ten seconds for the text on the screen.
+wait_for() {
+  tries=0
+  until screen | grep -qF -- "$1"; do
+    tries=$((tries + 1))
+    if [ "$tries" -gt 100 ]; then
+      fail "never shown: $1"
+      screen >&2
+      return 1
+    fi
+    sleep 0.1
+  done
+}
+keys() { pane send-keys -t "$session" "$@"; }
+
+pane -f /dev/null new-session -d -s "$session" -x 132 -y 40 \
+  "env HOME='$home' TMPDIR='$work/tmp' PATH='$work/bin:/usr/bin:/bin' TERM=xterm mc -u -a '$work/disks' '$work/out'"
+wait_for "a.trd"
+
+# The image: its files as entries, boot first.
+keys Down Enter
+wait_for "example.B" && wait_for "example.C"
+# Copy example.C out into the other panel's folder (End is the last entry).
+keys End F5
+wait_for "Copy file"
+keys Enter
+sleep 1
+"$tool" get "$work/disks/a.trd" example.C --as raw -O >"$work/expected.C"
+cmp -s "$work/out/example.C" "$work/expected.C" || fail "example.C copied out is not velmora-tool's raw file"
+
+# Delete boot.B (the first entry after ..).
+keys Home Down F8
+wait_for "Delete"
+keys Enter
+sleep 1
+"$tool" ls "$work/disks/a.trd" >"$work/after-rm"
+grep -qx boot.B "$work/after-rm" && fail "boot.B is still live after F8: $(cat "$work/after-rm")"
+grep -qx example.B "$work/after-rm" || fail "example.B went with boot.B"
+
+# Copy the Hobeta file in from the other panel.
+keys Tab End F5
+wait_for "Copy file"
+keys Enter
+sleep 1
+"$tool" ls "$work/disks/a.trd" | grep -qx m20.C || fail "m20.\$c was not copied into the image"
+
+# Leave the image; the archive and the tape list their files too.
+keys Tab C-PageUp
+wait_for "b.scl"
+keys Home Down Down Enter
+wait_for "STRM1.3+.B" && wait_for "stormsts.C" && wait_for "STORMhlp.W"
+keys C-PageUp
+wait_for "c.tap"
+keys Home Down Down Down Enter
+wait_for "Lifeguard.B" && wait_for "ulf2^.c.C"
+keys F10
+[ "$failures" -eq 0 ]

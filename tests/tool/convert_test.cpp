@@ -1,0 +1,186 @@
+// convert and check: between the containers without loss, and never a partial output.
+#include <gtest/gtest.h>
+
+#include "containers/scl.h"
+#include "containers/tap.h"
+#include "support/testmachine.h"
+#include "tool/toolrun.h"
+#include "tool/tooltest.h"
+
+namespace {
+
+using namespace tooltest;
+using testing_support::readFile;
+using testing_support::writeFile;
+
+TEST(ToolConvert, SclToTrdAndBackGivesTheSameArchive) {
+  ToolDir dir;
+  for (const char* scl : {"STORM13.SCL", "UMT2_3.SCL", "empty.scl", "eyeache2.scl", "insult.scl", "pang16c.scl",
+                          "slideshow.scl", "xnx.scl", "zxj-ts.SCL"}) {
+    SCOPED_TRACE(scl);
+    dir.fixture(std::string("scl/") + scl, "in.scl");
+    ToolResult toImage = dir.run({"convert", "in.scl", "disk.trd"});
+    ASSERT_EQ(toImage.exitCode, 0) << toImage.err;
+    EXPECT_EQ(dir.run({"check", "disk.trd"}).exitCode, 0);
+    ToolResult back = dir.run({"convert", "disk.trd", "out.scl"});
+    ASSERT_EQ(back.exitCode, 0) << back.err;
+    EXPECT_TRUE(readFile(dir / "out.scl") == readFile(dir / "in.scl"));
+    ToolResult piped = dir.run({"convert", "in.scl", "-"});
+    EXPECT_TRUE(piped.out == readFile(dir / "disk.trd"));
+  }
+}
+
+TEST(ToolConvert, CutAndFullImagesTurnIntoEachOther) {
+  ToolDir dir;
+  dir.fixture("trd/ENJOY.TRD", "cut.trd");
+  ASSERT_EQ(dir.run({"convert", "cut.trd", "full.trd"}).exitCode, 0);
+  std::string full = readFile(dir / "full.trd");
+  std::string cut = readFile(dir / "cut.trd");
+  ASSERT_EQ(full.size(), 655360u);
+  EXPECT_TRUE(full.substr(0, cut.size()) == cut);
+  EXPECT_EQ(full.find_first_not_of('\0', cut.size()), std::string::npos);
+  ASSERT_EQ(dir.run({"convert", "full.trd", "again.trd"}).exitCode, 0);
+  EXPECT_TRUE(readFile(dir / "again.trd") == cut);
+}
+
+TEST(ToolConvert, TapeProgramsKeepTheirAutostartLine) {
+  ToolDir dir;
+  dir.fixture("tap/Aeon.tap");
+  ASSERT_EQ(dir.run({"convert", "Aeon.tap", "aeon.trd"}).exitCode, 0);
+  ASSERT_EQ(dir.run({"convert", "aeon.trd", "aeon.tap"}).exitCode, 0);
+  ToolResult before = dir.run({"ls", "-l", "Aeon.tap"});
+  ToolResult after = dir.run({"ls", "-l", "aeon.tap"});
+  EXPECT_EQ(before.out, after.out);
+  // The program's header block (autostart line and length) comes through unchanged.
+  std::string original = readFile(dir / "Aeon.tap");
+  std::string converted = readFile(dir / "aeon.tap");
+  EXPECT_EQ(original.substr(0, 21), converted.substr(0, 21));
+}
+
+TEST(ToolConvert, TapesBecomeTapWithEveryBlock) {
+  ToolDir dir;
+  for (const char* tap : {"tap/Aeon.tap", "tap/LIFE.TAP", "tap/sami.tap", "tap/z80bltst.tap", "tap/eyeache.tap"}) {
+    SCOPED_TRACE(tap);
+    std::string name = dir.fixture(tap).filename().string();
+    ASSERT_EQ(dir.run({"convert", name, "out.tap"}).exitCode, 0);
+    EXPECT_TRUE(readFile(dir / "out.tap") == readFile(dir / name));
+  }
+  // A TZX of a header and its data in standard-speed blocks, then a headerless turbo block.
+  Bytes tap = writeTap({TapeFile{"tzxprog   ", 0, 10, 7, Bytes(7, 0x21)}});
+  appendTapBlock(tap, 0x55, Bytes(3, 0x42));
+  Bytes tzx = {'Z', 'X', 'T', 'a', 'p', 'e', '!', 0x1A, 1, 20};
+  size_t at = 0;
+  for (int block = 0; at < tap.size(); ++block) {
+    size_t size = tap[at] | tap[at + 1] << 8;
+    if (block < 2) {
+      tzx.insert(tzx.end(), {0x10, 0xE8, 0x03});
+      tzx.insert(tzx.end(), tap.begin() + static_cast<long>(at), tap.begin() + static_cast<long>(at + 2 + size));
+    } else {
+      tzx.push_back(0x11);
+      tzx.insert(tzx.end(), 15, 0);
+      tzx.insert(tzx.end(), {static_cast<uint8_t>(size), 0, 0});
+      tzx.insert(tzx.end(), tap.begin() + static_cast<long>(at + 2), tap.begin() + static_cast<long>(at + 2 + size));
+    }
+    at += 2 + size;
+  }
+  writeFile(dir / "made.tzx", text(tzx));
+  ASSERT_EQ(dir.run({"convert", "made.tzx", "made.tap"}).exitCode, 0);
+  EXPECT_TRUE(readFile(dir / "made.tap") == text(tap));
+}
+
+TEST(ToolConvert, HobetaToRawAndBack) {
+  ToolDir dir;
+  dir.fixture("hobeta/m11.$C");
+  ASSERT_EQ(dir.run({"convert", "m11.$C", "m11.C"}).exitCode, 0);
+  std::string hobeta = readFile(dir / "m11.$C");
+  EXPECT_TRUE(readFile(dir / "m11.C") == hobeta.substr(17, 9216));
+  ASSERT_EQ(dir.run({"convert", "m11.C", "again.$C"}).exitCode, 0);
+  ToolResult listed = dir.run({"ls", "-l", "again.$C"});
+  EXPECT_NE(listed.out.find("m11.C        C  32768  9216  36"), std::string::npos) << listed.out;
+}
+
+TEST(ToolConvert, AFailedConversionLeavesNoOutput) {
+  ToolDir dir;
+  // Eleven files of 255 sectors: more than a disk's 2,544.
+  std::vector<SectorFile> files(11);
+  for (SectorFile& f : files) {
+    std::memcpy(f.header.name, "big     ", 8);
+    f.header.type = 'C';
+    f.sectorCount = 255;
+    f.sectors.assign(255 * 256, 0xAB);
+  }
+  Bytes scl = writeScl(files);
+  writeFile(dir / "big.scl", text(scl));
+  writeFile(dir / "random.scl", "SINCLAIR\x05 not much more");
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+  } cases[] = {
+      {{"convert", "big.scl", "big.trd"}, 4},
+      {{"convert", "missing.scl", "out.trd"}, 3},
+      {{"convert", "random.scl", "out.trd"}, 3},
+      {{"convert", "big.scl", "no/such/dir/out.scl"}, 5},
+      {{"convert", "big.scl", "two.trd", "three.trd"}, 2},
+      {{"convert", "big.scl", "out.trd", "--to", "zip"}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[1] + " " + c.args[2]);
+    ToolResult r = dir.run(c.args);
+    EXPECT_EQ(r.exitCode, c.code) << r.err;
+    EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"big.scl", "random.scl"}));
+  }
+}
+
+TEST(ToolCheck, ReportsWhatThePanelsWouldTripOver) {
+  ToolDir dir;
+  struct Case {
+    const char* fixture;
+    int code;
+    const char* problem;
+  } cases[] = {
+      {"trd/disk2.trd", 0, "sound"},
+      {"trd/ft_pong_main.trd", 1, "first free sector is track 1 sector 2, the catalogue ends at track 1 sector 9"},
+      {"trd/atarin.trd", 1, "free sectors 2544, the catalogue leaves 2367"},
+      {"trd/ENJOY.TRD", 1, "record 1: length 23109 is more than its 47 sectors hold"},
+      {"hobeta/psm_boot.$b", 1, "check value does not match"},
+      {"hobeta/m11.$C", 0, "sound"},
+      {"scl/xnx.scl", 0, "sound"},
+      {"z80/truncated_v1.z80", 3, "damaged"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    std::string name = dir.fixture(c.fixture).filename().string();
+    ToolResult r = dir.run({"check", name});
+    EXPECT_EQ(r.exitCode, c.code) << r.err;
+    EXPECT_NE(r.out.find(c.problem), std::string::npos) << r.out;
+  }
+  // An SCL whose sum no longer matches.
+  std::string scl = readFile(dir / "xnx.scl");
+  scl[100] ^= 1;
+  writeFile(dir / "changed.scl", scl);
+  ToolResult r = dir.run({"check", "changed.scl", "--json"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.out.find("\"problems\":[\"check value"), std::string::npos) << r.out;
+}
+
+TEST(ToolCheck, FixRepairsTheSystemSectorFromTheCatalogueAndNothingElse) {
+  ToolDir dir;
+  for (const char* image : {"trd/ft_pong_main.trd", "trd/atarin.trd"}) {
+    SCOPED_TRACE(image);
+    std::string name = dir.fixture(image).filename().string();
+    std::string before = readFile(dir / name);
+    ToolResult fixed = dir.run({"check", "--fix", "--json", name});
+    EXPECT_EQ(fixed.exitCode, 0) << fixed.out << fixed.err;
+    EXPECT_NE(fixed.out.find("\"problems\":[],\"repaired\":[\""), std::string::npos) << fixed.out;
+    EXPECT_EQ(dir.run({"check", name}).out, name + ": sound\n");
+    std::string after = readFile(dir / name);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i)
+      if (after[i] != before[i]) EXPECT_TRUE(i >= 2048 + 225 && i <= 2048 + 230) << "byte " << i;
+  }
+  // What --fix cannot repair stays a problem.
+  dir.fixture("trd/ENJOY.TRD");
+  EXPECT_EQ(dir.run({"check", "--fix", "ENJOY.TRD"}).exitCode, 1);
+}
+
+}  // namespace

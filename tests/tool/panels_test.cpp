@@ -1,0 +1,190 @@
+// What the tool writes is what the panels write: the same Hobeta files as their extract,
+// the same images as their new image and add, the same pack.
+#include <gtest/gtest.h>
+
+#include "tool/toolrun.h"
+#include "tool/tooltest.h"
+#include "zxformats/hobeta.h"
+#include "zxformats/imagepacker.h"
+#include "zxformats/imagewriter.h"
+#include "zxformats/zxtest.h"
+
+namespace {
+
+using namespace tooltest;
+namespace fs = std::filesystem;
+using testing_support::readFile;
+
+class ToolAsPanels : public zxtest::ZxTest {
+ protected:
+  ToolDir dir;
+};
+
+TEST_F(ToolAsPanels, GetWritesTheHobetaFilesOfTheExtract) {
+  for (const char* image : {"trd/disk2.trd", "trd/BQ.TRD", "trd/256c-5.trd"}) {
+    SCOPED_TRACE(image);
+    clearDrive();
+    putFixture(image, "IMG.TRD");
+    std::string name = fs::path(image).filename().string();
+    dir.fixture(image, name);
+    fs::path out = dir / (name + ".out");
+    fs::create_directory(out);
+    dir.run({"get", name, "-o", out.filename().string()});
+
+    uint8_t catalogue[4096];
+    ASSERT_TRUE(readCatalogue(dos("IMG.TRD"), catalogue));
+    std::set<std::string> names;
+    for (int record = 0; record < 128 && catalogue[record * 16] != 0; ++record) {
+      if (catalogue[record * 16] == 1) continue;  // deleted: not extracted
+      std::string hobeta = makeHobetaName(catalogue + record * 16, catalogue[record * 16 + 8]);
+      if (!names.insert(hobeta).second) continue;  // the tool keeps the first of a name
+      extractToHobeta(dos("IMG.TRD"), static_cast<uint8_t>(record), dos("PANEL.HOB"));
+      EXPECT_TRUE(readFile(out / hobeta) == bytes("PANEL.HOB")) << hobeta;
+    }
+    EXPECT_EQ(entriesOf(out), names);
+  }
+}
+
+TEST_F(ToolAsPanels, GetRefusesASecondFileOfTheSameHostName) {
+  // Two files called boot.B: the second is named on standard error, the first kept.
+  dir.fixture("trd/ts_my.trd");
+  ToolResult r = dir.run({"get", "ts_my.trd", "boot"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("boot____.$B"), std::string::npos) << r.err;
+  ToolResult again = dir.run({"get", "ts_my.trd", "boot"});
+  EXPECT_EQ(again.exitCode, 1);
+  EXPECT_NE(again.err.find("exists"), std::string::npos) << again.err;
+  EXPECT_EQ(dir.run({"get", "ts_my.trd", "boot", "-f"}).exitCode, 1);  // still the duplicate
+}
+
+TEST_F(ToolAsPanels, NewAndPutMakeTheImageOfNewImageAndAdd) {
+  putFixture("hobeta/m11.$C", "M11.$C");
+  putFixture("scr/flagUK.scr", "FLAG.SCR");
+  putFixture("hobeta/UMT2_3.$B", "UMT.$B");
+  ASSERT_TRUE(createImage(dos("PANEL.TRD"), "Velmora "));
+  ASSERT_EQ(addHobetaToImage(dos("M11.$C"), dos("PANEL.TRD")), addOk);
+  ASSERT_EQ(addScreenToImage(dos("FLAG.SCR"), dos("PANEL.TRD")), addOk);
+  ASSERT_EQ(addHobetaToImage(dos("UMT.$B"), dos("PANEL.TRD")), addOk);
+
+  dir.fixture("hobeta/m11.$C");
+  dir.fixture("scr/flagUK.scr");
+  dir.fixture("hobeta/UMT2_3.$B");
+  ToolResult made = dir.run({"new", "tool.trd", "m11.$C", "flagUK.scr"});
+  EXPECT_EQ(made.exitCode, 0) << made.err;
+  ToolResult added = dir.run({"put", "tool.trd", "UMT2_3.$B"});
+  EXPECT_EQ(added.exitCode, 0) << added.err;
+  EXPECT_TRUE(readFile(dir / "tool.trd") == bytes("PANEL.TRD"));
+  EXPECT_EQ(dir.run({"new", "tool.trd"}).exitCode, 2);  // an image is never made over a file
+}
+
+TEST_F(ToolAsPanels, NewMakesNoImageWhenAFileCannotGoIn) {
+  testing_support::writeFile(dir / "big.C", std::string(255 * 256, 'x'));
+  struct Case {
+    std::vector<std::string> files;
+    int code;
+  } cases[] = {{{"missing.$C"}, 3}, {{"big.C", "big.C", "big.C", "big.C", "big.C", "big.C", "big.C", "big.C", "big.C", "big.C", "big.C"}, 4}};
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"new", "out.trd"};
+    args.insert(args.end(), c.files.begin(), c.files.end());
+    ToolResult r = dir.run(args);
+    EXPECT_EQ(r.exitCode, c.code) << r.err;
+    EXPECT_EQ(entriesOf(dir.path()), std::set<std::string>{"big.C"});
+  }
+}
+
+TEST_F(ToolAsPanels, RmAndPackAreTheDeleteAndPackOfTheImagePanel) {
+  putFixture("trd/zx-format8.trd", "IMG.TRD");
+  ASSERT_TRUE(markDeleted(dos("IMG.TRD"), 3));
+  std::string marked = bytes("IMG.TRD");
+  ASSERT_TRUE(packImage(dos("IMG.TRD")));
+
+  dir.fixture("trd/zx-format8.trd", "z.trd");
+  ToolResult listing = dir.run({"ls", "z.trd"});
+  std::string fourth = listing.out;
+  for (int line = 0; line < 3; ++line) fourth = fourth.substr(fourth.find('\n') + 1);
+  fourth = fourth.substr(0, fourth.find('\n'));
+  fourth = fourth.substr(0, fourth.rfind('.'));
+  // A name shared with no other file of the disk, so rm takes just that record.
+  ToolResult rm = dir.run({"rm", "z.trd", fourth + ".*"});
+  EXPECT_EQ(rm.exitCode, 0) << rm.err;
+  EXPECT_TRUE(readFile(dir / "z.trd") == marked);
+  ToolResult pack = dir.run({"pack", "z.trd"});
+  EXPECT_EQ(pack.exitCode, 0) << pack.err;
+  EXPECT_TRUE(readFile(dir / "z.trd") == bytes("IMG.TRD"));
+
+  dir.fixture("trd/zx-format8.trd", "both.trd");
+  EXPECT_EQ(dir.run({"rm", "both.trd", fourth + ".*", "--pack"}).exitCode, 0);
+  EXPECT_TRUE(readFile(dir / "both.trd") == bytes("IMG.TRD"));
+  EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"z.trd", "both.trd"}));
+}
+
+TEST_F(ToolAsPanels, AnArchiveIsChangedAsTheDiskOfItsFiles) {
+  dir.fixture("scl/eyeache2.scl", "direct.scl");
+  dir.fixture("hobeta/m11.$C");
+  dir.fixture("scr/flagUK.scr");
+  ASSERT_EQ(dir.run({"put", "direct.scl", "m11.$C", "flagUK.scr"}).exitCode, 0);
+  ASSERT_EQ(dir.run({"convert", "direct.scl", "check.trd"}).exitCode, 0);
+  // The same as converting to a disk, adding there and converting back.
+  dir.fixture("scl/eyeache2.scl", "start.scl");
+  ASSERT_EQ(dir.run({"convert", "start.scl", "disk.trd"}).exitCode, 0);
+  ASSERT_EQ(dir.run({"put", "disk.trd", "m11.$C", "flagUK.scr"}).exitCode, 0);
+  ASSERT_EQ(dir.run({"convert", "disk.trd", "via.scl"}).exitCode, 0);
+  EXPECT_TRUE(readFile(dir / "direct.scl") == readFile(dir / "via.scl"));
+
+  ToolResult before = dir.run({"ls", "direct.scl"});
+  ASSERT_EQ(dir.run({"rm", "direct.scl", "m11"}).exitCode, 0);
+  ToolResult after = dir.run({"ls", "direct.scl"});
+  std::string expected = before.out;
+  expected.erase(expected.find("m11.C\n"), 6);
+  EXPECT_EQ(after.out, expected);
+  EXPECT_EQ(dir.run({"check", "direct.scl"}).exitCode, 0);
+}
+
+TEST_F(ToolAsPanels, PutThatFitsNothingLeavesTheImageAsItWas) {
+  dir.fixture("trd/disk2.trd");  // 31 free sectors
+  std::string before = readFile(dir / "disk2.trd");
+  testing_support::writeFile(dir / "big.C", std::string(40 * 256, 'x'));
+  ToolResult r = dir.run({"put", "disk2.trd", "big.C"});
+  EXPECT_EQ(r.exitCode, 4);
+  EXPECT_NE(r.err.find("big.C"), std::string::npos);
+  EXPECT_TRUE(readFile(dir / "disk2.trd") == before);
+
+  ToolResult missing = dir.run({"put", "disk2.trd", "missing.C"});
+  EXPECT_EQ(missing.exitCode, 3);  // nothing to add at all
+  EXPECT_TRUE(readFile(dir / "disk2.trd") == before);
+
+  testing_support::writeFile(dir / "small.C", std::string(300, 'y'));
+  ToolResult some = dir.run({"put", "disk2.trd", "big.C", "small.C", "missing.C"});
+  EXPECT_EQ(some.exitCode, 1);  // small.C went in; the others named
+  EXPECT_NE(some.err.find("missing.C"), std::string::npos);
+  ToolResult listed = dir.run({"ls", "-l", "disk2.trd", "small.C"});
+  EXPECT_NE(listed.out.find("small.C      C  32768   300   2"), std::string::npos) << listed.out;
+  EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"disk2.trd", "big.C", "small.C"}));
+}
+
+TEST_F(ToolAsPanels, PutIntoAFullCatalogueIsNoRoom) {
+  std::vector<Record> records(128, Record{"file    ", 'C', 0, 256, 1});
+  testing_support::writeFile(dir / "full.trd", text(trdOf(records)));
+  std::string before = readFile(dir / "full.trd");
+  testing_support::writeFile(dir / "one.C", "x");
+  ToolResult r = dir.run({"put", "full.trd", "one.C"});
+  EXPECT_EQ(r.exitCode, 4);
+  EXPECT_NE(r.err.find("128 files"), std::string::npos) << r.err;
+  EXPECT_TRUE(readFile(dir / "full.trd") == before);
+}
+
+TEST_F(ToolAsPanels, PutTakesNameTypeStartAndAutostartForRawFiles) {
+  testing_support::writeFile(dir / "prog.bin", std::string(100, '\x01'));
+  ASSERT_EQ(dir.run({"new", "d.trd"}).exitCode, 0);
+  ToolResult r = dir.run({"put", "d.trd", "prog.bin", "--name", "run", "--autostart", "10"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(dir.run({"get", "d.trd", "run", "--as", "tap"}).exitCode, 0);
+  ToolResult tape = dir.run({"ls", "-l", "run.B.tap"});
+  EXPECT_NE(tape.out.find("run.B        B    100   100"), std::string::npos) << tape.out;
+  ToolResult back = dir.run({"get", "d.trd", "run", "--as", "raw", "-O"});
+  EXPECT_EQ(back.out, std::string(100, '\x01'));
+  EXPECT_EQ(dir.run({"put", "d.trd", "prog.bin", "--name", "much-too-long"}).exitCode, 1);
+  EXPECT_EQ(dir.run({"put", "d.trd", "prog.bin", "--start", "70000"}).exitCode, 2);
+}
+
+}  // namespace

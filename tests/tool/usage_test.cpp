@@ -1,0 +1,229 @@
+// The tool's arguments, exit codes and names: what a script relies on.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/testmachine.h"
+#include "tool/tooltest.h"
+#include "tool/toolrun.h"
+
+namespace {
+
+using namespace tooltest;
+using testing_support::readFile;
+using testing_support::writeFile;
+
+TEST(ToolUsage, ExitCodesOfTheCommonMistakes) {
+  ToolDir dir;
+  dir.fixture("trd/EyeAche.trd", "disk.trd");
+  writeFile(dir / "notes.txt", "not a Spectrum file\n");
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+  } cases[] = {
+      {{}, 2},
+      {{"frobnicate"}, 2},
+      {{"ls"}, 2},
+      {{"ls", "disk.trd", "--bogus"}, 2},
+      {{"get", "disk.trd", "--as", "zip"}, 2},
+      {{"scr", "disk.trd"}, 2},                   // no -o
+      {{"basic", "disk.trd", "--encoding", "latin1"}, 2},
+      {{"ls", "missing.trd"}, 3},
+      {{"ls", "notes.txt"}, 3},
+      {{"ls", "disk.trd", "NOSUCH"}, 1},
+      {{"identify", "disk.trd", "notes.txt"}, 3},
+      {{"identify", "disk.trd"}, 0},
+      {{"get", "missing.trd"}, 3},
+      {{"get", "disk.trd", "-o", "nodir"}, 5},
+      {{"get", "disk.trd", "-o", ".", "-O"}, 2},
+      {{"put", "notes.txt", "disk.trd"}, 3},     // no image to put into
+      {{"put", "disk.trd"}, 2},
+      {{"rm", "missing.trd", "boot"}, 3},
+      {{"rm", "disk.trd", "NOSUCH"}, 1},
+      {{"pack", "notes.txt"}, 3},
+      {{"new", "disk.trd"}, 2},
+      {{"new", "x.trd", "--label", "muchtoolong"}, 2},
+      {{"basic", "missing"}, 3},
+      {{"hex", "disk.trd", "NOSUCH"}, 1},
+      {{"check", "notes.txt"}, 3},
+      {{"help", "ls"}, 0},
+      {{"get", "--help"}, 0},
+      {{"--version"}, 0},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.args) shown += a + " ";
+    SCOPED_TRACE(shown);
+    ToolResult r = dir.run(c.args);
+    EXPECT_EQ(r.exitCode, c.code) << r.err;
+    if (c.code == 3) {
+      // One line that names the file it could not read.
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+      bool named = false;
+      for (size_t i = 1; i < c.args.size(); ++i) named = named || r.err.find(c.args[i] + ":") != std::string::npos;
+      EXPECT_TRUE(named) << r.err;
+    }
+  }
+  // None of them wrote anything.
+  EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"disk.trd", "notes.txt"}));
+  EXPECT_TRUE(readFile(dir / "disk.trd") == readFile(testing_support::fixturesDir() / "trd/EyeAche.trd"));
+}
+
+TEST(ToolUsage, HelpOfEachCommandShowsItsUsage) {
+  ToolDir dir;
+  for (const char* command : {"ls", "get", "put", "rm", "pack", "new", "convert", "basic", "hex", "scr", "check",
+                              "identify"}) {
+    ToolResult byHelp = dir.run({"help", command});
+    ToolResult byOption = dir.run({command, "--help"});
+    EXPECT_EQ(byHelp.exitCode, 0);
+    EXPECT_EQ(byHelp.out, byOption.out);
+    EXPECT_EQ(byHelp.out.rfind(std::string("usage: velmora-tool ") + command + " ", 0), 0u) << byHelp.out;
+    EXPECT_NE(byHelp.out.find("Exit codes"), std::string::npos) << command;
+  }
+}
+
+// Names as every command writes them, and as patterns find them.
+class ToolNames : public ::testing::Test {
+ protected:
+  ToolDir dir;
+  void SetUp() override {
+    writeFile(dir / "names.trd", text(trdOf({
+                                     {"Hello   ", 'C', 32768, 100, 1},
+                                     {"a\\b\x01" "c   ", 'C', 0, 10, 1},
+                                     {"LOADER  ", 'B', 50, 50, 1},
+                                     {"gone    ", 'C', 0, 256, 1, true},
+                                     {"Hello2  ", '\x7f', 0, 1, 1},
+                                 })));
+  }
+};
+
+TEST_F(ToolNames, TrailingBlanksTrimmedUnprintableEscaped) {
+  ToolResult r = dir.run({"ls", "names.trd"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "Hello.C\na\\\\b\\x01c.C\nLOADER.B\nHello2.\\x7F\n");
+  ToolResult all = dir.run({"ls", "-a", "names.trd", "*.C"});
+  EXPECT_EQ(all.out, "Hello.C\na\\\\b\\x01c.C\n\\x01one.C *\n");
+}
+
+TEST_F(ToolNames, PatternsIgnoreCaseAndMatchTheNameAloneWithoutADot) {
+  struct Case {
+    const char* pattern;
+    const char* listed;
+  } cases[] = {
+      {"hello", "Hello.C\n"},
+      {"HELLO*", "Hello.C\nHello2.\\x7F\n"},
+      {"*.b", "LOADER.B\n"},
+      {"h?llo.c", "Hello.C\n"},
+      {"[a-h]*.C", "Hello.C\na\\\\b\\x01c.C\n"},
+      {"a\\\\b\\x01c.C", "a\\\\b\\x01c.C\n"},   // the written form finds the file again
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    ToolResult r = dir.run({"ls", "names.trd", c.pattern});
+    EXPECT_EQ(r.out, c.listed);
+  }
+}
+
+TEST_F(ToolNames, JsonGivesTheWrittenNameAndTheRawBytes) {
+  ToolResult r = dir.run({"ls", "--json", "-a", "names.trd", "a*"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.out.find("\"name\":\"a\\\\\\\\b\\\\x01c.C\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"nameBytes\":[97,92,98,1,99,32,32,32]"), std::string::npos) << r.out;
+  for (const char* key : {"\"format\":\"trd\"", "\"geometry\":{\"diskType\":22,\"tracks\":80,\"sides\":2}",
+                          "\"cut\":false", "\"label\":\"TESTDISK\"", "\"free\":2539", "\"firstFree\":{\"track\":1,\"sector\":5}",
+                          "\"fileCount\":5", "\"deletedCount\":1", "\"track\":1", "\"warnings\":[]"})
+    EXPECT_NE(r.out.find(key), std::string::npos) << key << "\n" << r.out;
+}
+
+TEST(ToolHostNames, ASlashOrLeadingDotInANameStaysInTheOutputDirectory) {
+  ToolDir dir;
+  writeFile(dir / "odd.trd", text(trdOf({{"a/b     ", 'C', 0, 1, 1}, {"..      ", 'C', 0, 1, 1}})));
+  ToolResult r = dir.run({"get", "odd.trd", "--as", "raw"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"odd.trd", "a\\x2Fb.C", "\\x2E..C"}));
+}
+
+TEST(ToolWrites, AReplacedFileKeepsItsModeAndANewOneFollowsTheUmask) {
+  ToolDir dir;
+  dir.fixture("trd/EyeAche.trd", "disk.trd");
+  namespace fs = std::filesystem;
+  fs::permissions(dir / "disk.trd", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  writeFile(dir / "one.C", "x");
+  ASSERT_EQ(dir.run({"put", "disk.trd", "one.C"}).exitCode, 0);
+  EXPECT_EQ(fs::status(dir / "disk.trd").permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  mode_t mask = ::umask(027);
+  ToolResult made = dir.run({"new", "new.trd"});
+  ::umask(mask);
+  ASSERT_EQ(made.exitCode, 0);
+  EXPECT_EQ(fs::status(dir / "new.trd").permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"disk.trd", "one.C", "new.trd"}));
+}
+
+TEST(ToolWrites, APipeIsWrittenToNotReplaced) {
+  ToolDir dir;
+  dir.fixture("hobeta/UMT2_3.$B");
+  std::filesystem::path pipe = dir / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  // Both ends held here, so the tool neither waits for a reader nor leaves one waiting; the
+  // dump fits the pipe's buffer.
+  int in = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  int out = ::open(pipe.c_str(), O_WRONLY);
+  ASSERT_GE(in, 0);
+  ASSERT_GE(out, 0);
+  ToolResult r = dir.run({"hex", "UMT2_3.$B", "-o", "pipe"});
+  ::close(out);
+  std::string received;
+  char block[4096];
+  for (ssize_t n; (n = ::read(in, block, sizeof block)) > 0;) received.append(block, static_cast<size_t>(n));
+  ::close(in);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+  EXPECT_FALSE(received.empty());
+  EXPECT_TRUE(received == dir.run({"hex", "UMT2_3.$B"}).out);
+  EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"UMT2_3.$B", "pipe"}));
+}
+
+TEST_F(ToolNames, SeveralImagesInOneListing) {
+  dir.fixture("trd/EyeAche.trd");
+  ToolResult r = dir.run({"ls", "names.trd", "EyeAche.trd", "loader", "boot"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;  // each NAME matched in one of them
+  EXPECT_EQ(r.out, "names.trd:\nLOADER.B\n\nEyeAche.trd:\nboot.B\n");
+  ToolResult json = dir.run({"ls", "--json", "names.trd", "EyeAche.trd", "missing.trd"});
+  EXPECT_EQ(json.exitCode, 1);  // missing.trd is taken as a NAME that matches nothing
+  EXPECT_EQ(std::count(json.out.begin(), json.out.end(), '\n'), 2);
+}
+
+TEST(ToolIdentify, OneJsonObjectAFileWithItsStatus) {
+  ToolDir dir;
+  dir.fixture("trd/CSCFINAL.TRD");
+  dir.fixture("z80/truncated_v1.z80");
+  writeFile(dir / "notes.txt", "text");
+  ToolResult r = dir.run({"identify", "--json", "CSCFINAL.TRD", "truncated_v1.z80", "notes.txt", "missing"});
+  EXPECT_EQ(r.exitCode, 3);
+  struct Case {
+    const char* file;
+    const char* status;
+  } cases[] = {{"CSCFINAL.TRD", "ok"}, {"truncated_v1.z80", "damaged"}, {"notes.txt", "unknown"}, {"missing", "unreadable"}};
+  size_t at = 0;
+  for (const Case& c : cases) {
+    at = r.out.find(std::string("{\"file\":\"") + c.file + "\",\"status\":\"" + c.status + "\"", at);
+    EXPECT_NE(at, std::string::npos) << c.file << "\n" << r.out;
+  }
+  EXPECT_NE(r.out.find("\"cut\":true"), std::string::npos);
+  EXPECT_NE(r.out.find("\"problem\":\"truncated_v1.z80: damaged z80: version 1 packed memory has no end mark\""), std::string::npos) << r.out;
+}
+
+TEST(ToolStdin, DashReadsStandardInputAndWritesStandardOutput) {
+  ToolDir dir;
+  std::filesystem::path tape = dir.fixture("tap/LIFE.TAP");
+  ToolResult listed = dir.run({"ls", "-"}, tape);
+  EXPECT_EQ(listed.exitCode, 0) << listed.err;
+  EXPECT_EQ(listed.out, dir.run({"ls", "LIFE.TAP"}).out);
+  ToolResult raw = dir.run({"get", "-", "lifecode", "--as", "raw", "-O"}, tape);
+  EXPECT_EQ(raw.exitCode, 0) << raw.err;
+  ToolResult written = dir.run({"get", "LIFE.TAP", "lifecode", "--as", "raw"});
+  EXPECT_EQ(raw.out, readFile(dir / "lifecode.C"));
+}
+
+}  // namespace
