@@ -16,6 +16,7 @@ const char usageText[] =
     "                     default drives: C: as the host root plus mounted media)\n"
     "  --emulator CMD     run the host command CMD in place of spectrum.exe; CMD may hold\n"
     "                     arguments, split into words as a shell does (no shell runs)\n"
+    "  --window           show the screen in a window of its own (needs a display)\n"
     "  --headless         no screen: keys from --keys / --keys-file, virtual clock\n"
     "  --keys \"...\"       headless key script, e.g. --keys 'Down Down F3 \"name\" Enter F10'\n"
     "  --keys-file F      headless key script read from file F\n"
@@ -36,6 +37,7 @@ struct OptionRule {
 
 constexpr OptionRule optionRules[] = {
     {"--drive", Takes::argument},  {"--emulator", Takes::argument}, {"--headless", Takes::nothing},
+    {"--window", Takes::nothing},
     {"--keys", Takes::argument},   {"--keys-file", Takes::argument}, {"--snapshot-dir", Takes::argument},
     {"--help", Takes::nothing},    {"--version", Takes::nothing},
 };
@@ -105,6 +107,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
       if (!result.error.empty()) return result;
     } else if (name == "--headless") {
       o.headless = true;
+    } else if (name == "--window") {
+      o.window = true;
     } else if (name == "--keys") {
       o.keys.push_back({false, value});
     } else if (name == "--keys-file") {
@@ -116,6 +120,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
     } else {
       o.version = true;
     }
+  }
+  if (o.headless && o.window) {
+    result.error = "--window and --headless exclude each other";
+    return result;
   }
   if (!o.headless && (!o.keys.empty() || !o.snapshotDir.empty()))
     result.error = "--keys, --keys-file and --snapshot-dir need --headless";

@@ -22,6 +22,7 @@ struct Options {
   // arguments); empty: spectrum.exe from the start-up directory.
   std::vector<std::string> emulator;
   bool headless = false;
+  bool window = false;  // a window of its own in place of the terminal
   std::vector<KeySource> keys;
   std::string snapshotDir;
   bool help = false;
