@@ -1,7 +1,9 @@
 // The tool's arguments, exit codes and names: what a script relies on.
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "support/testmachine.h"
@@ -158,6 +160,21 @@ TEST(ToolWrites, AReplacedFileKeepsItsModeAndANewOneFollowsTheUmask) {
   ASSERT_EQ(made.exitCode, 0);
   EXPECT_EQ(fs::status(dir / "new.trd").permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"disk.trd", "one.C", "new.trd"}));
+}
+
+TEST(ToolWrites, AListingThatCannotBeWrittenIsAFailedWrite) {
+  // A listing lost to a full disk must not pass for one that was made.
+  ToolDir dir;
+  dir.fixture("trd/EyeAche.trd", "disk.trd");
+  for (const char* command : {"ls disk.trd", "ls -l disk.trd", "ls --json disk.trd", "check disk.trd",
+                              "identify disk.trd", "identify --json disk.trd", "get -O disk.trd"}) {
+    SCOPED_TRACE(command);
+    std::string line = "cd '" + dir.path().string() + "' && '" VELMORA_TOOL_BINARY "' " + command +
+                       " >/dev/full 2>/dev/null";
+    int status = std::system(line.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 5);
+  }
 }
 
 TEST(ToolWrites, APipeIsWrittenToNotReplaced) {
