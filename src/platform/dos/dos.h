@@ -54,12 +54,25 @@ struct FindResult {
   uint8_t attribute = 0;
   int32_t size = 0;    // capped at 2,147,483,647
   std::string name;    // the 8.3 name in capitals ("GAME.TAP", "README", "." or "..")
+  // The host file behind the entry, for callers that keep what they learned by reading
+  // it: while both are the same the file is the same one, unchanged. version sums up its
+  // device, size and time stamps; it is 0 while those stamps are too recent to prove
+  // that a later change would show in them.
+  uint64_t inode = 0;
+  uint64_t version = 0;
 };
 
-// The search in progress between find first and find next.
+// The search in progress between find first and find next. A directory's entries are
+// looked at a batch at a time, so that a search holds a batch, not the whole directory.
 struct FindState {
-  std::vector<FindResult> matches;
+  std::vector<FindResult> matches;  // the batch being handed out
   size_t next = 0;
+  // While more of a directory is to be looked at: its host path, the pattern's last
+  // component, the attribute mask and the host name of the last entry looked at.
+  std::string directory;
+  std::string pattern;
+  uint8_t attrMask = 0;
+  std::string after;
 };
 
 // Test hook: make writes fail as on a full disk (the write transfers fewer bytes than asked).

@@ -121,6 +121,7 @@ bool Dos::execute(std::string_view program, std::string_view commandTail) {
 
   if (beforeExec_ != nullptr) beforeExec_(execContext_);
   bool started = runAndWait(arguments, directory);
+  impl_->directories.unsureOfAll();  // the program may have changed files in ways no watch reports
   if (afterExec_ != nullptr) afterExec_(execContext_);
   if (!started) lastError_ = errFileNotFound;
   return started;
