@@ -14,6 +14,8 @@ cp "$fixtures/trd/EyeAche.trd" game.trd
 cp "$fixtures/scl/xnx.scl" game.scl
 cp "$fixtures/hobeta/UMT2_3.\$B" 'loader.$B'
 cp "$fixtures/scr/u3.SCR" screen.scr
+# The shared fixtures are read-only; the copies are the examples' own.
+chmod u+w ./*
 printf 'code' >code.bin
 "$tool" new disk.trd
 "$tool" put disk.trd code.bin --name game.B --type B

@@ -177,6 +177,28 @@ TEST(ToolWrites, AListingThatCannotBeWrittenIsAFailedWrite) {
   }
 }
 
+TEST(ToolWrites, AReadOnlyImageIsNotChanged) {
+  // The panels cannot open a file without its owner's write bit, also as root: nor does
+  // the tool replace one.
+  ToolDir dir;
+  dir.fixture("trd/atarin.trd", "disk.trd");
+  dir.fixture("scl/xnx.scl");
+  writeFile(dir / "one.C", "x");
+  namespace fs = std::filesystem;
+  fs::permissions(dir / "disk.trd", fs::perms::owner_read | fs::perms::group_read);
+  std::string before = readFile(dir / "disk.trd");
+  for (std::vector<std::string> command : std::vector<std::vector<std::string>>{
+           {"put", "disk.trd", "one.C"}, {"rm", "disk.trd", "boot.B"}, {"pack", "disk.trd"},
+           {"check", "--fix", "disk.trd"}, {"convert", "xnx.scl", "disk.trd"}}) {
+    SCOPED_TRACE(command[0]);
+    ToolResult r = dir.run(command);
+    EXPECT_EQ(r.exitCode, 5) << r.err;
+    EXPECT_NE(r.err.find("disk.trd: Permission denied"), std::string::npos) << r.err;
+    EXPECT_TRUE(readFile(dir / "disk.trd") == before);
+    EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"disk.trd", "one.C", "xnx.scl"}));
+  }
+}
+
 TEST(ToolWrites, APipeIsWrittenToNotReplaced) {
   ToolDir dir;
   dir.fixture("hobeta/UMT2_3.$B");
