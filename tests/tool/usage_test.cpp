@@ -49,6 +49,7 @@ TEST(ToolUsage, ExitCodesOfTheCommonMistakes) {
       {{"basic", "missing"}, 3},
       {{"hex", "disk.trd", "NOSUCH"}, 1},
       {{"check", "notes.txt"}, 3},
+      {{"check", "--fix", "-"}, 2},              // a repaired image and the report would share stdout
       {{"help", "ls"}, 0},
       {{"get", "--help"}, 0},
       {{"--version"}, 0},
