@@ -88,6 +88,19 @@ TEST(ToolConvert, TapesBecomeTapWithEveryBlock) {
   EXPECT_TRUE(readFile(dir / "made.tap") == text(tap));
 }
 
+TEST(ToolGet, AsTapATapeFileKeepsItsBlocksAsTheyWere) {
+  // Ten-character names, headerless blocks and blocks of more than 255 sectors come out of
+  // a tape as they went in: all the files, one after another, are the tape again.
+  ToolDir dir;
+  for (const char* tap : {"tap/Aeon.tap", "tap/LIFE.TAP", "tap/sami.tap", "tap/z80bltst.tap", "tap/eyeache.tap"}) {
+    SCOPED_TRACE(tap);
+    std::string name = dir.fixture(tap).filename().string();
+    ToolResult got = dir.run({"get", name, "--as", "tap", "-O"});
+    EXPECT_EQ(got.exitCode, 0) << got.err;
+    EXPECT_TRUE(got.out == readFile(dir / name));
+  }
+}
+
 TEST(ToolConvert, HobetaToRawAndBack) {
   ToolDir dir;
   dir.fixture("hobeta/m11.$C");
