@@ -125,6 +125,9 @@ TEST(ToolConvert, AFailedConversionLeavesNoOutput) {
   Bytes scl = writeScl(files);
   writeFile(dir / "big.scl", text(scl));
   writeFile(dir / "random.scl", "SINCLAIR\x05 not much more");
+  // A tape of 129 small files: more than a disk's catalogue, so more than an archive takes.
+  std::vector<TapeFile> small(129, TapeFile{"small     ", 3, 32768, 32768, Bytes(10, 0x11)});
+  writeFile(dir / "many.tap", text(writeTap(small)));
   struct Case {
     std::vector<std::string> args;
     int code;
@@ -135,12 +138,14 @@ TEST(ToolConvert, AFailedConversionLeavesNoOutput) {
       {{"convert", "big.scl", "no/such/dir/out.scl"}, 5},
       {{"convert", "big.scl", "two.trd", "three.trd"}, 2},
       {{"convert", "big.scl", "out.trd", "--to", "zip"}, 2},
+      {{"convert", "many.tap", "many.trd"}, 4},
+      {{"convert", "many.tap", "many.scl"}, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[1] + " " + c.args[2]);
     ToolResult r = dir.run(c.args);
     EXPECT_EQ(r.exitCode, c.code) << r.err;
-    EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"big.scl", "random.scl"}));
+    EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"big.scl", "random.scl", "many.tap"}));
   }
 }
 
