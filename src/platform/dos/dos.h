@@ -147,10 +147,12 @@ class Dos {
   bool sameFile(std::string_view a, std::string_view b) const;
 
   // --- program execution (function 4Bh). The program name is looked up in the current
-  // directory, or replaced by the host program set with setEmulator. Words of the command
-  // tail that name existing DOS files are handed over as their host paths. Runs without a
+  // directory, or replaced by the host command set with setEmulator: its first word is the
+  // program (a path, or a name found on PATH), its other words go before the command tail's.
+  // A word of the tail that is a full DOS path (drive, colon, backslash) of an existing file
+  // is handed over as its host path; every other word goes as it stands. Runs without a
   // shell, as an argument vector; false when the program could not be started.
-  void setEmulator(std::string hostCommand) { emulator_ = std::move(hostCommand); }
+  void setEmulator(std::vector<std::string> hostCommand) { emulator_ = std::move(hostCommand); }
   bool execute(std::string_view program, std::string_view commandTail);
   // Called around a program run so that a front end can hand the terminal over.
   void setExecHooks(void (*before)(void*), void (*after)(void*), void* context);
@@ -169,7 +171,7 @@ class Dos {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::vector<Drive> drives_;
-  std::string emulator_;
+  std::vector<std::string> emulator_;
   uint16_t lastError_ = errNone;
   FaultPlan faults_;
   bool faultsOn_ = false;
