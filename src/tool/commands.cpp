@@ -43,11 +43,14 @@ const std::vector<Command>& commands() {
        "Marks the matching files of a TRD image deleted, as the panel's delete does; in an SCL\n"
        "archive, which keeps no deleted files, they are taken out.\n"
        "  --pack  then packs the image\n"
-       "Exit codes: 0 done; 1 a NAME matched nothing; 3 image unreadable; 5 a write failed.\n",
+       "Exit codes: 0 done; 1 a NAME matched nothing; 3 image unreadable, or damaged for the\n"
+       "pack (as pack refuses it); 5 a write failed.\n",
        {{"--pack", nullptr, false}}, 2, runRm},
       {"pack", "IMAGE",
-       "Rebuilds a TRD image with its live files only, as the panel's pack does.\n"
-       "Exit codes: 0 done; 3 image unreadable; 5 a write failed.\n",
+       "Rebuilds a TRD image with its live files only, as the panel's pack does. A cut image\n"
+       "stays cut. An image with a live file past the end of the disk or of the cut image is\n"
+       "refused as damaged and left as it is.\n"
+       "Exit codes: 0 done; 3 image unreadable or damaged; 5 a write failed.\n",
        {}, 1, runPack},
       {"new", "IMAGE [--label L] [FILE...]",
        "Makes a new, empty 640 KiB TRD image, as the panel's new image does, and adds the FILEs\n"

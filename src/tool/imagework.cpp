@@ -7,6 +7,7 @@
 #include "containers/trdimage.h"
 #include "tool/command.h"
 #include "tool/hostfiles.h"
+#include "zxformats/imagelayout.h"
 #include "zxformats/imagewriter.h"
 #include "zxformats/trdos.h"
 
@@ -71,7 +72,11 @@ int createWorkImage(const std::string& path, ScratchDrive& drive, std::string& d
   return exitWriteFailed;
 }
 
-void replaceImage(const std::string& path, ScratchDrive& drive, Outcome& outcome, Format as) {
+uint64_t cutSizeOf(const Source& source) {
+  return source.container.format == Format::trd && source.container.cut ? source.size : 0;
+}
+
+void replaceImage(const std::string& path, ScratchDrive& drive, Outcome& outcome, Format as, uint64_t cutSize) {
   if (outcome.exitCode() == exitWriteFailed) return;  // the copy is not what was asked for
   std::vector<uint8_t> bytes;
   std::string why;
@@ -85,6 +90,11 @@ void replaceImage(const std::string& path, ScratchDrive& drive, Outcome& outcome
       if (!f.deleted && diskFileOf(bytes, disk, f, file)) files.push_back(std::move(file));
     }
     bytes = writeScl(files);
+  } else if (cutSize != 0) {
+    // The panels' pack builds a whole disk; past the first free sector it holds only zeros.
+    Container disk = readTrdImage(bytes, bytes.size());
+    uint64_t used = sectorOffset(linearSector(disk.firstFreeTrack, disk.firstFreeSector));
+    bytes.resize(std::min<uint64_t>(bytes.size(), std::max(cutSize, used)));
   }
   if (!writeFileBeside(path, bytes, why)) outcome.failWrite(why);
 }

@@ -23,8 +23,13 @@ int openWorkImage(const std::string& path, ScratchDrive& drive, std::string& dos
 // Makes an empty image on the drive as the panels' new image does.
 int createWorkImage(const std::string& path, ScratchDrive& drive, std::string& dosImage, std::string_view label);
 // Writes the working copy beside path and renames it over, unless a write already failed;
-// as an SCL archive of its live files when as is scl.
-void replaceImage(const std::string& path, ScratchDrive& drive, Outcome& outcome, Format as = Format::trd);
+// as an SCL archive of its live files when as is scl. cutSize, when not 0, is the length of
+// the cut image the copy was made from: the result stays cut there, or at the end of its
+// files when they reach further.
+void replaceImage(const std::string& path, ScratchDrive& drive, Outcome& outcome, Format as = Format::trd,
+                  uint64_t cutSize = 0);
+// The cut length to keep for the image source, as replaceImage takes it.
+uint64_t cutSizeOf(const Source& source);
 
 // Appends a file with the panels' writer, after the limits their adders test (a free
 // catalogue record, more free sectors than it takes); what of it stands in outcome, named
