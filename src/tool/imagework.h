@@ -4,6 +4,7 @@
 #include <string>
 
 #include "containers/diskfile.h"
+#include "platform/dos/dos.h"
 #include "tool/outputs.h"
 #include "tool/rawfile.h"
 #include "tool/scratchdrive.h"
@@ -31,11 +32,26 @@ void replaceImage(const std::string& path, ScratchDrive& drive, Outcome& outcome
 // The cut length to keep for the image source, as replaceImage takes it.
 uint64_t cutSizeOf(const Source& source);
 
+// The working copy held open for a run of appends, so that each file costs its own reads
+// and writes only.
+class HeldImage {
+ public:
+  explicit HeldImage(const std::string& dosImage);
+  ~HeldImage();
+  HeldImage(const HeldImage&) = delete;
+  HeldImage& operator=(const HeldImage&) = delete;
+  bool isOpen() const { return open_; }
+  platform::dos::Handle handle() const { return handle_; }
+
+ private:
+  platform::dos::Handle handle_ = 0;
+  bool open_ = false;
+};
+
 // Appends a file with the panels' writer, after the limits their adders test (a free
 // catalogue record, more free sectors than it takes); what of it stands in outcome, named
 // by what.
-void addSectorFile(const std::string& dosImage, const SectorFile& file, const std::string& what,
-                   Outcome& outcome);
+void addSectorFile(const HeldImage& image, const SectorFile& file, const std::string& what, Outcome& outcome);
 // Adds a host file: a Hobeta file as the panels add one, a screen file as Screen$, anything
 // else as raw bytes by fields.
 void addHostFile(ScratchDrive& drive, const std::string& dosImage, const std::string& path, const RawFields& fields,
