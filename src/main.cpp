@@ -12,6 +12,7 @@
 #include "frontend/headless/keyscript.h"
 #include "frontend/options.h"
 #include "frontend/terminal/terminalhost.h"
+#include "frontend/window/windowhost.h"
 #include "platform/dos/mounts.h"
 #include "platform/machine.h"
 #include "shell/program.h"
@@ -91,6 +92,11 @@ int main(int argc, char** argv) {
         return fail("cannot make the snapshot directory " + options.snapshotDir);
     }
     static frontend::HeadlessHost host(std::move(keys.keys), options.snapshotDir);
+    machine.host = &host;
+  } else if (options.window) {
+    static frontend::WindowHost host;
+    std::string error;
+    if (!host.start(machine, error)) return fail(error);
     machine.host = &host;
   } else {
     if (!isatty(STDIN_FILENO)) return fail("standard input is not a terminal (use --headless to run without one)");

@@ -6,6 +6,7 @@
 
 #include "platform/machine.h"
 #include "files/fileio.h"
+#include "files/hostfile.h"
 #include "files/replacement.h"
 
 namespace dos = platform::dos;
@@ -18,6 +19,9 @@ bool copyDosFile(std::string_view sourcePath, std::string_view destinationPath) 
   auto& machineDos = platform::machine().dos;
   // Both panels may show the same directory: the file is already its own copy.
   if (machineDos.sameFile(sourcePath, destinationPath)) return true;
+
+  // A file larger than DOS sizes go would be copied only in part: it is not copied at all.
+  if (hostfile::largerThanDosSizes(sourcePath)) return false;
 
   std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[copyBufferSize]);
   if (!buffer) return false;

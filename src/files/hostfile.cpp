@@ -14,6 +14,7 @@ namespace {
 
 constexpr mode_t permissionBits = 07777;
 constexpr mode_t plainCopyBits = 0777;  // a plain copy drops the set-id and sticky bits
+constexpr off_t largestDosSize = 2'147'483'647;
 
 std::optional<std::string> hostOf(std::string_view dosPath) {
   auto path = platform::machine().dos.hostPath(dosPath);
@@ -34,6 +35,12 @@ bool entryExists(std::string_view dosPath) {
   auto path = hostOf(dosPath);
   struct stat status {};
   return path && lstat(path->c_str(), &status) == 0;
+}
+
+bool largerThanDosSizes(std::string_view dosPath) {
+  auto path = hostOf(dosPath);
+  struct stat status {};
+  return path && stat(path->c_str(), &status) == 0 && status.st_size > largestDosSize;
 }
 
 bool identityOf(std::string_view dosPath, Identity& identity) {

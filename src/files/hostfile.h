@@ -17,6 +17,9 @@ struct Identity {
 // True when the DOS path names an entry of any kind on the host, also one that DOS does
 // not list: a dangling symbolic link, a FIFO, a socket.
 bool entryExists(std::string_view dosPath);
+// True when the host file of a DOS path holds more bytes than a DOS size can tell
+// (2,147,483,647): DOS would see, and copy, only that many of them.
+bool largerThanDosSizes(std::string_view dosPath);
 // The identity of the existing file of a DOS path; false when there is none.
 bool identityOf(std::string_view dosPath, Identity& identity);
 // Gives the file the owner and permission bits of identity; false when the process may

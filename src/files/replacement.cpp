@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <vector>
 
 #include "platform/machine.h"
@@ -15,8 +14,11 @@ namespace dos = platform::dos;
 namespace {
 
 constexpr uint8_t everyEntry = dos::attrHidden | dos::attrSystem | dos::attrDirectory;
-constexpr int temporaryNames = 100;
-constexpr std::string_view temporaryStem = "Velmora!.$";  // then two digits
+constexpr std::string_view temporaryStem = "Velmora!.$";  // then two of these, "00" first
+constexpr std::string_view temporaryMarks = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+// Names enough that the temporaries killed runs leave never use them up. None of those is
+// removed: one may hold the only whole copy of a file that was being written over.
+constexpr size_t temporaryNames = temporaryMarks.size() * temporaryMarks.size();
 // The swap image that packing once kept in the start-up directory.
 constexpr std::string_view oldSwapName = "Velmora!.Swp";
 constexpr uint32_t moveBlockSize = 65536;
@@ -78,9 +80,9 @@ class EndingSignalsHeld {
 // of the temporary first; a write over the target that fails puts it back from there.
 // A target that grows takes its new tail first: a disk too full for the new size then
 // fails before any old byte is touched, and the bytes written over after that need no room.
-// oldInTemporary tells of a failed write over that could not put the old content back:
+// oldContentKept tells of a failed write over that could not put the old content back:
 // the temporary then holds the only whole copy of it.
-bool writeOver(Replacement& file, bool& oldInTemporary) {
+bool writeOver(Replacement& file) {
   auto& machineDos = platform::machine().dos;
   dos::Handle target = 0;
   if (!fileio::openExisting(file.target, target)) return false;
@@ -98,7 +100,7 @@ bool writeOver(Replacement& file, bool& oldInTemporary) {
     ok = moveBytes(file.handle, 0, target, 0, std::min(kept, old)) && fileio::truncateTo(target, kept) &&
          machineDos.commit(target);
     if (!ok)
-      oldInTemporary = !(moveBytes(file.handle, kept, target, 0, old) && fileio::truncateTo(target, old) &&
+      file.oldContentKept = !(moveBytes(file.handle, kept, target, 0, old) && fileio::truncateTo(target, old) &&
                          machineDos.commit(target));
   }
   return machineDos.close(target) && ok;
@@ -109,9 +111,11 @@ bool writeOver(Replacement& file, bool& oldInTemporary) {
 bool isTemporaryName(std::string_view dosName) {
   if (sameLetters(dosName, oldSwapName)) return true;
   size_t stem = temporaryStem.size();
-  auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
-  return dosName.size() == stem + 2 && sameLetters(dosName.substr(0, stem), temporaryStem) && digit(dosName[stem]) &&
-         digit(dosName[stem + 1]);
+  auto mark = [](char c) {
+    return temporaryMarks.find(static_cast<char>(std::toupper(static_cast<unsigned char>(c)))) != std::string_view::npos;
+  };
+  return dosName.size() == stem + 2 && sameLetters(dosName.substr(0, stem), temporaryStem) && mark(dosName[stem]) &&
+         mark(dosName[stem + 1]);
 }
 
 bool beginReplacement(std::string_view target, Replacement& file) {
@@ -125,10 +129,10 @@ bool beginReplacement(std::string_view target, Replacement& file) {
 
   // A name that nothing in the directory uses yet, also nothing DOS does not list, so that
   // no entry of the user's is touched.
-  for (int n = 0; n < temporaryNames; ++n) {
-    char digits[3];
-    std::snprintf(digits, sizeof digits, "%02d", n);
-    std::string temporary = std::string(directory) + std::string(temporaryStem) + digits;
+  for (size_t n = 0; n < temporaryNames; ++n) {
+    const size_t marks = temporaryMarks.size();
+    std::string temporary = std::string(directory) + std::string(temporaryStem) + temporaryMarks[n / marks] +
+                            temporaryMarks[n % marks];
     if (findEntry(temporary, attribute) || hostfile::entryExists(temporary)) continue;
     if (!platform::machine().dos.create(temporary, file.handle)) return false;
     // The temporary comes to hold the new content, and for a write over the old one too:
@@ -154,11 +158,11 @@ bool finishReplacement(Replacement& file, bool ok) {
   // Where the temporary cannot become the same file as the old one, it is copied over it.
   bool inPlace = ok && file.replacing &&
                  (file.original.linked || !hostfile::giveIdentity(file.temporary, file.original));
-  bool oldInTemporary = false;
-  if (inPlace) ok = writeOver(file, oldInTemporary);
+  file.oldContentKept = false;
+  if (inPlace) ok = writeOver(file);
   ok = dos.close(file.handle) && ok;
   if (ok && !inPlace) ok = dos.rename(file.temporary, file.target);
-  if ((!ok || inPlace) && !oldInTemporary) dos.erase(file.temporary);
+  if ((!ok || inPlace) && !file.oldContentKept) dos.erase(file.temporary);
   // Only once in place: a mode without the owner's write bit would keep a failed
   // temporary from being erased.
   if (ok && !file.replacing && !file.modeSource.empty()) hostfile::takeModeOf(file.target, file.modeSource);

@@ -23,6 +23,9 @@ struct Replacement {
   // A new file takes the permission bits of this DOS path, less the umask, as a plain copy
   // does; empty for the process's default. Set before beginReplacement.
   std::string modeSource;
+  // Set by finishReplacement: a write over the target failed and could not put the old
+  // content back, which the temporary now holds at its end.
+  bool oldContentKept = false;
 };
 
 // True for the names of the temporaries (the 8.3 form DOS lists): a run that was killed
@@ -38,5 +41,6 @@ bool writeReplacement(Replacement& file, const void* data, uint32_t count);
 // With ok, flushes the temporary and puts its content in place of the target; otherwise,
 // or when that fails, the target is as it was. The one exception is a write over the target
 // that failed and could not put the old content back: the temporary then stays, with that
-// content at its end. Otherwise the temporary is gone. True when the target now holds the file.
+// content at its end, and oldContentKept tells of it. Otherwise the temporary is gone. True
+// when the target now holds the file.
 bool finishReplacement(Replacement& file, bool ok);

@@ -13,6 +13,7 @@ const char usageText[] =
     "  --drive X:=DIR     show host directory DIR as drive X: (repeatable; replaces the\n"
     "                     default drives: C: as the host root plus mounted media)\n"
     "  --emulator CMD     run the host program CMD in place of spectrum.exe\n"
+    "  --window           show the screen in a window of its own (needs a display)\n"
     "  --headless         no screen: keys from --keys / --keys-file, virtual clock\n"
     "  --keys \"...\"       headless key script, e.g. --keys 'Down Down F3 \"name\" Enter F10'\n"
     "  --keys-file F      headless key script read from file F\n"
@@ -33,6 +34,7 @@ struct OptionRule {
 
 constexpr OptionRule optionRules[] = {
     {"--drive", Takes::argument},  {"--emulator", Takes::argument}, {"--headless", Takes::nothing},
+    {"--window", Takes::nothing},
     {"--keys", Takes::argument},   {"--keys-file", Takes::argument}, {"--snapshot-dir", Takes::argument},
     {"--help", Takes::nothing},    {"--version", Takes::nothing},
 };
@@ -93,6 +95,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
       o.emulator = value;
     } else if (name == "--headless") {
       o.headless = true;
+    } else if (name == "--window") {
+      o.window = true;
     } else if (name == "--keys") {
       o.keys.push_back({false, value});
     } else if (name == "--keys-file") {
@@ -104,6 +108,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
     } else {
       o.version = true;
     }
+  }
+  if (o.headless && o.window) {
+    result.error = "--window and --headless exclude each other";
+    return result;
   }
   if (!o.headless && (!o.keys.empty() || !o.snapshotDir.empty()))
     result.error = "--keys, --keys-file and --snapshot-dir need --headless";

@@ -20,6 +20,7 @@ struct Options {
   std::vector<DriveOption> drives;
   std::string emulator;  // empty: spectrum.exe from the start-up directory
   bool headless = false;
+  bool window = false;  // a window of its own in place of the terminal
   std::vector<KeySource> keys;
   std::string snapshotDir;
   bool help = false;

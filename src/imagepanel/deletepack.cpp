@@ -30,8 +30,10 @@ void deleteCommand(Panel& panel) {
 
 // The other panel may show the same image: the reload and redraw that follow show its
 // rows as the packed image holds them, so that no command acts on the old record numbers.
+// A pack that could not put the old image back says only that a write failed.
 void packAndReport(std::string_view imagePath) {
-  if (!packImage(imagePath)) showMessage(packFailedMessage);
+  bool oldContentKept = false;
+  if (!packImage(imagePath, oldContentKept)) showMessage(oldContentKept ? ioErrorMessage : packFailedMessage);
   requestReload(ReloadMarks::kept);
 }
 

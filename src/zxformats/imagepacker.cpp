@@ -65,6 +65,12 @@ bool markDeleted(std::string_view imagePath, uint8_t record) {
 }
 
 bool packImage(std::string_view imagePath) {
+  bool oldContentKept = false;
+  return packImage(imagePath, oldContentKept);
+}
+
+bool packImage(std::string_view imagePath, bool& oldContentKept) {
+  oldContentKept = false;
   // The files the panel lists, whatever the system sector's file count says.
   uint8_t catalogue[catalogueBytes];
   if (!readCatalogue(imagePath, catalogue)) return true;
@@ -74,5 +80,7 @@ bool packImage(std::string_view imagePath) {
   Replacement packed;
   if (!beginReplacement(imagePath, packed)) return false;
   bool ok = writeNewImage(packed.handle, getDiskLabel(imagePath)) && appendLiveFiles(imagePath, packed.handle, records);
-  return finishReplacement(packed, ok);
+  ok = finishReplacement(packed, ok);
+  oldContentKept = packed.oldContentKept;
+  return ok;
 }

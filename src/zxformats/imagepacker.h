@@ -11,3 +11,7 @@ bool markDeleted(std::string_view imagePath, uint8_t record);
 // the image is then exactly as it was. An image that cannot be opened or holds no files
 // is left alone and counts as done.
 bool packImage(std::string_view imagePath);
+// The same; a pack that failed while it wrote over the image where it is, and could not put
+// its old content back, sets oldContentKept: the image is damaged, and its old content is in
+// the temporary beside it.
+bool packImage(std::string_view imagePath, bool& oldContentKept);

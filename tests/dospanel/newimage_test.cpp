@@ -1,6 +1,5 @@
 // F4: the name box, the new image and the marked files added to it.
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -190,11 +189,9 @@ TEST_F(NewImageTest, AnImageThatCannotBeCreatedIsToldAndEachMarkedFileStillTried
          roomy[2048 + 229] = static_cast<char>(2544 & 0xFF);  // free sectors
          roomy[2048 + 230] = static_cast<char>(2544 >> 8);
          testing_support::writeFile(dir / "IMAGETRD.TRD", roomy);
-         for (int n = 0; n < 100; ++n) {
-           char name[16];
-           std::snprintf(name, sizeof name, "Velmora!.$%02d", n);
-           testing_support::writeFile(dir / name, "");
-         }
+         const std::string marks = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+         for (char first : marks)
+           for (char second : marks) testing_support::writeFile(dir / (std::string("Velmora!.$") + first + second), "");
        },
        true},
   };

@@ -50,6 +50,7 @@ TEST_F(ScanTest, EachFileIsClassifiedByItsFirstPassingTest) {
       {"NOTES.TXT", bytesOf(50), false, nullptr},
       // What a killed run's writers left: a partly written temporary, the old swap image.
       {"Velmora!.$07", imageBytes(7), false, nullptr},
+      {"Velmora!.$Z0", imageBytes(7), false, nullptr},
       {"Velmora!.Swp", imageBytes(7), false, nullptr},
       {"VELMORA!.TRD", imageBytes(7), false, "VELMORA!.TRD 1 7"},
   };

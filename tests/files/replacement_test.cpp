@@ -325,9 +325,30 @@ TEST_F(Replacing, TheTemporaryNameSkipsEveryEntryOfThatName) {
   }
 }
 
+// Every leftover may hold the only whole copy of a file that was being written over, so
+// none is removed; the writers still find a free name past a thousand of them.
+TEST_F(Replacing, TemporariesKilledRunsLeftNeitherBlockAWriteNorAreTouched) {
+  const std::string marks = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::vector<std::string> leftovers;
+  for (char first : marks)
+    for (char second : marks) leftovers.push_back(std::string("Velmora!.$") + first + second);
+  leftovers.pop_back();  // the last free name
+  for (const std::string& name : leftovers) put(name, "left over");
+  put("SRC.BIN", "new");
+  put("OLD.BIN", "old");
+  EXPECT_TRUE(copyDosFile(dos("SRC.BIN"), dos("OLD.BIN")));
+  EXPECT_TRUE(writeTextFile(dos("OLD.TXT"), {"text"}));
+  EXPECT_EQ(bytes("OLD.BIN"), "new");
+  EXPECT_EQ(bytes("OLD.TXT"), "text\r\n");
+  EXPECT_EQ(driveContents().size(), leftovers.size() + 3);
+  for (const std::string& name : leftovers) ASSERT_EQ(bytes(name), "left over") << name;
+}
+
 TEST(TemporaryNames, AreTheWritersOwnAndTheOldSwapImage) {
-  for (const char* name : {"VELMORA!.$00", "VELMORA!.$99", "velmora!.$42", "VELMORA!.SWP"}) EXPECT_TRUE(isTemporaryName(name)) << name;
-  for (const char* name : {"VELMORA!.$1", "VELMORA!.$1A", "VELMORA!.TRD", "VELMORA.$00", "XVELMORA!.$00"})
+  for (const char* name : {"VELMORA!.$00", "VELMORA!.$99", "velmora!.$42", "VELMORA!.$1A", "VELMORA!.$ZZ", "velmora!.$z0",
+                           "VELMORA!.SWP"})
+    EXPECT_TRUE(isTemporaryName(name)) << name;
+  for (const char* name : {"VELMORA!.$1", "VELMORA!.$1_", "VELMORA!.$!0", "VELMORA!.TRD", "VELMORA.$00", "XVELMORA!.$00"})
     EXPECT_FALSE(isTemporaryName(name)) << name;
 }
 

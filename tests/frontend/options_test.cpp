@@ -22,6 +22,7 @@ TEST(Options, GoodArguments) {
   EXPECT_FALSE(p.options.keys[0].isFile);
   EXPECT_TRUE(p.options.keys[1].isFile);
   EXPECT_EQ(p.options.snapshotDir, "snaps");
+  EXPECT_TRUE(frontend::parseOptions({"--window"}).options.window);
   EXPECT_TRUE(frontend::parseOptions({"--help"}).options.help);
   EXPECT_TRUE(frontend::parseOptions({"--version"}).options.version);
 }
@@ -42,6 +43,9 @@ TEST(Options, BadArgumentsGiveOneLine) {
       {{"--drive", "C:=/", "--drive", "c:=/"}, "drive C: is given twice"},
       {{"--headless=yes"}, "--headless takes no argument"},
       {{"--keys", "F10"}, "--keys, --keys-file and --snapshot-dir need --headless"},
+      {{"--window", "--headless"}, "--window and --headless exclude each other"},
+      {{"--window=1"}, "--window takes no argument"},
+      {{"--window", "--keys", "F10"}, "--keys, --keys-file and --snapshot-dir need --headless"},
   };
   for (const auto& c : cases) EXPECT_EQ(frontend::parseOptions(c.arguments).error, c.error) << c.arguments[0];
 }

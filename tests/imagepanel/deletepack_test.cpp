@@ -9,6 +9,7 @@
 #include "imagepaneltest.h"
 #include "screen/dialogs.h"
 #include "screen/keys.h"
+#include "screen/messages.h"
 #include "panel/flags.h"
 
 namespace imagepanel_test {
@@ -137,6 +138,37 @@ TEST_F(DeletePackTest, APackThatFailsSaysSoAndLeavesTheImage) {
   machine.dos.clearFaultPlan();
   EXPECT_EQ(recorder.messages, std::vector<std::string>{std::string(packFailedMessage)});
   EXPECT_EQ(readFile(host("IMG/X.TRD")), before);
+}
+
+// A hard-linked image is written over where it is. When that write fails and so does the
+// one that puts the old content back, the image is not as it was: the message must not say so.
+TEST_F(DeletePackTest, APackThatCannotPutTheOldImageBackDoesNotSayItIsLeftAsItWas) {
+  files[1].name = "\x01" "ile2";
+  std::string original = imageBytes(files);
+  auto setUp = [&] {
+    fs::remove_all(host("IMG"));
+    put("IMG/X.TRD", original);
+    fs::create_hard_link(host("IMG/X.TRD"), host("IMG/LINK.TRD"));
+    open(right, "IMG", "X.TRD");
+  };
+  setUp();
+  machine.dos.setFaultPlan({});
+  recorder.reply(" ");
+  extendedKey(right, scanF6);
+  const int64_t packWrites = machine.dos.faultPlan().bytesWritten;
+  machine.dos.clearFaultPlan();
+  ASSERT_TRUE(recorder.messages.empty());
+
+  setUp();
+  platform::dos::FaultPlan plan;
+  plan.failAfterBytes = packWrites - 655360 + 1000;  // the write over the image stops early
+  machine.dos.setFaultPlan(plan);
+  recorder.reply(" ");
+  extendedKey(right, scanF6);
+  machine.dos.clearFaultPlan();
+  ASSERT_NE(readFile(host("IMG/X.TRD")), original);
+  EXPECT_TRUE(readFile(host("IMG/Velmora!.$00")).ends_with(original));
+  EXPECT_EQ(recorder.messages, std::vector<std::string>{std::string(ioErrorMessage)});
 }
 
 TEST_F(DeletePackTest, F6InADosPanelPacksOnlyADiskImageRow) {

@@ -58,4 +58,29 @@ TEST_F(FileCopy, ACopyOntoTheSourceItselfLeavesItIntact) {
   }
 }
 
+// DOS sizes stop at 2,147,483,647 bytes: a larger host file would come out cut short. The
+// first write fails by plan, so that the copy that is tried stops there and writes nothing.
+TEST_F(FileCopy, AFileLargerThanADosSizeIsNotCopiedAtAll) {
+  struct Case {
+    uintmax_t size;
+    bool tried;
+  };
+  for (Case c : {Case{2147483647u, true}, Case{2147483648u, false}, Case{5368709120u, false}}) {
+    SCOPED_TRACE(c.size);
+    clearDrive();
+    put("BIG.TAP", "");
+    std::filesystem::resize_file(host("BIG.TAP"), c.size);  // sparse: no disk space taken
+    std::filesystem::create_directory(host("SUB"));
+    put("SUB/BIG.TAP", "old");
+    platform::dos::FaultPlan plan;
+    plan.failWriteNumber = 1;
+    machine.dos.setFaultPlan(plan);
+    EXPECT_FALSE(copyDosFile(dos("BIG.TAP"), dos("SUB\\BIG.TAP")));
+    EXPECT_EQ(machine.dos.faultPlan().writesSeen > 0, c.tried);
+    machine.dos.clearFaultPlan();
+    EXPECT_EQ(bytes("SUB/BIG.TAP"), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(host("SUB")), {}), 1);
+  }
+}
+
 }  // namespace

@@ -41,7 +41,9 @@ void appendCursorPosition(std::string& out, int row, int column) {
 std::string chafaPicture(const std::vector<uint8_t>& rgba, int columns, int rows, const TerminalGeometry& geometry,
                          PictureMode mode, ColourDepth depth) {
   ChafaCanvasConfig* config = chafa_canvas_config_new();
-  chafa_canvas_config_set_canvas_mode(config, canvasModeFor(depth));
+  // An image carries its own colours: the text colour depth limits the mosaic only.
+  chafa_canvas_config_set_canvas_mode(config, mode == PictureMode::symbols ? canvasModeFor(depth)
+                                                                            : CHAFA_CANVAS_MODE_TRUECOLOR);
   chafa_canvas_config_set_pixel_mode(config, pixelModeFor(mode));
   chafa_canvas_config_set_geometry(config, columns, rows);
   if (geometry.cellWidth > 0 && geometry.cellHeight > 0)
@@ -51,7 +53,16 @@ std::string chafaPicture(const std::vector<uint8_t>& rgba, int columns, int rows
                                platform::graphicsHeight, platform::graphicsWidth * 4);
   // The terminal's description is looked up once: it scans the whole environment, and a
   // held-down offset key asks for a new picture at the keyboard's repeat rate.
-  static ChafaTermInfo* const info = chafa_term_db_detect(chafa_term_db_get_default(), environ);
+  // The terminal's name may not tell chafa what the terminal itself answered: the image
+  // sequences chafa lacks for it come from its full fallback description.
+  static ChafaTermInfo* const info = [] {
+    ChafaTermDb* db = chafa_term_db_get_default();
+    ChafaTermInfo* detected = chafa_term_db_detect(db, environ);
+    ChafaTermInfo* fallback = chafa_term_db_get_fallback_info(db);
+    chafa_term_info_supplement(detected, fallback);
+    chafa_term_info_unref(fallback);
+    return detected;
+  }();
   GString* printed = chafa_canvas_print(canvas, info);
   std::string text(printed->str, printed->len);
   g_string_free(printed, TRUE);
@@ -62,11 +73,16 @@ std::string chafaPicture(const std::vector<uint8_t>& rgba, int columns, int rows
 
 }  // namespace
 
+bool insideMultiplexer(const char* term, const char* tmux) {
+  std::string_view t = term ? term : "";
+  return (tmux && *tmux) || startsWith(t, "screen") || startsWith(t, "tmux");
+}
+
 PictureMode pictureModeFor(const char* term, const char* termProgram, const char* kittyWindowId,
                            const char* tmux) {
   std::string_view t = term ? term : "";
   std::string_view program = termProgram ? termProgram : "";
-  if ((tmux && *tmux) || startsWith(t, "screen") || startsWith(t, "tmux")) return PictureMode::symbols;
+  if (insideMultiplexer(term, tmux)) return PictureMode::symbols;
   if ((kittyWindowId && *kittyWindowId) || t == "xterm-kitty") return PictureMode::kitty;
   if (program == "iTerm.app" || program == "WezTerm") return PictureMode::iterm2;
   if (startsWith(t, "mlterm") || startsWith(t, "foot") || startsWith(t, "yaft")) return PictureMode::sixel;
@@ -80,7 +96,9 @@ std::string renderPicture(const platform::Video& video, const TerminalGeometry& 
   float cellRatio = geometry.cellWidth > 0 && geometry.cellHeight > 0
                         ? static_cast<float>(geometry.cellWidth) / static_cast<float>(geometry.cellHeight)
                         : 0.5f;
-  int columns = geometry.columns, rows = geometry.rows;
+  // A sixel image that reaches the last row moves the cursor below it and scrolls the
+  // screen: it stays a row short.
+  int columns = geometry.columns, rows = geometry.rows - (mode == PictureMode::sixel ? 1 : 0);
   chafa_calc_canvas_geometry(shownWidth, shownHeight, &columns, &rows, cellRatio, TRUE, FALSE);
   if (columns < 1 || rows < 1) return {};
 

@@ -1,7 +1,7 @@
 #pragma once
 // Mode 13h on a terminal: the 320x200 picture through the DAC, drawn by libchafa as a
-// sixel, kitty or iTerm2 image where the terminal is known to show one, else as a
-// mosaic of symbols, as large as fits with the 4:3 shape of the VGA screen kept.
+// sixel, kitty or iTerm2 image where the terminal says (or is known) to show one, else
+// as a mosaic of symbols, as large as fits with the 4:3 shape of the VGA screen kept.
 #include <string>
 
 #include "frontend/terminal/renderer.h"
@@ -10,6 +10,9 @@
 namespace frontend {
 
 enum class PictureMode : uint8_t { symbols, sixel, kitty, iterm2 };
+
+// Inside tmux or screen, which stand between us and the terminal: no images, no questions.
+bool insideMultiplexer(const char* term, const char* tmux);
 
 // Decided from the environment only, conservatively: terminals inside a multiplexer
 // and terminals not known to show images get symbols. Arguments may be null.

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "frontend/terminal/terminalquery.h"
+
 namespace frontend {
 
 namespace {
@@ -133,8 +135,18 @@ bool TerminalHost::start(platform::Machine& machine) {
   installHandlers();
   std::atexit(releaseAtExit);
   if (!takeTerminal()) return false;
+  askForPictures();
   machine.dos.setExecHooks(beforeProgram, afterProgram, this);
   return true;
+}
+
+void TerminalHost::askForPictures() {
+  if (insideMultiplexer(std::getenv("TERM"), std::getenv("TMUX"))) return;
+  // The terminal's own answer decides where it names a protocol; its name where it does not.
+  // Whatever it printed of a query it did not know goes with the first screen's clearing.
+  QueryReplies replies = askTerminal(STDIN_FILENO, STDOUT_FILENO, queryTimeoutMs);
+  if (auto mode = pictureModeFromReplies(replies)) pictureMode_ = *mode;
+  for (char byte : replies.other) decoder_.feed(static_cast<uint8_t>(byte), decoded_);
 }
 
 void TerminalHost::forgetShown() {

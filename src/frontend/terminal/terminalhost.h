@@ -22,8 +22,9 @@ class TerminalHost : public platform::Host {
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;
 
-  // Takes the terminal (standard input must be one) and installs the signal handlers
-  // and the DOS program-execution hooks. False when the terminal cannot be set up.
+  // Takes the terminal (standard input must be one), asks it which pictures it shows,
+  // and installs the signal handlers and the DOS program-execution hooks. False when the
+  // terminal cannot be set up.
   bool start(platform::Machine& machine);
 
   void waitForKey(platform::Machine& machine) override;
@@ -41,6 +42,11 @@ class TerminalHost : public platform::Host {
   bool noticeShown_ = false;
   std::chrono::steady_clock::time_point lastInput_{};
 
+  // How long the terminal may take to answer what pictures it shows.
+  static constexpr int queryTimeoutMs = 300;
+
+  // Asks the terminal which image protocol it speaks (not inside a multiplexer).
+  void askForPictures();
   void present(platform::Machine& machine);
   void presentText(platform::Machine& machine);
   void presentPicture(platform::Machine& machine, const TerminalGeometry& geometry);

@@ -1,0 +1,193 @@
+#include "frontend/window/windowhost.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "frontend/bioskeys.h"
+#include "frontend/cp437.h"
+#include "frontend/window/placement.h"
+#include "frontend/window/windowkeys.h"
+
+namespace frontend {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr char windowTitle[] = "Velmora";
+constexpr char waitingTitle[] = "Velmora - waiting for the emulator to end";
+
+}  // namespace
+
+WindowHost::~WindowHost() {
+  if (window_ != nullptr) SDL_Quit();
+}
+
+bool WindowHost::start(platform::Machine& machine, std::string& error) {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  bool hasX11 = x11 != nullptr && *x11 != 0, hasWayland = wayland != nullptr && *wayland != 0;
+  if (!hasX11 && !hasWayland) {
+    error = "--window needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
+  }
+  // Only the window systems the environment names: SDL's other drivers (the console's
+  // frame buffer, an offscreen surface) would draw where no one sees it.
+  // X11 first where both are there, as SDL itself prefers it.
+  std::string drivers = hasX11 ? "x11" : "";
+  if (hasWayland) drivers += drivers.empty() ? "wayland" : ",wayland";
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = "cannot open a window on the display " + std::string(hasX11 ? x11 : wayland) + ": " + SDL_GetError();
+    SDL_Quit();
+    return false;
+  }
+  window_ = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, textWidth,
+                             textWidth * 3 / 4, SDL_WINDOW_RESIZABLE);
+  if (window_ != nullptr) {
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (renderer_ != nullptr) {
+    textTexture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, textWidth, textHeight);
+    graphicsTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                         platform::graphicsWidth, platform::graphicsHeight);
+  }
+  if (textTexture_ == nullptr || graphicsTexture_ == nullptr) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    SDL_Quit();
+    window_ = nullptr;
+    return false;
+  }
+  machine.dos.setExecHooks(beforeProgram, afterProgram, this);
+  return true;
+}
+
+void WindowHost::draw(const FramePixels& frame) {
+  SDL_Texture* texture = frame.width == textWidth ? textTexture_ : graphicsTexture_;
+  SDL_UpdateTexture(texture, nullptr, frame.pixels.data(), frame.width * 4);
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  PictureRect place = placePicture(width, height, frame.width);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_Rect target{place.x, place.y, place.width, place.height};
+  SDL_RenderCopy(renderer_, texture, nullptr, &target);
+  SDL_RenderPresent(renderer_);
+}
+
+void WindowHost::present(platform::Machine& machine) {
+  FramePixels next = framePixels(machine.video);
+  if (!stale_ && next.width == shown_.width && next.pixels == shown_.pixels) return;
+  draw(next);
+  shown_ = std::move(next);
+  stale_ = false;
+}
+
+void WindowHost::handle(const SDL_Event& event, platform::Machine& machine) {
+  switch (event.type) {
+    case SDL_QUIT:
+      // Closing is F10; should the program still run after it, Ctrl+Break follows.
+      if (!closing_) machine.keyboard.push(bios::function(10));
+      closing_ = true;
+      return;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          event.window.event == SDL_WINDOWEVENT_RESTORED)
+        stale_ = true;
+      return;
+    case SDL_KEYDOWN: {
+      WindowKey key = windowKey(event.key.keysym.sym, event.key.keysym.mod);
+      dropText_ = key.dropsText;
+      switch (key.action) {
+        case WindowAction::key: machine.keyboard.push(key.press); break;
+        case WindowAction::ctrlBreak: machine.keyboard.pressBreak(); break;
+        case WindowAction::toggleFullScreen:
+          if (event.key.repeat == 0) {
+            fullScreen_ = !fullScreen_;
+            SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            stale_ = true;
+          }
+          break;
+        case WindowAction::none: break;
+      }
+      return;
+    }
+    case SDL_TEXTINPUT:
+      if (dropText_) {
+        dropText_ = false;
+        return;
+      }
+      for (platform::KeyPress press : typedKeys(event.text.text)) machine.keyboard.push(press);
+      return;
+    default: return;
+  }
+}
+
+void WindowHost::takeEvents(platform::Machine& machine, int timeoutMs) {
+  SDL_Event event;
+  if (!SDL_WaitEventTimeout(&event, timeoutMs)) return;
+  handle(event, machine);
+  while (SDL_PollEvent(&event)) handle(event, machine);
+}
+
+void WindowHost::waitForKey(platform::Machine& machine) {
+  while (!machine.keyboard.hasKey() && !machine.keyboard.breakPending()) {
+    if (closing_) {
+      machine.keyboard.pressBreak();
+      return;
+    }
+    present(machine);
+    takeEvents(machine, -1);
+  }
+}
+
+void WindowHost::sleep(platform::Machine& machine, unsigned ms) {
+  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(ms);
+  present(machine);
+  // Keys pressed meanwhile are queued, as the BIOS buffers them.
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) break;
+    takeEvents(machine, static_cast<int>(left));
+  }
+}
+
+void WindowHost::terminate(platform::Machine& machine, int exitCode) {
+  present(machine);
+  SDL_Quit();
+  window_ = nullptr;
+  std::string text;
+  for (const auto& line : machine.exitText()) {
+    text += cp437ToUtf8(line.characters);
+    text.push_back('\n');
+  }
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+  std::exit(exitCode);
+}
+
+void WindowHost::beforeProgram(void* host) {
+  auto* self = static_cast<WindowHost*>(host);
+  // The window cannot answer while the program runs: it says so, over a dimmed screen.
+  SDL_SetWindowTitle(self->window_, waitingTitle);
+  FramePixels frame = self->shown_;
+  drawNotice(frame, "Waiting for the emulator to end");
+  self->draw(frame);
+}
+
+void WindowHost::afterProgram(void* host) {
+  auto* self = static_cast<WindowHost*>(host);
+  SDL_SetWindowTitle(self->window_, windowTitle);
+  // Keys pressed into the waiting window were meant for no one.
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+  self->dropText_ = false;
+  self->stale_ = true;
+}
+
+}  // namespace frontend

@@ -1,0 +1,50 @@
+#pragma once
+// The front end in a window of its own: the VGA screen in real pixels (the text font
+// in 9x16 cells, mode 13h at 320x200), scaled to the window, and keys from the window.
+// It sleeps in the window system's event wait: an idle window costs no CPU.
+#include <SDL.h>
+
+#include <string>
+
+#include "frontend/window/framepixels.h"
+#include "platform/machine.h"
+
+namespace frontend {
+
+class WindowHost : public platform::Host {
+ public:
+  WindowHost() = default;
+  ~WindowHost() override;
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+
+  // Opens the window and installs the DOS program-execution hooks. False, with a
+  // one-line reason, when there is no display to open it on.
+  bool start(platform::Machine& machine, std::string& error);
+
+  void waitForKey(platform::Machine& machine) override;
+  void sleep(platform::Machine& machine, unsigned ms) override;
+  [[noreturn]] void terminate(platform::Machine& machine, int exitCode) override;
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* textTexture_ = nullptr;
+  SDL_Texture* graphicsTexture_ = nullptr;
+  FramePixels shown_;
+  bool stale_ = true;      // the window must be drawn again whatever the frame
+  bool closing_ = false;   // the window was closed: F10 was given
+  bool dropText_ = false;  // the key just pressed was not a typed character
+  bool fullScreen_ = false;
+
+  void present(platform::Machine& machine);
+  void draw(const FramePixels& frame);
+  // Waits up to timeoutMs (-1: without limit) for an event, then takes all that came.
+  void takeEvents(platform::Machine& machine, int timeoutMs);
+  void handle(const SDL_Event& event, platform::Machine& machine);
+
+  static void beforeProgram(void* host);
+  static void afterProgram(void* host);
+};
+
+}  // namespace frontend
