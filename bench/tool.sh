@@ -62,7 +62,8 @@ for scl in "$fixtures"/scl/*; do "$tool" convert "$scl" "$work/scl/$(basename "$
 convert_all() {
   local to
   to=$(fresh)
-  for scl in "$fixtures"/scl/*; do "$tool" convert "$scl" "$to/$(basename "$scl").trd"; done
+  # The name by expansion: a basename process per file would be timed as ours.
+  for scl in "$fixtures"/scl/*; do "$tool" convert "$scl" "$to/${scl##*/}.trd"; done
 }
 cp_results() {
   local to
