@@ -41,32 +41,58 @@ void warn(const Source& s) {
   for (const std::string& w : s.container.warnings) complain(s.path + ": " + w);
 }
 
+// Whether any file that a listing of the container shows matches the pattern.
+bool matchesInside(const Container& c, const std::string& pattern, bool all) {
+  return std::any_of(c.files.begin(), c.files.end(),
+                     [&](const ZxFile& f) { return (all || !f.deleted) && nameMatches(pattern, f); });
+}
+
+// One image of the listing: its source, and why it could not be read.
+struct Listed {
+  Source source;
+  bool ok = false;
+  std::string why;
+};
+
 }  // namespace
 
 int runLs(const Args& args) {
-  // The IMAGE, then any further arguments that name files are images too (ls *.trd); the
-  // rest are NAMEs.
-  size_t imageCount = 1;
-  while (imageCount < args.positional.size() && isRegularFile(args.positional[imageCount])) ++imageCount;
-  std::vector<std::string> patterns(args.positional.begin() + static_cast<std::ptrdiff_t>(imageCount),
-                                    args.positional.end());
+  // The IMAGE, then, with --images, every other argument as an image. Without it the
+  // arguments that follow are further images (ls *.trd) as long as each is a container that
+  // can be read and matches no file of the first image; the rest are NAMEs. So a NAME that
+  // happens to be a host file of that name stays a NAME wherever it finds a file.
+  bool all = args.has("-a");
+  std::vector<Listed> images(1);
+  images[0].ok = openSource(args.positional[0], images[0].source, true, images[0].why);
+  size_t next = 1;
+  for (; next < args.positional.size(); ++next) {
+    const std::string& arg = args.positional[next];
+    Listed more;
+    if (!args.has("--images")) {
+      if (!isRegularFile(arg) || matchesInside(images[0].source.container, arg, all)) break;
+      if (!openSource(arg, more.source, true, more.why)) break;
+      more.ok = true;
+    } else {
+      more.ok = openSource(arg, more.source, true, more.why);
+    }
+    images.push_back(std::move(more));
+  }
+  std::vector<std::string> patterns(args.positional.begin() + static_cast<std::ptrdiff_t>(next), args.positional.end());
   bool json = args.has("--json");
-  bool several = imageCount > 1;
+  bool several = images.size() > 1;
   bool unreadable = false;
   std::vector<bool> used(patterns.size(), false);
   std::string out = "[";
-  for (size_t i = 0; i < imageCount; ++i) {
-    Source source;
-    std::string why;
-    bool ok = openSource(args.positional[i], source, true, why);
-    if (!ok) {
+  for (size_t i = 0; i < images.size(); ++i) {
+    const Source& source = images[i].source;
+    if (!images[i].ok) {
       unreadable = true;
-      complain(why);
-      if (json) out += std::string(i ? ",\n" : "") + containerJson(source.path, statusOf(source), why, &source.container, false, nullptr, nullptr);
+      complain(images[i].why);
+      if (json) out += std::string(i ? ",\n" : "") + containerJson(source.path, statusOf(source), images[i].why, &source.container, false, nullptr, nullptr);
       continue;
     }
     std::vector<std::string> unmatched;
-    std::vector<const ZxFile*> files = selectFiles(source.container, patterns, args.has("-a"), unmatched);
+    std::vector<const ZxFile*> files = selectFiles(source.container, patterns, all, unmatched);
     for (size_t k = 0; k < patterns.size(); ++k)
       if (std::find(unmatched.begin(), unmatched.end(), patterns[k]) == unmatched.end()) used[k] = true;
     if (json) {
