@@ -62,33 +62,37 @@ int runLs(const Args& args) {
   // can be read and matches no file of the first image; the rest are NAMEs. So a NAME that
   // happens to be a host file of that name stays a NAME wherever it finds a file.
   bool all = args.has("-a");
+  bool onlyImages = args.has("--images");
   std::vector<Listed> images(1);
   images[0].ok = openSource(args.positional[0], images[0].source, true, images[0].why);
   size_t next = 1;
-  for (; next < args.positional.size(); ++next) {
+  for (; !onlyImages && next < args.positional.size(); ++next) {
     const std::string& arg = args.positional[next];
     Listed more;
-    if (!args.has("--images")) {
-      if (!isRegularFile(arg) || matchesInside(images[0].source.container, arg, all)) break;
-      if (!openSource(arg, more.source, true, more.why)) break;
-      more.ok = true;
-    } else {
-      more.ok = openSource(arg, more.source, true, more.why);
-    }
+    if (!isRegularFile(arg) || matchesInside(images[0].source.container, arg, all) ||
+        !openSource(arg, more.source, true, more.why))
+      break;
+    more.ok = true;
     images.push_back(std::move(more));
   }
-  std::vector<std::string> patterns(args.positional.begin() + static_cast<std::ptrdiff_t>(next), args.positional.end());
+  size_t imageCount = onlyImages ? args.positional.size() : next;
+  std::vector<std::string> patterns(args.positional.begin() + static_cast<std::ptrdiff_t>(imageCount),
+                                    args.positional.end());
   bool json = args.has("--json");
-  bool several = images.size() > 1;
+  bool several = imageCount > 1;
   bool unreadable = false;
   std::vector<bool> used(patterns.size(), false);
   std::string out = "[";
-  for (size_t i = 0; i < images.size(); ++i) {
-    const Source& source = images[i].source;
-    if (!images[i].ok) {
+  for (size_t i = 0; i < imageCount; ++i) {
+    // With --images each image is read as its turn comes, and let go after.
+    Listed read;
+    if (i >= images.size()) read.ok = openSource(args.positional[i], read.source, true, read.why);
+    const Listed& image = i < images.size() ? images[i] : read;
+    const Source& source = image.source;
+    if (!image.ok) {
       unreadable = true;
-      complain(images[i].why);
-      if (json) out += std::string(i ? ",\n" : "") + containerJson(source.path, statusOf(source), images[i].why, &source.container, false, nullptr, nullptr);
+      complain(image.why);
+      if (json) out += std::string(i ? ",\n" : "") + containerJson(source.path, statusOf(source), image.why, &source.container, false, nullptr, nullptr);
       continue;
     }
     std::vector<std::string> unmatched;
