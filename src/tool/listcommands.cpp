@@ -82,7 +82,7 @@ int runLs(const Args& args) {
   bool several = imageCount > 1;
   bool unreadable = false;
   std::vector<bool> used(patterns.size(), false);
-  std::string out = "[";
+  if (json) std::fputs("[", stdout);  // each container as it is read, not the whole array held
   for (size_t i = 0; i < imageCount; ++i) {
     // With --images each image is read as its turn comes, and let go after.
     Listed read;
@@ -92,7 +92,7 @@ int runLs(const Args& args) {
     if (!image.ok) {
       unreadable = true;
       complain(image.why);
-      if (json) out += std::string(i ? ",\n" : "") + containerJson(source.path, statusOf(source), image.why, &source.container, false, nullptr, nullptr);
+      if (json) printJsonItem(i, containerJson(source.path, statusOf(source), image.why, &source.container, false, nullptr, nullptr));
       continue;
     }
     std::vector<std::string> unmatched;
@@ -100,7 +100,7 @@ int runLs(const Args& args) {
     for (size_t k = 0; k < patterns.size(); ++k)
       if (std::find(unmatched.begin(), unmatched.end(), patterns[k]) == unmatched.end()) used[k] = true;
     if (json) {
-      out += std::string(i ? ",\n" : "") + containerJson(source.path, "ok", "", &source.container, true, &files, nullptr);
+      printJsonItem(i, containerJson(source.path, "ok", "", &source.container, true, &files, nullptr));
       continue;
     }
     warn(source);
@@ -114,7 +114,7 @@ int runLs(const Args& args) {
         std::printf("%s%s\n", displayName(*f).c_str(), f->deleted ? " *" : "");
     }
   }
-  if (json) std::printf("%s]\n", out.c_str());
+  if (json) std::fputs("]\n", stdout);
   bool allUsed = true;
   for (size_t k = 0; k < patterns.size(); ++k)
     if (!used[k]) {
@@ -128,15 +128,14 @@ int runLs(const Args& args) {
 int runIdentify(const Args& args) {
   bool json = args.has("--json");
   bool allReadable = true;
-  std::string out = "[";
+  if (json) std::fputs("[", stdout);  // each container as it is read, not the whole array held
   for (size_t i = 0; i < args.positional.size(); ++i) {
     Source source;
     std::string why;
     bool ok = openSource(args.positional[i], source, true, why);
     allReadable = allReadable && ok;
     if (json) {
-      if (i) out += ",\n";
-      out += containerJson(source.path, statusOf(source), ok ? "" : why, &source.container, true, nullptr, nullptr);
+      printJsonItem(i, containerJson(source.path, statusOf(source), ok ? "" : why, &source.container, true, nullptr, nullptr));
       continue;
     }
     if (!ok) {
@@ -148,7 +147,7 @@ int runIdentify(const Args& args) {
     std::printf("%s: %s%s, %zu file%s%s\n", source.path.c_str(), formatName(c.format), geometryText(c).c_str(),
                 c.files.size(), c.files.size() == 1 ? "" : "s", c.warnings.empty() ? "" : (", " + std::to_string(c.warnings.size()) + " warnings").c_str());
   }
-  if (json) std::printf("%s]\n", out.c_str());
+  if (json) std::fputs("]\n", stdout);
   return allReadable ? exitDone : exitUnreadable;
 }
 
