@@ -1,6 +1,8 @@
 // Bytes the terminal renderer writes for one cursor key in a full DOS panel (goal: 150 or
 // fewer in 16 colours), beside the bytes of a full repaint of the same screen, both from
-// the program's own drawing of two panels over a directory of 60 tape files.
+// the program's own drawing of two panels over a directory of 60 tape files. Past the
+// first page (200 files of varied names, Down from the last slot) every key scrolls the
+// three columns: the figure there is judged per changed cell (goal: at most 1.5 bytes a cell).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -28,9 +30,22 @@ using frontend::ColourDepth;
 struct Session {
   fs::path directory = fs::temp_directory_path() / ("velmora-bench-key-" + std::to_string(getpid()));
   platform::Machine machine;
-  Session() {
+  // files GAME100.TAP and on or, when varied, names as a collection has them, unlike
+  // their neighbours, so that a row that moves changes most of the cells of its slot.
+  Session(int files, bool varied) {
     fs::create_directories(directory);
-    for (int i = 0; i < 60; ++i) std::ofstream(directory / ("GAME" + std::to_string(100 + i) + ".TAP")) << std::string(100, 't');
+    uint32_t seed = 12345;
+    for (int i = 0; i < files; ++i) {
+      std::string name = "GAME" + std::to_string(100 + i);
+      if (varied) {
+        name.clear();
+        for (int k = 0; k < 8; ++k) {
+          seed = seed * 1103515245 + 12345;
+          name.push_back(static_cast<char>('A' + (seed >> 16) % 26));
+        }
+      }
+      std::ofstream(directory / (name + ".TAP")) << std::string(100, 't');
+    }
     machine.dos.mount('C', directory, platform::dos::HostDriveKind::fixed);
     machine.dos.setCurrentFromHost(directory);
     platform::installMachine(&machine);
@@ -48,8 +63,17 @@ void drawBoth(Panel& left, Panel& right) {
   drawDosPanel(right);
 }
 
-void cursorKey(benchmark::State& state, ColourDepth depth) {
-  Session session;
+size_t changedCells(const frontend::TextFrame& before, const frontend::TextFrame& after) {
+  size_t cells = 0;
+  for (size_t i = 0; i < before.characters.size(); ++i)
+    cells += before.characters[i] != after.characters[i] || before.attributes[i] != after.attributes[i];
+  return cells;
+}
+
+// files: the directory's size; pastFirstPage: the keys go Down from the last slot of the
+// page (each one scrolls), else Down through the first page.
+void cursorKey(benchmark::State& state, ColourDepth depth, int files, bool pastFirstPage) {
+  Session session(files, pastFirstPage);
   Panel left(0, 1, 40, 23), right(40, 1, 40, 23);
   for (Panel* panel : {&left, &right}) {
     scanDirectory(*panel);
@@ -57,26 +81,41 @@ void cursorKey(benchmark::State& state, ColourDepth depth) {
     panel->dosCursor = 1;
   }
   right.isActive = 1;
+  if (pastFirstPage) right.dosCursor = entriesPerPage;
   drawBoth(left, right);
-  size_t keyBytes = 0, repaintBytes = 0;
+  size_t keyBytes = 0, repaintBytes = 0, cells = 0;
   for (auto _ : state) {
     frontend::TextFrame before = frontend::captureTextFrame(session.machine.video);
     lastKeyExtended = 1;
     lastKeyCode = right.dosCursor == right.dosCount ? scanHome : scanDown;
+    if (pastFirstPage && right.dosCursor == right.dosCount) {
+      // Back to the last slot of the first page, unmeasured.
+      right.dosCursor = entriesPerPage;
+      right.dosTop = 1;
+      drawBoth(left, right);
+      before = frontend::captureTextFrame(session.machine.video);
+      lastKeyCode = scanDown;
+    }
     handleDosKey(right);
     frontend::TextFrame after = frontend::captureTextFrame(session.machine.video);
     std::string bytes = frontend::renderText(&before, after, depth);
     keyBytes = bytes.size();
+    cells = changedCells(before, after);
     repaintBytes = frontend::renderText(nullptr, after, depth).size();
     benchmark::DoNotOptimize(bytes);
   }
   state.counters["bytes per cursor key"] = static_cast<double>(keyBytes);
   state.counters["bytes per full repaint"] = static_cast<double>(repaintBytes);
+  state.counters["changed cells"] = static_cast<double>(cells);
+  state.counters["bytes per changed cell"] = cells > 0 ? static_cast<double>(keyBytes) / cells : 0;
 }
 
 }  // namespace
 
-BENCHMARK_CAPTURE(cursorKey, ansi16, ColourDepth::ansi16)->Iterations(20);
-BENCHMARK_CAPTURE(cursorKey, palette256, ColourDepth::palette256)->Iterations(20);
-BENCHMARK_CAPTURE(cursorKey, trueColour, ColourDepth::trueColour)->Iterations(20);
+BENCHMARK_CAPTURE(cursorKey, ansi16, ColourDepth::ansi16, 60, false)->Iterations(20);
+BENCHMARK_CAPTURE(cursorKey, palette256, ColourDepth::palette256, 60, false)->Iterations(20);
+BENCHMARK_CAPTURE(cursorKey, trueColour, ColourDepth::trueColour, 60, false)->Iterations(20);
+BENCHMARK_CAPTURE(cursorKey, pastFirstPage_ansi16, ColourDepth::ansi16, 200, true)->Iterations(20);
+BENCHMARK_CAPTURE(cursorKey, pastFirstPage_palette256, ColourDepth::palette256, 200, true)->Iterations(20);
+BENCHMARK_CAPTURE(cursorKey, pastFirstPage_trueColour, ColourDepth::trueColour, 200, true)->Iterations(20);
 BENCHMARK_MAIN();

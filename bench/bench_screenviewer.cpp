@@ -4,6 +4,8 @@
 // so one key must take less than that to keep up.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,10 +23,10 @@ namespace {
 // next offset key: Down and Up in turn, so that every key draws a different picture.
 class KeyRepeatHost : public platform::Host {
  public:
-  KeyRepeatHost(benchmark::State& state, frontend::TerminalGeometry geometry) : state_(state), geometry_(geometry) {}
+  KeyRepeatHost(benchmark::State& state, frontend::TerminalGeometry geometry, frontend::ColourDepth depth)
+      : state_(state), geometry_(geometry), depth_(depth) {}
   void waitForKey(platform::Machine& machine) override {
-    std::string output = frontend::renderPicture(machine.video, geometry_, frontend::PictureMode::symbols,
-                                                 frontend::ColourDepth::trueColour);
+    std::string output = frontend::renderPicture(machine.video, geometry_, frontend::PictureMode::symbols, depth_);
     benchmark::DoNotOptimize(output.data());
     bytes_ += output.size();
     if (state_.KeepRunning()) {
@@ -41,25 +43,33 @@ class KeyRepeatHost : public platform::Host {
  private:
   benchmark::State& state_;
   frontend::TerminalGeometry geometry_;
+  frontend::ColourDepth depth_;
   bool down_ = true;
   size_t bytes_ = 0;
 };
 
+// The test picture from the shared fixtures (VELMORA_FIXTURES, or the folder beside the
+// repository). Without it the figure would measure a blank picture: stop instead.
 std::vector<uint8_t> fixtureScreen() {
-  // The shared fixtures lie beside the repository.
-  auto file = std::filesystem::path(__FILE__).parent_path() / "../../shared/fixtures/scr/saboteur2.scr";
+  const char* folder = std::getenv("VELMORA_FIXTURES");
+  auto fixtures = folder ? std::filesystem::path(folder) : std::filesystem::path(__FILE__).parent_path() / "../../shared/fixtures";
+  auto file = fixtures / "scr/saboteur2.scr";
   std::ifstream in(file, std::ios::binary);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  bytes.resize(6912, 0);
+  if (bytes.size() != 6912) {
+    std::fprintf(stderr, "bench_screenviewer: no test picture of 6,912 bytes at %s (set VELMORA_FIXTURES)\n",
+                 file.c_str());
+    std::exit(1);
+  }
   return bytes;
 }
 
-void offsetKey(benchmark::State& state, int columns, int rows) {
+void offsetKey(benchmark::State& state, int columns, int rows, frontend::ColourDepth depth) {
   platform::Machine machine;
   std::filesystem::path drive = std::filesystem::temp_directory_path();
   machine.dos.mount('C', drive, platform::dos::HostDriveKind::fixed);
   machine.dos.setCurrentFromHost(drive);
-  KeyRepeatHost host(state, frontend::TerminalGeometry{columns, rows, 0, 0});
+  KeyRepeatHost host(state, frontend::TerminalGeometry{columns, rows, 0, 0}, depth);
   machine.host = &host;
   platform::installMachine(&machine);
 
@@ -74,8 +84,13 @@ void offsetKey(benchmark::State& state, int columns, int rows) {
   platform::installMachine(nullptr);
 }
 
-void BM_ScreenViewerKey_80x25(benchmark::State& state) { offsetKey(state, 80, 25); }
-void BM_ScreenViewerKey_200x60(benchmark::State& state) { offsetKey(state, 200, 60); }
+void BM_ScreenViewerKey_80x25(benchmark::State& state) { offsetKey(state, 80, 25, frontend::ColourDepth::trueColour); }
+void BM_ScreenViewerKey_200x60(benchmark::State& state) { offsetKey(state, 200, 60, frontend::ColourDepth::trueColour); }
+// The bytes of a key in each colour depth the terminal may have.
+void BM_ScreenViewerKey_80x25_16(benchmark::State& state) { offsetKey(state, 80, 25, frontend::ColourDepth::ansi16); }
+void BM_ScreenViewerKey_80x25_256(benchmark::State& state) {
+  offsetKey(state, 80, 25, frontend::ColourDepth::palette256);
+}
 
 // The viewer's own part of a key: the whole picture redrawn into graphics memory.
 void BM_DrawSpectrumScreen(benchmark::State& state) {
@@ -99,5 +114,7 @@ void BM_DrawSpectrumScreen(benchmark::State& state) {
 
 BENCHMARK(BM_ScreenViewerKey_80x25)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScreenViewerKey_200x60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenViewerKey_80x25_16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenViewerKey_80x25_256)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawSpectrumScreen)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

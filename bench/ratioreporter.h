@@ -19,13 +19,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if ((run.run_type == Run::RT_Iteration && run.repetitions <= 1) || median)
+      if ((run.run_type == Run::RT_Iteration && run.repetitions <= 1) || median) {
         realTimes_[run.run_name.function_name] = run.GetAdjustedRealTime();
+        if (!run.run_name.args.empty())
+          realTimes_[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
 
-  // The time of the benchmark of that function name, if it ran.
+  // The time of the benchmark of that function name ("BM_Name", or "BM_Name/ARGS" for one
+  // of its arguments), if it ran.
   std::optional<double> realTime(const std::string& functionName) const {
     auto found = realTimes_.find(functionName);
     if (found == realTimes_.end()) return std::nullopt;

@@ -24,8 +24,8 @@ bool validExtendedScan(uint8_t scan) {
 }
 
 void check(const frontend::DecodedKey& key) {
-  if (key.ctrlBreak) {
-    if (key.press.character != 0 || key.press.scanCode != 0) std::abort();
+  if (key.ctrlBreak || key.suspend) {  // signals, not keys: no key press with them
+    if (key.press.character != 0 || key.press.scanCode != 0 || (key.ctrlBreak && key.suspend)) std::abort();
   } else if (key.press.character == 0 && !validExtendedScan(key.press.scanCode)) {
     std::abort();
   }

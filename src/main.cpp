@@ -11,6 +11,7 @@
 #include "frontend/headless/headlesshost.h"
 #include "frontend/headless/keyscript.h"
 #include "frontend/options.h"
+#include "frontend/printable.h"
 #include "frontend/terminal/terminalhost.h"
 #include "frontend/window/windowhost.h"
 #include "platform/dos/mounts.h"
@@ -19,8 +20,9 @@
 
 namespace {
 
+// The message may quote the user's text: its control bytes are shown escaped.
 int fail(const std::string& message) {
-  std::fprintf(stderr, "velmora: %s\n", message.c_str());
+  std::fprintf(stderr, "velmora: %s\n", frontend::printable(message).c_str());
   return 2;
 }
 

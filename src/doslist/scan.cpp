@@ -3,6 +3,8 @@
 // else, and the temporaries of the system's own writers, is left out of the list.
 #include "doslist/scan.h"
 
+#include "doslist/knownfiles.h"
+
 #include <string>
 #include <string_view>
 
@@ -28,6 +30,8 @@ constexpr int32_t shortestCandidate = 18;
 constexpr std::string_view tooManyEntriesMessage = "More than 2500 files here: only the first 2500 are listed.";
 
 bool listCutPending = false;
+
+KnownFiles knownFiles;
 
 struct KindByExtension {
   std::string_view extension;
@@ -59,10 +63,12 @@ Classified classify(const std::string& path, const FindResult& entry, std::strin
     if (entry.name == ".") return {};
     return {true, Subdir, 0};
   }
-  if (entry.size == imageBytes) return {true, DiskImage, getFileCount(path + entry.name)};
+  if (entry.size == imageBytes)
+    return {true, DiskImage, knownFiles.read(entry, [&] { return getFileCount(path + entry.name); })};
   if (entry.size == screenBytes || entry.size == bitmapBytes) return {true, Screen, 1};
   if (entry.size < shortestCandidate) return {};
-  if (hasValidHobetaHeader(path + entry.name)) return {true, Hobeta, 1};
+  if (knownFiles.read(entry, [&] { return uint8_t{hasValidHobetaHeader(path + entry.name)}; }))
+    return {true, Hobeta, 1};
   for (const KindByExtension& known : kindsByExtension)
     if (extension == known.extension) return {true, known.kind, 0};
   return {};
@@ -90,6 +96,7 @@ void scanDirectory(Panel& panel) {
   platform::dos::FindState search;
   FindResult entry;
   bool cutShort = false;
+  knownFiles.beginScan(panel.path);
   for (bool found = dos.findFirst(panel.path + "*.*", searchMask, search, entry); found;
        found = dos.findNext(search, entry)) {
     // A temporary that a killed run left beside a file it was writing is none of the user's.
@@ -105,7 +112,10 @@ void scanDirectory(Panel& panel) {
     }
     appendRow(panel, name, extension, what, entry.size);
   }
-  if (cutShort) listCutPending = true;
+  if (cutShort)
+    listCutPending = true;
+  else
+    knownFiles.endCompleteScan();
 
   if (panel.dosCursor > panel.dosCount)
     panel.dosCursor = panel.dosCount;

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "frontend/commandwords.h"
+
 namespace frontend {
 
 const char usageText[] =
@@ -12,7 +14,8 @@ const char usageText[] =
     "Options:\n"
     "  --drive X:=DIR     show host directory DIR as drive X: (repeatable; replaces the\n"
     "                     default drives: C: as the host root plus mounted media)\n"
-    "  --emulator CMD     run the host program CMD in place of spectrum.exe\n"
+    "  --emulator CMD     run the host command CMD in place of spectrum.exe; CMD may hold\n"
+    "                     arguments, split into words as a shell does (no shell runs)\n"
     "  --window           show the screen in a window of its own (needs a display)\n"
     "  --headless         no screen: keys from --keys / --keys-file, virtual clock\n"
     "  --keys \"...\"       headless key script, e.g. --keys 'Down Down F3 \"name\" Enter F10'\n"
@@ -55,6 +58,14 @@ std::string addDrive(std::string_view value, Options& options) {
   return {};
 }
 
+std::string setEmulator(std::string_view value, Options& options) {
+  CommandWords command = splitCommandWords(value);
+  if (!command.error.empty()) return "--emulator: " + command.error + ": " + std::string(value);
+  if (command.words.empty()) return "--emulator needs a command";
+  options.emulator = std::move(command.words);
+  return {};
+}
+
 }  // namespace
 
 ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
@@ -92,7 +103,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
       result.error = addDrive(value, o);
       if (!result.error.empty()) return result;
     } else if (name == "--emulator") {
-      o.emulator = value;
+      result.error = setEmulator(value, o);
+      if (!result.error.empty()) return result;
     } else if (name == "--headless") {
       o.headless = true;
     } else if (name == "--window") {

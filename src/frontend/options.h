@@ -18,7 +18,9 @@ struct KeySource {
 
 struct Options {
   std::vector<DriveOption> drives;
-  std::string emulator;  // empty: spectrum.exe from the start-up directory
+  // The host command run in place of spectrum.exe, as words (the program, then its
+  // arguments); empty: spectrum.exe from the start-up directory.
+  std::vector<std::string> emulator;
   bool headless = false;
   bool window = false;  // a window of its own in place of the terminal
   std::vector<KeySource> keys;

@@ -154,6 +154,37 @@ TEST_F(KeysTest, DeleteRemovesTheMarkedFilesOrTheCursorFile) {
   EXPECT_EQ(listing(), (Rows{".. 0 0", "E.TAP 3 0"}));
 }
 
+// Deleting the first of several aliased files must not give its alias, or its own 8.3
+// name, to a neighbour: each marked row goes by the name it showed, and that name still
+// means the same host file after the first erase.
+TEST_F(KeysTest, DeleteOfMarkedAliasedFilesRemovesExactlyThoseFiles) {
+  struct Case {
+    Rows hostNames;  // the first two are marked, the last stays
+    Rows rows;       // their DOS names
+  };
+  const Case cases[] = {
+      {{"Elite (1984).trd", "Elite (1985).trd", "Elite (1986).trd"}, {"ELITE(~1.TRD", "ELITE(~2.TRD", "ELITE(~3.TRD"}},
+      {{"GAME.TRD", "Game.trd", "game.trd"}, {"GAME.TRD", "GAME~1.TRD", "GAME~2.TRD"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hostNames.front());
+    fs::remove_all(drive / "DEL");
+    for (uint8_t i = 0; i < 3; ++i) put("DEL/" + c.hostNames[i], imageBytes(i + 1));
+    show("DEL");
+    for (size_t i = 0; i < 2; ++i) {
+      panel.dosCursor = rowOf(c.rows[i]);
+      ASSERT_NE(panel.dosCursor, 0) << c.rows[i];
+      keys({ins});
+    }
+    keys({f8, chr('y')});
+    EXPECT_FALSE(fs::exists(drive / "DEL" / c.hostNames[0]));
+    EXPECT_FALSE(fs::exists(drive / "DEL" / c.hostNames[1]));
+    ASSERT_TRUE(fs::exists(drive / "DEL" / c.hostNames[2]));
+    EXPECT_EQ(testing_support::readFile(drive / "DEL" / c.hostNames[2]), imageBytes(3));
+    EXPECT_EQ(listing(), (Rows{".. 0 0", c.rows[2] + " 1 3"}));
+  }
+}
+
 TEST_F(KeysTest, DeleteRefusesDirectoriesAndSkipsReadOnlyFiles) {
   put("DEL/A.TAP", bytesOf(30));
   put("DEL/B.TAP", bytesOf(30));

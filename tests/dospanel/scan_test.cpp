@@ -1,5 +1,7 @@
 // What the scan lists and how: classification, the cursor and top it leaves, and the
 // limit of 2,500 rows.
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -122,6 +124,28 @@ TEST_F(ScanTest, RescanClampsTheCursorPlacesTheTopAndClearsMarks) {
   EXPECT_EQ(panel.dosCount, 51);
   EXPECT_EQ(panel.dosCursor, 51);
   EXPECT_EQ(panel.dosTop, 4);
+}
+
+// The directory's names and the header tests are kept between scans; what another
+// process adds, removes, renames or rewrites must still show at the next scan.
+TEST_F(ScanTest, ChangesMadeByAnotherProcessShowAtTheNextScan) {
+  const std::string header = hobetaBytes("prog", 'B', 1);
+  put("BACK/A.TAP", bytesOf(30));
+  put("BACK/B.TAP", bytesOf(30));
+  put("BACK/long name.tap", bytesOf(30));
+  put("BACK/C.TXT", bytesOf(header.size()));  // not a Spectrum file, until it is rewritten
+  put("SPARE", header);
+  show("BACK");
+  ASSERT_EQ(listing(), (Rows{".. 0 0", "A.TAP 3 0", "B.TAP 3 0", "LONGNA~1.TAP 3 0"}));
+  // std::system runs the changes in a shell of its own.
+  const std::string script = "cd '" + (drive / "BACK").string() +
+                             "' && rm B.TAP && mv 'long name.tap' D.TAP && printf '%030d' 0 >'new one.tap' && "
+                             "cp ../SPARE C.TXT";
+  ASSERT_EQ(std::system(script.c_str()), 0);
+  scanDirectory(panel);
+  Rows rows = listing();
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, (Rows{".. 0 0", "A.TAP 3 0", "C.TXT 2 1", "D.TAP 3 0", "NEWONE~1.TAP 3 0"}));
 }
 
 TEST_F(ScanTest, MoreThan2500RowsKeepTheFirstAndSayItOnce) {

@@ -55,6 +55,33 @@ TEST(CommandLine, ErrorsAreOneLineAndExitCode2) {
   EXPECT_NE(velmora("--drive C:=" + dir.path().string()).err.find("not a terminal"), std::string::npos);
 }
 
+TEST(CommandLine, ErrorLinesShowTheUsersControlBytesEscaped) {
+  struct Case {
+    std::string arguments;  // the shell's printf makes the control bytes
+    const char* shown;
+  } cases[] = {
+      {"--headless --keys \"$(printf 'Bad\\033[2J')\"", "Bad\\x1B[2J"},
+      {"--drive \"$(printf 'C:=/no\\007where')\"", "/no\\x07where"},
+      {"--drive \"$(printf 'C\\033]0;x\\007')\"", "C\\x1B]0;x\\x07"},
+      {"--drive \"$(printf 'C:=/a\\nb')\"", "/a\\x0Ab"},
+  };
+  for (const Case& c : cases) {
+    Outcome run = velmora(c.arguments);
+    EXPECT_EQ(run.status, 2) << c.arguments;
+    EXPECT_TRUE(oneLine(run.err)) << run.err;
+    EXPECT_NE(run.err.find(c.shown), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find_first_of("\x1b\x07"), std::string::npos) << run.err;
+  }
+  // The headless front end's own line, when a snapshot cannot be written.
+  testing_support::TempDir dir;
+  fs::path snapshots = dir / "snaps\x1b]0;x\x07";
+  fs::create_directories(snapshots / "0001.txt");  // where the first snapshot would go
+  Outcome run = velmora("--headless --drive C:=" + dir.path().string() + " --snapshot-dir " +
+                        e2e::quoted(snapshots.string()) + " --keys F10");
+  EXPECT_TRUE(oneLine(run.err)) << run.err;
+  EXPECT_NE(run.err.find("snaps\\x1B]0;x\\x07"), std::string::npos) << run.err;
+}
+
 TEST(CommandLine, HeadlessRunsOutOfKeysWithCode3AndALastSnapshot) {
   testing_support::TempDir drive, snaps;
   testing_support::RunResult result =

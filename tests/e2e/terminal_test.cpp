@@ -129,15 +129,70 @@ TEST_F(TerminalFrontEnd, SmallTerminalShowsANoticeUntilResized) {
   expectTerminalRestored(pane);
 }
 
+// Stopped as a job (Ctrl+Z, or the signal from elsewhere) and brought back with fg: the
+// shell gets the terminal as it was, and the program takes it again with a whole repaint.
+class JobStop : public TerminalFrontEnd, public ::testing::WithParamInterface<bool> {
+ protected:
+  // The pane's shell runs velmora as a job under job control, notes the terminal modes
+  // when the job has stopped, waits for a line, then brings the job back with fg.
+  fs::path jobScript() {
+    fs::path file = state / "job.sh";
+    std::string s = state.string();
+    std::ofstream out(file);
+    out << "set -m\n"
+        << "stty -g > " << e2e::quoted(s + "/before") << "\n"
+        << "cd " << e2e::quoted(drive.string()) << "\n"
+        << "sh -c 'echo $$ > " << s << "/pid; exec " << VELMORA_BINARY << " --drive C:=" << drive.string() << "'\n"
+        << "stty -g > " << e2e::quoted(s + "/stopped") << "\n"
+        << "printf 'STOPPED>'\n"
+        << "read line\n"
+        << "fg\n"
+        << "status=$?\n"
+        << "stty -g > " << e2e::quoted(s + "/after") << "\n"
+        << "echo $status > " << e2e::quoted(s + "/code") << "\n"
+        << "printf 'PROMPT>'\n"
+        << "exec sleep 600\n";
+    return file;
+  }
+};
+
+TEST_P(JobStop, GivesTheTerminalBackAndTakesItAgainOnContinue) {
+  bool byKey = GetParam();
+  testing_support::writeFile(drive / "game.trd", std::string(655360, '\0'));
+  e2e::TmuxPane pane(100, 30, jobScript());
+  waitForStart(pane);
+  ASSERT_TRUE(e2e::waitUntil([&] { return pane.text().find("GAME") != std::string::npos; }, 10s)) << pane.text();
+  if (byKey)
+    pane.sendKeys({"C-z"});
+  else
+    e2e::shellOutput("kill -TSTP $(cat " + e2e::quoted((state / "pid").string()) + ")");
+  ASSERT_TRUE(e2e::waitUntil([&] { return fs::exists(state / "stopped") && !pane.alternateScreen(); }, 10s))
+      << pane.text();
+  EXPECT_TRUE(e2e::waitUntil([&] { return pane.text().find("STOPPED>") != std::string::npos; }, 10s)) << pane.text();
+  EXPECT_EQ(readFile(state / "stopped"), readFile(state / "before"));
+
+  pane.sendKeys({"Enter"});  // the shell's fg
+  ASSERT_TRUE(e2e::waitUntil([&] { return pane.alternateScreen() && pane.text().find("GAME") != std::string::npos; },
+                             10s))
+      << pane.text();
+  pane.sendKeys({"F10"});  // raw mode again: the key acts at once
+  EXPECT_EQ(exitCode(pane), 0);
+  expectTerminalRestored(pane);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, JobStop, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "CtrlZ" : "SIGTSTP"; });
+
 class ProgramRun : public TerminalFrontEnd {
  protected:
-  // A disk image to start the emulator on, and an emulator script of the given body.
+  // A disk image to start the emulator on, and an emulator script of the given body,
+  // given as a command with arguments of its own.
   std::string emulatorOption(const std::string& body) {
-    testing_support::copyFixture("trd/256c-4.trd", drive);
+    testing_support::writeFile(drive / "game.trd", std::string(655360, '\0'));
     fs::path emulator = state / "emulator.sh";
     std::ofstream(emulator) << "#!/bin/sh\n" << body;
     fs::permissions(emulator, fs::perms::owner_all);
-    return "--emulator " + emulator.string();
+    return "--emulator \"" + emulator.string() + " --machine pentagon\"";
   }
 };
 
@@ -150,10 +205,10 @@ TEST_F(ProgramRun, TheTerminalIsHandedOverAsItWasAndTakenBack) {
   pane.sendKeys({"C-j"});  // Ctrl+J starts the emulator as Ctrl+Enter does
   ASSERT_TRUE(e2e::waitUntil([&] { return fs::exists(state / "during") && pane.alternateScreen(); }, 20s))
       << pane.text();
-  EXPECT_EQ(readFile(state / "arguments"), "-s " + (drive / "256c-4.trd").string() + "\n");
+  EXPECT_EQ(readFile(state / "arguments"), "--machine pentagon -s " + (drive / "game.trd").string() + "\n");
   EXPECT_EQ(readFile(state / "during"), readFile(state / "before"));
   // Taken back and repainted: the panels show again, and the program still answers keys.
-  EXPECT_TRUE(e2e::waitUntil([&] { return pane.text().find("256C-4") != std::string::npos; }, 10s)) << pane.text();
+  EXPECT_TRUE(e2e::waitUntil([&] { return pane.text().find("GAME") != std::string::npos; }, 10s)) << pane.text();
   pane.sendKeys({"F10"});
   EXPECT_EQ(exitCode(pane), 0);
   expectTerminalRestored(pane);
@@ -167,7 +222,7 @@ TEST_F(ProgramRun, CtrlCDuringTheRunStopsOnlyThatProgram) {
   pane.sendKeys({"C-j"});
   ASSERT_TRUE(e2e::waitUntil([&] { return fs::exists(state / "started"); }, 20s)) << pane.text();
   pane.sendKeys({"C-c"});
-  ASSERT_TRUE(e2e::waitUntil([&] { return pane.text().find("256C-4") != std::string::npos; }, 10s)) << pane.text();
+  ASSERT_TRUE(e2e::waitUntil([&] { return pane.text().find("GAME") != std::string::npos; }, 10s)) << pane.text();
   pane.sendKeys({"F10"});
   EXPECT_EQ(exitCode(pane), 0);
   EXPECT_FALSE(fs::exists(state / "survived"));

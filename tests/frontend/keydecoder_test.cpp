@@ -14,15 +14,18 @@ struct Key {
   bool ctrlBreak;
   uint8_t character;
   uint8_t scan;
+  bool suspend = false;
   bool operator==(const Key&) const = default;
 };
 Key ext(uint8_t scan) { return {false, 0, scan}; }
 Key chr(uint8_t c) { return {false, c, 0}; }
 Key chr(uint8_t c, uint8_t scan) { return {false, c, scan}; }
 const Key ctrlBreak{true, 0, 0};
+const Key suspend{false, 0, 0, true};
 
 std::ostream& operator<<(std::ostream& os, const Key& k) {
   if (k.ctrlBreak) return os << "Ctrl+Break";
+  if (k.suspend) return os << "Ctrl+Z";
   return os << "(" << int(k.character) << "," << int(k.scan) << ")";
 }
 
@@ -51,7 +54,7 @@ std::vector<Key> decode(const std::string& bytes, End end, bool& pendingAfterByt
   pendingAfterBytes = decoder.pending();
   if (end == End::afterTimeout) decoder.timeout(out);
   std::vector<Key> keys;
-  for (const DecodedKey& d : out) keys.push_back({d.ctrlBreak, d.press.character, d.press.scanCode});
+  for (const DecodedKey& d : out) keys.push_back({d.ctrlBreak, d.press.character, d.press.scanCode, d.suspend});
   return keys;
 }
 
@@ -83,6 +86,7 @@ TEST(KeyDecoder, XtermSequences) {
       {"\x1b[27;5;13~", {chr(0x0A, 0x1C)}},   // Ctrl+Enter, modifyOtherKeys
       {"\x1b[13u", {chr(0x0D, 0x1C)}},
       {"\x1b[99;5u", {ctrlBreak}},          // Ctrl+C where the terminal reports it as CSI u
+      {"\x1b[122;5u", {suspend}},           // Ctrl+Z, the same way
       {"\x1b[106;5u", {chr(0x0A, 0x24)}},   // Ctrl+J
   });
 }
@@ -103,6 +107,7 @@ TEST(KeyDecoder, PlainBytes) {
   check({
       {"\r", {chr(0x0D, 0x1C)}},      {"\t", {chr(0x09, 0x0F)}},      {"\x7f", {chr(0x08, 0x0E)}},
       {"\x08", {chr(0x08, 0x0E)}},    {"\n", {chr(0x0A, 0x24)}},      {"\x03", {ctrlBreak}},
+      {"\x1a", {suspend}},  // Ctrl+Z stops the job, as in cooked mode
       {" *+-", {chr(' '), chr('*'), chr('+'), chr('-')}},
       {"aZ9~", {chr('a'), chr('Z'), chr('9'), chr('~')}},
       {"\x01", {chr(0x01)}},  // Ctrl+A gives its control character, as the BIOS does

@@ -8,7 +8,7 @@ namespace {
 
 TEST(Options, GoodArguments) {
   std::string tmp = std::filesystem::temp_directory_path().string();
-  frontend::ParsedOptions p = frontend::parseOptions({"--drive", "c:=" + tmp, "--drive=D:=/", "--emulator", "zxemu -x",
+  frontend::ParsedOptions p = frontend::parseOptions({"--drive", "c:=" + tmp, "--drive=D:=/", "--emulator", "zxemu -x 'a b'",
                                                       "--headless", "--keys", "F10", "--keys-file", "k.txt",
                                                       "--snapshot-dir", "snaps"});
   ASSERT_EQ(p.error, "");
@@ -16,7 +16,7 @@ TEST(Options, GoodArguments) {
   EXPECT_EQ(p.options.drives[0].letter, 'C');
   EXPECT_EQ(p.options.drives[0].directory, tmp);
   EXPECT_EQ(p.options.drives[1].letter, 'D');
-  EXPECT_EQ(p.options.emulator, "zxemu -x");
+  EXPECT_EQ(p.options.emulator, (std::vector<std::string>{"zxemu", "-x", "a b"}));
   EXPECT_TRUE(p.options.headless);
   ASSERT_EQ(p.options.keys.size(), 2u);
   EXPECT_FALSE(p.options.keys[0].isFile);
@@ -43,6 +43,8 @@ TEST(Options, BadArgumentsGiveOneLine) {
       {{"--drive", "C:=/", "--drive", "c:=/"}, "drive C: is given twice"},
       {{"--headless=yes"}, "--headless takes no argument"},
       {{"--keys", "F10"}, "--keys, --keys-file and --snapshot-dir need --headless"},
+      {{"--emulator", " "}, "--emulator needs a command"},
+      {{"--emulator", "emu 'pentagon"}, "--emulator: a ' quote is not closed: emu 'pentagon"},
       {{"--window", "--headless"}, "--window and --headless exclude each other"},
       {{"--window=1"}, "--window takes no argument"},
       {{"--window", "--keys", "F10"}, "--keys, --keys-file and --snapshot-dir need --headless"},

@@ -246,15 +246,15 @@ TEST_F(LoadTest, ARescanKeepsTheContainerUnderTheCursor) {
 
 // A new long-named file can take over the 8.3 alias of the shown image: the panel follows
 // its host file to the alias it has now.
-TEST_F(LoadTest, ARescanFollowsTheContainerToItsNewAlias) {
+TEST_F(LoadTest, ARescanKeepsTheContainerAndItsAlias) {
   put("IMG/longnameimage.trd", imageBytes(numberedFiles(3)));
   open(right, "IMG", "LONGNA~1.TRD");
   ASSERT_EQ(right.imageCount, 3);
-  put("IMG/longnameaaaa.trd", imageBytes(numberedFiles(1)));  // now LONGNA~1.TRD
+  put("IMG/longnameaaaa.trd", imageBytes(numberedFiles(1)));  // before it in host order, LONGNA~2.TRD
   std::string newcomer = readFile(host("IMG/longnameaaaa.trd"));
   rescan(right);
   EXPECT_EQ(right.mode, imageMode);
-  EXPECT_EQ(right.cursorFileName(), "LONGNA~2.TRD");
+  EXPECT_EQ(right.cursorFileName(), "LONGNA~1.TRD");
   right.imageCursor = 1;
   keyAnswered(right, 0, scanF8, "y");
   EXPECT_EQ(readFile(host("IMG/longnameaaaa.trd")), newcomer);

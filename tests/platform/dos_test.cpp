@@ -115,6 +115,33 @@ TEST_F(DosTest, FindFirstMasksAndOrder) {
   EXPECT_EQ(dosServices.lastError(), dos::errPathNotFound);
 }
 
+// A search of a large directory is handed out in batches: a match far from the start is
+// found, and entries that come or go between two find nexts are neither repeated nor
+// skipped where they did not change.
+TEST_F(DosTest, FindNextGoesOnPastChangesInALargeDirectory) {
+  for (int i = 0; i < 1000; ++i) writeFile(dir() / ("F" + std::to_string(1000 + i) + ".TXT"), "x");
+  writeFile(dir() / "Z.TRD", "z");
+  EXPECT_EQ(list("C:\\D\\*.TRD", 0), "Z.TRD/20");
+
+  dos::FindState state;
+  dos::FindResult result;
+  std::vector<std::string> seen;
+  for (bool found = dosServices.findFirst("C:\\D\\F*.TXT", 0, state, result); found;
+       found = dosServices.findNext(state, result)) {
+    seen.push_back(result.name);
+    if (seen.size() == 300) {
+      fs::remove(dir() / "F1000.TXT");  // already handed out
+      fs::remove(dir() / "F1900.TXT");  // still to come
+      writeFile(dir() / "F1950a.TXT", "new");  // comes in the part still to be looked at
+    }
+  }
+  std::vector<std::string> expected;
+  for (int i = 0; i < 1000; ++i)
+    if (i != 900) expected.push_back("F" + std::to_string(1000 + i) + ".TXT");
+  expected.insert(expected.begin() + 950, "F1950A.TXT");
+  EXPECT_EQ(seen, expected);
+}
+
 TEST_F(DosTest, ReadOnlyFileRefusesWritingEvenToRoot) {
   writeFile(dir() / "RO.TRD", "keep");
   writeFile(dir() / "OTHER.TRD", "other");
@@ -291,9 +318,68 @@ TEST_F(DosTest, ChangesMadeOnTheHostShowAtOnce) {
   EXPECT_EQ(readDos("C:\\D\\LONGNA~1.TRD"), "b");
   fs::remove(dir() / "long name b.trd");
   writeFile(dir() / "long name a.trd", "a2");
-  EXPECT_EQ(readDos("C:\\D\\LONGNA~1.TRD"), "a2");
+  // The alias of the file that went is never given to another.
+  EXPECT_EQ(readDos("C:\\D\\LONGNA~1.TRD"), "<error 2>");
+  EXPECT_EQ(readDos("C:\\D\\LONGNA~2.TRD"), "a2");
   fs::remove(dir() / "A.TRD");
   EXPECT_EQ(readDos("C:\\D\\A.TRD"), "<error 2>");
+}
+
+// Searches keep what they saw of an entry while the directory's watch reports no change
+// to it; every kind of change behind the program's back must still show at the next one.
+TEST_F(DosTest, EntriesChangedBehindTheProgramShowAtTheNextSearch) {
+  auto sizes = [&] {
+    dos::FindState state;
+    dos::FindResult result;
+    std::string out;
+    for (bool found = dosServices.findFirst("C:\\D\\*.TRD", 0, state, result); found;
+         found = dosServices.findNext(state, result))
+      out += result.name + "/" + std::to_string(result.size) + "/" + std::to_string(result.attribute) + " ";
+    return out;
+  };
+  for (const char* name : {"APPEND.TRD", "LOCK.TRD", "LINKED.TRD", "REPLACED.TRD", "TARGET.TRD"})
+    writeFile(dir() / name, "1234");
+  fs::create_hard_link(dir() / "LINKED.TRD", drive / "elsewhere.trd");
+  fs::create_symlink("TARGET.TRD", dir() / "VIA.TRD");
+  writeFile(drive / "new.trd", "123456");
+  // Time stamps this recent are never trusted; let them settle so that the entries are kept.
+  usleep(100'000);
+  ASSERT_EQ(sizes(),
+            "APPEND.TRD/4/32 LINKED.TRD/4/32 LOCK.TRD/4/32 REPLACED.TRD/4/32 TARGET.TRD/4/32 VIA.TRD/4/32 ");
+  // Changes to the files only: the directory itself stays as it was.
+  std::ofstream(dir() / "APPEND.TRD", std::ios::app) << "5";
+  fs::permissions(dir() / "LOCK.TRD", fs::perms::owner_read);
+  std::ofstream(drive / "elsewhere.trd", std::ios::app) << "56";  // through the other name
+  std::ofstream(dir() / "TARGET.TRD", std::ios::app) << "567";    // seen through VIA.TRD too
+  EXPECT_EQ(sizes(),
+            "APPEND.TRD/5/32 LINKED.TRD/6/32 LOCK.TRD/4/33 REPLACED.TRD/4/32 TARGET.TRD/7/32 VIA.TRD/7/32 ");
+  usleep(100'000);
+  sizes();
+  fs::rename(drive / "new.trd", dir() / "REPLACED.TRD");
+  EXPECT_EQ(sizes(),
+            "APPEND.TRD/5/32 LINKED.TRD/6/32 LOCK.TRD/4/33 REPLACED.TRD/6/32 TARGET.TRD/7/32 VIA.TRD/7/32 ");
+}
+
+// A directory that another directory is renamed over, or whose parent is renamed, is no
+// longer what its kept listing says: a name in it must lead to what is there now.
+TEST_F(DosTest, ADirectoryReplacedBehindTheProgramIsReadAgain) {
+  fs::create_directories(drive / "E");
+  writeFile(drive / "E" / "OLD.TRD", "old");
+  ASSERT_EQ(readDos("C:\\E\\OLD.TRD"), "old");
+  fs::create_directories(drive / "NEW");
+  writeFile(drive / "NEW" / "NEW.TRD", "new");
+  fs::remove(drive / "E" / "OLD.TRD");
+  fs::rename(drive / "NEW", drive / "E");
+  EXPECT_EQ(readDos("C:\\E\\NEW.TRD"), "new");
+
+  fs::create_directories(drive / "P" / "IN");
+  writeFile(drive / "P" / "IN" / "A.TRD", "a");
+  ASSERT_EQ(readDos("C:\\P\\IN\\A.TRD"), "a");
+  fs::rename(drive / "P", drive / "Q");
+  fs::create_directories(drive / "P" / "IN");
+  writeFile(drive / "P" / "IN" / "B.TRD", "b");
+  EXPECT_EQ(readDos("C:\\P\\IN\\B.TRD"), "b");
+  EXPECT_EQ(readDos("C:\\P\\IN\\A.TRD"), "<error 2>");
 }
 
 TEST_F(DosTest, CurrentDirectoryFollowsTheHostDirectory) {

@@ -54,11 +54,14 @@ TEST_F(ExecTest, RunsTheProgramOfTheStartUpDirectoryWithoutAShell) {
   writeFile(dir() / host, "image");
   std::string image = dosNameOf("C:\\D\\*.TRD");
   ASSERT_EQ(image, "AB'C'T~1.TRD");
+  // Files named like the other words: only a full DOS path is taken for a file.
+  writeFile(dir() / "-s", "");
   installHooks();
 
-  ASSERT_TRUE(dosServices.execute("spectrum.exe", "-s C:\\D\\" + image + "  C:\\D\\MISSING.TRD"));
-  EXPECT_EQ(recordedArguments(), (std::vector<std::string>{(dir() / "spectrum.exe").string(), "-s",
-                                                           (dir() / host).string(), "C:\\D\\MISSING.TRD"}));
+  ASSERT_TRUE(dosServices.execute("spectrum.exe", "-s C:\\D\\" + image + "  C:\\D\\MISSING.TRD -S spectrum.exe"));
+  EXPECT_EQ(recordedArguments(),
+            (std::vector<std::string>{(dir() / "spectrum.exe").string(), "-s", (dir() / host).string(),
+                                      "C:\\D\\MISSING.TRD", "-S", "spectrum.exe"}));
   EXPECT_EQ(readFile(dir() / "cwd.out"), fs::canonical(dir()).string() + "\n");
   EXPECT_FALSE(fs::exists(dir() / "PWNED.trd"));
   EXPECT_EQ(hookCalls, "before(not yet) after(ran) ");
@@ -69,16 +72,31 @@ TEST_F(ExecTest, EmulatorByPathOrFoundOnPath) {
   writeProgram(drive / "bin" / "velmora-stand-in");
   writeFile(dir() / "GAME.TRD", "image");
 
-  dosServices.setEmulator((drive / "bin" / "velmora-stand-in").string());
+  dosServices.setEmulator({(drive / "bin" / "velmora-stand-in").string()});
   ASSERT_TRUE(dosServices.execute("spectrum.exe", "-s C:\\D\\GAME.TRD"));
   EXPECT_EQ(recordedArguments(), (std::vector<std::string>{(drive / "bin" / "velmora-stand-in").string(), "-s",
                                                            (dir() / "GAME.TRD").string()}));
+  // The command's own arguments come first, as they stand.
+  dosServices.setEmulator({(drive / "bin" / "velmora-stand-in").string(), "--machine", "pentagon 128", "C:\\D\\GAME.TRD"});
+  ASSERT_TRUE(dosServices.execute("spectrum.exe", "-s C:\\D\\GAME.TRD"));
+  EXPECT_EQ(recordedArguments(),
+            (std::vector<std::string>{(drive / "bin" / "velmora-stand-in").string(), "--machine", "pentagon 128",
+                                      "C:\\D\\GAME.TRD", "-s", (dir() / "GAME.TRD").string()}));
+
+  // A relative path means the process's directory, not the one the program runs in (C:\\D).
+  fs::path oldDirectory = fs::current_path();
+  fs::current_path(drive.path());
+  dosServices.setEmulator({"bin/velmora-stand-in"});
+  bool relativeStarted = dosServices.execute("spectrum.exe", "");
+  fs::current_path(oldDirectory);
+  EXPECT_TRUE(relativeStarted);
+  EXPECT_EQ(recordedArguments(), (std::vector<std::string>{(drive / "bin" / "velmora-stand-in").string()}));
 
   std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
   setenv("PATH", ("/nonexistent:" + (drive / "bin").string()).c_str(), 1);
-  dosServices.setEmulator("velmora-stand-in");
+  dosServices.setEmulator({"velmora-stand-in"});
   bool started = dosServices.execute("spectrum.exe", "-s C:\\D\\GAME.TRD");
-  dosServices.setEmulator("velmora-no-such-program");
+  dosServices.setEmulator({"velmora-no-such-program", "-x"});
   bool missingStarted = dosServices.execute("spectrum.exe", "");
   setenv("PATH", oldPath.c_str(), 1);
   EXPECT_TRUE(started);

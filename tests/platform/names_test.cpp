@@ -11,6 +11,7 @@ namespace {
 using platform::dos::matchesPattern;
 using platform::dos::newFileName;
 using platform::dos::normalComponent;
+using platform::dos::ShortNameTable;
 using platform::dos::shortNames;
 
 struct DirectoryCase {
@@ -68,6 +69,23 @@ TEST(ShortNames, AliasesStayTheSameWhileTheDirectoryIsUnchanged) {
   std::vector<std::string> hosts = {"Alpha Beta.trd", "Alpha Gamma.trd", "alpha.trd"};
   EXPECT_EQ(shortNames(hosts), shortNames(hosts));
   EXPECT_EQ(shortNames(hosts), (std::vector<std::string>{"ALPHAB~1.TRD", "ALPHAG~1.TRD", "ALPHA.TRD"}));
+}
+
+// Names over the life of a directory: a file keeps the name it was given while others come
+// and go, an alias once given is never given to another file, and a file's own 8.3 name
+// is free again when that file goes.
+TEST(ShortNameTable, NamesStayWithTheirFilesAndAliasesAreNeverGivenTwice) {
+  ShortNameTable table;
+  EXPECT_EQ(table.add({"Elite (1984).trd", "Elite (1985).trd", "GAME.TRD", "game.trd"}, {0, 1, 2, 3}),
+            (std::vector<std::string>{"ELITE(~1.TRD", "ELITE(~2.TRD", "GAME.TRD", "GAME~1.TRD"}));
+  table.remove("ELITE(~1.TRD");
+  table.remove("GAME.TRD");
+  EXPECT_EQ(table.owner("ELITE(~1.TRD"), ShortNameTable::noOwner);
+  EXPECT_EQ(table.owner("ELITE(~2.TRD"), 1u);
+  EXPECT_EQ(table.owner("GAME~1.TRD"), 3u);
+  EXPECT_EQ(table.add({"Elite (1983).trd", "GAME.TRD"}, {4, 5}), (std::vector<std::string>{"ELITE(~3.TRD", "GAME.TRD"}));
+  EXPECT_EQ(table.owner("GAME.TRD"), 5u);
+  EXPECT_EQ(table.owner("ELITE(~3.TRD"), 4u);
 }
 
 TEST(DosComponents, NormalFormAndNewFileNames) {

@@ -354,7 +354,7 @@ class BadInputTest : public testing_support::MachineTest, public ::testing::With
     // The emulator a user runs on an image here removes the directory the image is in.
     writeFile(tools / "remover", "#!/bin/sh\nrm -rf -- \"$(dirname -- \"$2\")\"\n");
     fs::permissions(tools / "remover", fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
-    machine.dos.setEmulator((tools / "remover").string());
+    machine.dos.setEmulator({(tools / "remover").string()});
   }
 
   testing_support::TempDir tools;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "screen/dialogs.h"
 #include "screen/keys.h"
 #include "shell/globalkeys.h"
 #include "panel/panel.h"
@@ -108,12 +109,28 @@ TEST_F(EmulatorTest, CtrlEnterStartsTheActivePanelsImage) {
   EXPECT_EQ(recordedArguments(), expectedArguments());
 }
 
-TEST_F(EmulatorTest, AMissingEmulatorIsSilent) {
-  fs::remove(drive / "spectrum.exe");
+TEST_F(EmulatorTest, AnEmulatorThatCannotStartSaysSoOnOneLine) {
   Panel panel(40, 1, 40, 23);
   putImageRow(panel, DiskImage);
+  drawTitleLine();
+  // A run that starts takes no key and leaves the title line alone.
   startEmulator(panel);
-  EXPECT_TRUE(recordedArguments().empty());
+  EXPECT_EQ(host.keyWaits, 0);
+  std::string title = screenRow(0);
+
+  const char* noProgram = nullptr;
+  for (const char* program : {"MZ not for this machine", noProgram}) {
+    if (program == nullptr)
+      fs::remove(drive / "spectrum.exe");
+    else
+      writeFile(drive / "spectrum.exe", program);
+    // The message waits for its key; the test host ends the run there.
+    EXPECT_THROW(startEmulator(panel), testing_support::ProgramExit);
+    EXPECT_NE(screenRow(0).find("The emulator could not be started."), std::string::npos) << screenRow(0);
+    press(keyEsc);
+    startEmulator(panel);
+    EXPECT_EQ(screenRow(0), title);
+  }
 }
 
 }  // namespace

@@ -173,7 +173,7 @@ TEST_F(ProgramTest, TheKeyThatClosesTheImageGoneMessageActs) {
   testing_support::TempDir tools;
   writeFile(tools / "emulator", "#!/bin/sh\nrm -f -- \"$2\"\n");
   fs::permissions(tools / "emulator", fs::perms::owner_all);
-  machine.dos.setEmulator((tools / "emulator").string());
+  machine.dos.setEmulator({(tools / "emulator").string()});
   struct Case {
     const char* name;
     std::vector<testing_support::ScriptKey> keys;  // the right panel opens GAME.TRD first
@@ -209,7 +209,7 @@ TEST_F(ProgramTest, AfterAnEmulatorRunOrAPackBothPanelsAreReadAgainAndKeepTheirM
             "#!/bin/sh\nprintf 'changed ' | dd of=\"$2\" conv=notrunc status=none\n"
             "head -c 6912 /dev/zero > \"$(dirname -- \"$2\")/NEW.SCR\"\n");
   fs::permissions(tools / "emulator", fs::perms::owner_all);
-  machine.dos.setEmulator((tools / "emulator").string());
+  machine.dos.setEmulator({(tools / "emulator").string()});
   struct Case {
     const char* name;
     std::vector<testing_support::ScriptKey> keys;  // on the image's row of the right panel

@@ -5,6 +5,7 @@
 
 #include "frontend/cp437.h"
 #include "frontend/headless/snapshot.h"
+#include "frontend/printable.h"
 
 namespace frontend {
 
@@ -15,7 +16,7 @@ void HeadlessHost::snapshot(const platform::Machine& machine) {
   if (snapshotDir_.empty()) return;
   if (!writeSnapshot(snapshotDir_, ++snapshots_, machine.video) && !snapshotFailed_) {
     snapshotFailed_ = true;
-    std::fprintf(stderr, "velmora: cannot write snapshots to %s\n", snapshotDir_.c_str());
+    std::fprintf(stderr, "velmora: cannot write snapshots to %s\n", printable(snapshotDir_.string()).c_str());
   }
 }
 

@@ -44,6 +44,7 @@ std::optional<DecodedKey> singleByteKey(uint8_t byte) {
   switch (byte) {
     case 0x00: return std::nullopt;  // Ctrl+Space: no character to give
     case 0x03: return DecodedKey{true, {0, 0}};
+    case 0x1A: return DecodedKey{false, {0, 0}, true};
     case 0x08:
     case 0x7F: return DecodedKey{false, bios::backspace};
     case 0x09: return DecodedKey{false, bios::tab};
@@ -239,7 +240,7 @@ void KeyDecoder::finishCsi(uint8_t final, std::vector<DecodedKey>& out) {
       press = bios::esc;
     } else if (code < 0x80) {
       auto key = singleByteKey(static_cast<uint8_t>(code));
-      if (!key || key->ctrlBreak) return;
+      if (!key || key->ctrlBreak || key->suspend) return;
       press = key->press;
     } else {
       int c = cp437FromTypedUnicode(static_cast<char32_t>(code));

@@ -13,6 +13,7 @@ namespace frontend {
 struct DecodedKey {
   bool ctrlBreak = false;  // Ctrl+C: not a key, it raises the Ctrl+Break flag
   platform::KeyPress press{0, 0};
+  bool suspend = false;  // Ctrl+Z: not a key, it stops the job as a terminal in cooked mode does
 };
 
 class KeyDecoder {

@@ -24,7 +24,7 @@ using Clock = std::chrono::steady_clock;
 termios savedTermios;
 volatile sig_atomic_t terminalTaken = 0;
 volatile sig_atomic_t programRunning = 0;  // the terminal is handed to a program DOS runs
-volatile sig_atomic_t resized = 0;
+volatile sig_atomic_t repaintWanted = 0;  // the terminal's picture is unknown: a resize, a stop
 int wakePipe[2] = {-1, -1};
 
 // Alternate screen, cursor hidden, no autowrap (the last column may be written
@@ -79,14 +79,58 @@ extern "C" void onEndingSignal(int signalNumber) {
   errno = savedErrno;
 }
 
-extern "C" void onResize(int) {
-  int savedErrno = errno;
-  resized = 1;
+// Async-signal-safe: the next present repaints everything, and a wait for input wakes.
+void wantRepaint() {
+  repaintWanted = 1;
   char byte = 0;
   if (write(wakePipe[1], &byte, 1) < 0) {
     // The pipe is full: a wake-up is pending anyway.
   }
+}
+
+extern "C" void onResize(int) {
+  int savedErrno = errno;
+  wantRepaint();
   errno = savedErrno;
+}
+
+void installStopHandler();
+
+// Ctrl+Z or a stop signal: the shell gets its terminal back while we are stopped, and we
+// take it again when continued. While a program runs the terminal is that program's.
+extern "C" void onStop(int) {
+  int savedErrno = errno;
+  bool ours = !programRunning && terminalTaken;
+  if (ours) releaseTerminal();
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  raise(SIGTSTP);  // stops here; an orphaned process group is not stopped and goes on at once
+  installStopHandler();
+  if (ours) takeTerminal();
+  wantRepaint();
+  errno = savedErrno;
+}
+
+// Also after a stop we could not see (SIGSTOP): the shell may have set its own modes.
+extern "C" void onContinue(int) {
+  int savedErrno = errno;
+  if (!programRunning && terminalTaken) {
+    terminalTaken = 0;
+    takeTerminal();
+  }
+  wantRepaint();
+  errno = savedErrno;
+}
+
+void installStopHandler() {
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = onStop;
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTSTP, &action, nullptr);
 }
 
 void releaseAtExit() { releaseTerminal(); }
@@ -100,6 +144,9 @@ void installHandlers() {
   action.sa_handler = onResize;
   action.sa_flags = SA_RESTART;
   sigaction(SIGWINCH, &action, nullptr);
+  action.sa_handler = onContinue;
+  sigaction(SIGCONT, &action, nullptr);
+  installStopHandler();
 }
 
 TerminalGeometry terminalGeometry() {
@@ -156,8 +203,8 @@ void TerminalHost::forgetShown() {
 }
 
 void TerminalHost::present(platform::Machine& machine) {
-  if (resized) {
-    resized = 0;
+  if (repaintWanted) {
+    repaintWanted = 0;
     forgetShown();
   }
   TerminalGeometry geometry = terminalGeometry();
@@ -229,7 +276,9 @@ void TerminalHost::readInput(platform::Machine& machine, int timeoutMs) {
     lastInput_ = Clock::now();
   }
   for (const DecodedKey& key : decoded_) {
-    if (key.ctrlBreak)
+    if (key.suspend)
+      kill(0, SIGTSTP);  // the whole job stops, as the terminal itself would stop it
+    else if (key.ctrlBreak)
       machine.keyboard.pressBreak();
     else
       machine.keyboard.push(key.press);

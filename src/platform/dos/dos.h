@@ -54,12 +54,25 @@ struct FindResult {
   uint8_t attribute = 0;
   int32_t size = 0;    // capped at 2,147,483,647
   std::string name;    // the 8.3 name in capitals ("GAME.TAP", "README", "." or "..")
+  // The host file behind the entry, for callers that keep what they learned by reading
+  // it: while both are the same the file is the same one, unchanged. version sums up its
+  // device, size and time stamps; it is 0 while those stamps are too recent to prove
+  // that a later change would show in them.
+  uint64_t inode = 0;
+  uint64_t version = 0;
 };
 
-// The search in progress between find first and find next.
+// The search in progress between find first and find next. A directory's entries are
+// looked at a batch at a time, so that a search holds a batch, not the whole directory.
 struct FindState {
-  std::vector<FindResult> matches;
+  std::vector<FindResult> matches;  // the batch being handed out
   size_t next = 0;
+  // While more of a directory is to be looked at: its host path, the pattern's last
+  // component, the attribute mask and the host name of the last entry looked at.
+  std::string directory;
+  std::string pattern;
+  uint8_t attrMask = 0;
+  std::string after;
 };
 
 // Test hook: make writes fail as on a full disk (the write transfers fewer bytes than asked).
@@ -134,10 +147,12 @@ class Dos {
   bool sameFile(std::string_view a, std::string_view b) const;
 
   // --- program execution (function 4Bh). The program name is looked up in the current
-  // directory, or replaced by the host program set with setEmulator. Words of the command
-  // tail that name existing DOS files are handed over as their host paths. Runs without a
+  // directory, or replaced by the host command set with setEmulator: its first word is the
+  // program (a path, or a name found on PATH), its other words go before the command tail's.
+  // A word of the tail that is a full DOS path (drive, colon, backslash) of an existing file
+  // is handed over as its host path; every other word goes as it stands. Runs without a
   // shell, as an argument vector; false when the program could not be started.
-  void setEmulator(std::string hostCommand) { emulator_ = std::move(hostCommand); }
+  void setEmulator(std::vector<std::string> hostCommand) { emulator_ = std::move(hostCommand); }
   bool execute(std::string_view program, std::string_view commandTail);
   // Called around a program run so that a front end can hand the terminal over.
   void setExecHooks(void (*before)(void*), void (*after)(void*), void* context);
@@ -156,7 +171,7 @@ class Dos {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::vector<Drive> drives_;
-  std::string emulator_;
+  std::vector<std::string> emulator_;
   uint16_t lastError_ = errNone;
   FaultPlan faults_;
   bool faultsOn_ = false;

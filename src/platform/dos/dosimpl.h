@@ -53,6 +53,8 @@ struct Dos::Impl {
   // Finds a DOS path on the host. Fails only when its directory does not exist.
   uint16_t locate(std::string_view path, HostEntry& entry);
   OpenFile* file(Handle handle);
+  // Looks at the next batch of the directory of a search; false when it cannot be read.
+  bool findMore(FindState& state);
   // Opens a host path into a free handle; only a regular file is kept open.
   uint16_t openHandle(const std::string& path, int flags, Handle& handle);
 };

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/dos/dosimpl.h"
 
@@ -15,9 +16,11 @@ namespace platform::dos {
 
 namespace {
 
-// A host command as a shell would find it: a path as it is, a bare name on PATH.
+// A host command as a shell would find it: a path as it is, a bare name on PATH. Made
+// absolute against the process's directory, since the program runs in another.
 std::string findOnPath(const std::string& command) {
-  if (command.find('/') != std::string::npos) return command;
+  std::error_code ec;
+  if (command.find('/') != std::string::npos) return std::filesystem::absolute(command, ec).string();
   const char* variable = std::getenv("PATH");
   std::string_view directories = variable != nullptr ? variable : "/usr/local/bin:/usr/bin:/bin";
   while (true) {
@@ -26,7 +29,7 @@ std::string findOnPath(const std::string& command) {
     std::string candidate = (directory.empty() ? std::string(".") : directory) + "/" + command;
     struct stat status {};
     if (stat(candidate.c_str(), &status) == 0 && S_ISREG(status.st_mode) && access(candidate.c_str(), X_OK) == 0)
-      return candidate;
+      return std::filesystem::absolute(candidate, ec).string();
     if (end == std::string_view::npos) return std::string();
     directories.remove_prefix(end + 1);
   }
@@ -96,13 +99,18 @@ bool runAndWait(std::vector<std::string>& arguments, const std::string& director
   return started;
 }
 
+// "X:\..." names a file from a drive's root; only such a word of the tail can be a path.
+bool isFullDosPath(std::string_view word) {
+  return word.size() >= 3 && ((word[0] | 0x20) >= 'a' && (word[0] | 0x20) <= 'z') && word[1] == ':' && word[2] == '\\';
+}
+
 }  // namespace
 
 bool Dos::execute(std::string_view program, std::string_view commandTail) {
   std::string programPath;
   HostEntry entry;
   if (!emulator_.empty()) {
-    programPath = findOnPath(emulator_);
+    programPath = findOnPath(emulator_.front());
   } else if (impl_->locate(program, entry) == errNone && entry.exists && !entry.isDirectory) {
     programPath = entry.path();
   }
@@ -111,9 +119,9 @@ bool Dos::execute(std::string_view program, std::string_view commandTail) {
     return false;
   }
   std::vector<std::string> arguments{programPath};
+  if (!emulator_.empty()) arguments.insert(arguments.end(), emulator_.begin() + 1, emulator_.end());
   for (std::string_view word : words(commandTail)) {
-    // A word that names a DOS file goes over as its host path, whatever that holds.
-    bool isFile = impl_->locate(word, entry) == errNone && entry.exists && !entry.isDirectory;
+    bool isFile = isFullDosPath(word) && impl_->locate(word, entry) == errNone && entry.exists && !entry.isDirectory;
     arguments.emplace_back(isFile ? entry.path() : std::string(word));
   }
   std::string directory;
@@ -121,6 +129,7 @@ bool Dos::execute(std::string_view program, std::string_view commandTail) {
 
   if (beforeExec_ != nullptr) beforeExec_(execContext_);
   bool started = runAndWait(arguments, directory);
+  impl_->directories.unsureOfAll();  // the program may have changed files in ways no watch reports
   if (afterExec_ != nullptr) afterExec_(execContext_);
   if (!started) lastError_ = errFileNotFound;
   return started;

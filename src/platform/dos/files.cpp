@@ -92,7 +92,10 @@ bool Dos::create(std::string_view path, Handle& handle) {
   if (error == errNone) error = writableTarget(entry, target);
   // O_EXCL for a new name: a dangling link or a FIFO of that name is neither followed nor reused.
   if (error == errNone) error = impl_->openHandle(target, O_RDWR | (entry.exists ? O_TRUNC : O_CREAT | O_EXCL), handle);
-  if (!entry.exists) impl_->directories.forget(entry.directory);
+  if (error == errNone && !entry.exists)
+    impl_->directories.added(entry.directory, newFileName(entry.nameAsGiven), false);
+  else if (error != errNone)
+    impl_->directories.unsure(entry.directory);
   return succeeded(error, lastError_);
 }
 
@@ -236,7 +239,10 @@ bool Dos::erase(std::string_view path) {
   uint16_t error = impl_->locate(path, entry);
   if (error == errNone) error = checkExisting(entry, true);
   if (error == errNone && unlink(entry.path().c_str()) != 0) error = errorFromErrno(errno, errAccessDenied);
-  impl_->directories.forget(entry.directory);
+  if (error == errNone)
+    impl_->directories.removed(entry.directory, entry.hostName);
+  else
+    impl_->directories.unsure(entry.directory);
   return succeeded(error, lastError_);
 }
 
@@ -254,8 +260,14 @@ bool Dos::rename(std::string_view from, std::string_view to) {
   if (error == errNone && !target.exists && lstat(targetPath.c_str(), &hidden) == 0) error = errAccessDenied;
   if (error == errNone && ::rename(source.path().c_str(), targetPath.c_str()) != 0)
     error = errorFromErrno(errno, errAccessDenied);
-  impl_->directories.forget(source.directory);
-  impl_->directories.forget(target.directory);
+  if (error != errNone) {
+    impl_->directories.unsure(source.directory);
+    impl_->directories.unsure(target.directory);
+  } else if (source.path() != targetPath) {
+    // A replaced target keeps its name; the source's name goes with its old host name.
+    impl_->directories.moved(source.directory, source.hostName, target.directory,
+                             target.exists ? target.hostName : newFileName(target.nameAsGiven), target.exists);
+  }
   return succeeded(error, lastError_);
 }
 

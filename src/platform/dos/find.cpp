@@ -1,6 +1,9 @@
-// Find first / find next: one reading of the directory and one stat an entry.
+// Find first / find next: the directory's kept names, and one stat an entry unless the
+// directory's watch has reported no change to it since the last search.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <map>
@@ -28,9 +31,28 @@ bool wanted(uint8_t attribute, uint8_t mask) {
   return (attribute & (attrHidden | attrSystem | attrDirectory) & ~mask) == 0;
 }
 
+uint64_t mixed(uint64_t hash, uint64_t value) {
+  hash ^= value + 0x9e3779b97f4a7c15 + (hash << 6) + (hash >> 2);
+  return hash;
+}
+
+// The file's device, size and time stamps in one number; 0 while they are unsettled.
+uint64_t versionOf(const struct stat& status) {
+  if (!settled(status)) return 0;
+  uint64_t hash = 0;
+  for (uint64_t value : {uint64_t(status.st_dev), uint64_t(status.st_size), uint64_t(status.st_mtim.tv_sec),
+                         uint64_t(status.st_mtim.tv_nsec), uint64_t(status.st_ctim.tv_sec),
+                         uint64_t(status.st_ctim.tv_nsec)})
+    hash = mixed(hash, value);
+  return hash == 0 ? 1 : hash;
+}
+
+// Entries looked at in one go by find first and find next.
+constexpr size_t findBatch = 256;
+
 FindResult resultOf(const std::string& dosName, uint8_t attribute, const struct stat& status) {
   int64_t size = (attribute & attrDirectory) ? 0 : std::min<int64_t>(status.st_size, largestFileSize);
-  return FindResult{attribute, static_cast<int32_t>(size), dosName};
+  return FindResult{attribute, static_cast<int32_t>(size), dosName, uint64_t(status.st_ino), versionOf(status)};
 }
 
 bool readOnlyFilesystemOf(const std::string& path) {
@@ -66,28 +88,20 @@ bool Dos::findFirst(std::string_view pattern, uint8_t attrMask, FindState& state
     }
     if (listing == nullptr) error = errPathNotFound;
   } else {
-    DirectoryStatus status;
-    const DirectoryListing* listing = impl_->directories.list(host, status, hostError);
-    if (listing == nullptr) error = errPathNotFound;
     bool atRoot = components.size() == 1;
-    if (listing && !atRoot && (attrMask & attrDirectory)) {
+    if (!atRoot && (attrMask & attrDirectory)) {
       for (const char* dots : {".", ".."})
         if (matchesPattern(name, dots)) state.matches.push_back(FindResult{attrDirectory, 0, dots});
     }
-    // Files reached through a link may lie on another filesystem than their directory.
-    std::map<dev_t, bool> readOnlyDevices{{status.device, status.readOnlyFilesystem}};
-    for (size_t i = 0; listing && i < listing->entries.size(); ++i) {
-      const DirectoryEntry& entry = listing->entries[i];
-      const struct stat& entryStatus = status.entries[i];
-      if (!matchesPattern(name, entry.dosName)) continue;
-      auto device = readOnlyDevices.find(entryStatus.st_dev);
-      if (device == readOnlyDevices.end())
-        device = readOnlyDevices.emplace(entryStatus.st_dev, readOnlyFilesystemOf(joinHostPath(host, entry.hostName))).first;
-      uint8_t attribute = attributeOf(entry.hostName, entryStatus, device->second);
-      if (wanted(attribute, attrMask)) state.matches.push_back(resultOf(entry.dosName, attribute, entryStatus));
+    state.directory = host;
+    state.pattern = name;
+    state.attrMask = attrMask;
+    if (!impl_->findMore(state)) {
+      state.matches.clear();
+      error = errPathNotFound;
     }
   }
-  if (error == errNone && state.matches.empty()) error = errNoMoreFiles;
+  if (error == errNone && state.matches.empty() && state.directory.empty()) error = errNoMoreFiles;
   if (error != errNone) {
     lastError_ = error;
     return false;
@@ -95,7 +109,71 @@ bool Dos::findFirst(std::string_view pattern, uint8_t attrMask, FindState& state
   return findNext(state, result);
 }
 
+bool Dos::Impl::findMore(FindState& state) {
+  int hostError = 0;
+  int fd = ::open(state.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  struct stat self {};
+  const DirectoryListing* listing =
+      fd >= 0 && fstat(fd, &self) == 0 ? directories.lookup(state.directory, hostError, &self) : nullptr;
+  if (listing == nullptr) {
+    if (fd >= 0) ::close(fd);
+    state.directory.clear();
+    return false;
+  }
+  // Files reached through a link may lie on another filesystem than their directory.
+  std::map<dev_t, bool> readOnlyDevices;
+  struct statvfs filesystem {};
+  readOnlyDevices[self.st_dev] = fstatvfs(fd, &filesystem) == 0 && (filesystem.f_flag & ST_RDONLY) != 0;
+  // Going on after a host name rather than a position keeps the search right when the
+  // directory changed between two batches.
+  size_t i = listing->after(state.after);
+  size_t looked = 0;
+  for (; i < listing->size() && looked < findBatch; ++i, ++looked) {
+    const DirectoryEntry& entry = (*listing)[i];
+    if (!matchesPattern(state.pattern, entry.dosName)) continue;
+    if (entry.statusKept) {
+      if (wanted(entry.attribute, state.attrMask))
+        state.matches.push_back(FindResult{entry.attribute, entry.size, entry.dosName, entry.inode, entry.version});
+      continue;
+    }
+    // The entry as it is now; one that went since the listing was read is left out.
+    struct stat entryStatus {};
+    if (fstatat(fd, entry.hostName.c_str(), &entryStatus, 0) != 0) continue;
+    if (!S_ISREG(entryStatus.st_mode) && !S_ISDIR(entryStatus.st_mode)) continue;
+    auto device = readOnlyDevices.find(entryStatus.st_dev);
+    if (device == readOnlyDevices.end())
+      device = readOnlyDevices
+                   .emplace(entryStatus.st_dev, readOnlyFilesystemOf(joinHostPath(state.directory, entry.hostName)))
+                   .first;
+    uint8_t attribute = attributeOf(entry.hostName, entryStatus, device->second);
+    FindResult found = resultOf(entry.dosName, attribute, entryStatus);
+    // Kept for the next search while the watch would report a change: not for a file
+    // reached through a link or with other names elsewhere (changes made through those
+    // are reported to other directories), nor while its stamps are unsettled.
+    bool single = S_ISDIR(entryStatus.st_mode) || entryStatus.st_nlink == 1;
+    if (listing->watched() && entry.direct && single && found.version != 0) {
+      entry.statusKept = true;
+      entry.attribute = attribute;
+      entry.size = found.size;
+      entry.inode = found.inode;
+      entry.version = found.version;
+    }
+    if (wanted(attribute, state.attrMask)) state.matches.push_back(std::move(found));
+  }
+  ::close(fd);
+  if (i < listing->size())
+    state.after = (*listing)[i - 1].hostName;
+  else
+    state.directory.clear();
+  return true;
+}
+
 bool Dos::findNext(FindState& state, FindResult& result) {
+  while (state.next >= state.matches.size() && !state.directory.empty()) {
+    state.matches.clear();
+    state.next = 0;
+    impl_->findMore(state);
+  }
   if (state.next >= state.matches.size()) {
     lastError_ = errNoMoreFiles;
     return false;

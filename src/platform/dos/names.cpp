@@ -2,8 +2,6 @@
 
 #include <array>
 #include <cstring>
-#include <unordered_map>
-#include <unordered_set>
 
 namespace platform::dos {
 
@@ -116,28 +114,48 @@ bool isShortName(std::string_view name) {
 }
 
 std::vector<std::string> shortNames(const std::vector<std::string>& hostNames) {
+  std::vector<std::string_view> names(hostNames.begin(), hostNames.end());
+  std::vector<uint32_t> owners(hostNames.size());
+  for (size_t i = 0; i < owners.size(); ++i) owners[i] = static_cast<uint32_t>(i);
+  return ShortNameTable().add(names, owners);
+}
+
+std::vector<std::string> ShortNameTable::add(const std::vector<std::string_view>& hostNames,
+                                             const std::vector<uint32_t>& owners) {
   std::vector<std::string> names(hostNames.size());
-  std::unordered_set<std::string> taken;
-  taken.reserve(hostNames.size() * 2);
+  owners_.reserve(owners_.size() + hostNames.size());
   // Valid 8.3 names first, so that no alias takes a name that a file already shows.
   for (size_t i = 0; i < hostNames.size(); ++i) {
     if (!isShortName(hostNames[i])) continue;
     std::string name = upperCase(hostNames[i]);
-    if (taken.insert(name).second) names[i] = std::move(name);
+    if (owners_.emplace(name, Owner{owners[i], false}).second) names[i] = std::move(name);
   }
-  // Then the aliases, in host-name order. Each prefix and extension keeps its next
+  // Then the aliases, in host-name order. Each prefix and extension keeps its last
   // number, so that a directory of thousands of similar names stays linear.
-  std::unordered_map<std::string, unsigned> nextNumber;
   for (size_t i = 0; i < hostNames.size(); ++i) {
     if (!names[i].empty()) continue;
     AliasParts parts = aliasParts(hostNames[i]);
-    unsigned& number = nextNumber[parts.prefix + "." + parts.extension];
+    unsigned& number = lastNumber_[parts.prefix + "." + parts.extension];
     std::string name;
     do name = aliasName(parts, ++number);
-    while (!taken.insert(name).second);
+    while (!owners_.emplace(name, Owner{owners[i], true}).second);
     names[i] = std::move(name);
   }
   return names;
+}
+
+void ShortNameTable::remove(const std::string& dosName) {
+  auto it = owners_.find(dosName);
+  if (it == owners_.end()) return;
+  if (it->second.alias)
+    it->second.number = noOwner;
+  else
+    owners_.erase(it);
+}
+
+uint32_t ShortNameTable::owner(const std::string& dosName) const {
+  auto it = owners_.find(dosName);
+  return it == owners_.end() ? noOwner : it->second.number;
 }
 
 std::string normalComponent(std::string_view component) { return upperCase(trimmedComponent(component)); }

@@ -1,8 +1,10 @@
 #pragma once
 // 8.3 names: how the host names of one directory look to DOS, and how a DOS path
 // component is compared with them. Pure functions; the directory cache applies them.
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::dos {
@@ -21,6 +23,31 @@ bool isShortName(std::string_view name);
 // an alias "PREFIX~N.EXT", numbered in host-name order from 1, never taking a name
 // that another entry shows.
 std::vector<std::string> shortNames(const std::vector<std::string>& hostNames);
+
+// The DOS names of one directory over the life of the process. Entries that appear are
+// named as shortNames names a directory (their own 8.3 names first, then aliases in the
+// order given); a name stays with its entry until the entry goes, and an alias number
+// once given is never given again in the directory, so that a name the user saw never
+// comes to mean another file. Each name leads to an owner number chosen by the caller.
+class ShortNameTable {
+ public:
+  static constexpr uint32_t noOwner = UINT32_MAX;
+  // Names the new entries hostNames (in host-name order), owned by owners[i].
+  std::vector<std::string> add(const std::vector<std::string_view>& hostNames, const std::vector<uint32_t>& owners);
+  // Gives up the name of an entry that went: its own 8.3 name may be given again, an alias never.
+  void remove(const std::string& dosName);
+  // The owner of a name in normal form, or noOwner.
+  uint32_t owner(const std::string& dosName) const;
+  void reserve(size_t entries) { owners_.reserve(entries); }
+
+ private:
+  struct Owner {
+    uint32_t number = noOwner;
+    bool alias = false;
+  };
+  std::unordered_map<std::string, Owner> owners_;  // live names, and aliases given up (noOwner)
+  std::unordered_map<std::string, unsigned> lastNumber_;  // per alias prefix and extension
+};
 
 // A DOS path component in the form the name tables hold: capitals, trailing blanks
 // dropped, and "NAME." (an empty extension) read as "NAME".

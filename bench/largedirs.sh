@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Velmora in directories of 1,000, 5,000, 20,000 and 50,000 entries that are not Spectrum
+# files (100-byte text files), beside ls -l and Midnight Commander, all measured in the
+# same run on cores 0 and 1:
+#   open    the whole start-up and exit in the directory, against ls -l and mc;
+#   memory  the peak resident size of that session, against ls -l and mc.
+# (Writing into such directories is bench_extract.) Times are medians of RUNS runs
+# (default 5).
+# Usage: bench/largedirs.sh BUILD_DIR
+set -euo pipefail
+build="$(cd "${1:?usage: bench/largedirs.sh BUILD_DIR}" && pwd)"
+runs="${RUNS:-5}"
+sizes=(${SIZES:-1000 5000 20000 50000})
+velmora="$build/velmora"
+command -v mc >/dev/null || { echo "largedirs: mc is not installed (scripts/install-deps)" >&2; exit 1; }
+
+work="$(mktemp -d)"
+socket="velmora-largedirs-$$"
+trap 'tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+on2() { taskset -c 0,1 "$@"; }
+now() { date +%s%N; }
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+ms() { awk -v ns="$1" 'BEGIN { printf "%.1f", ns / 1e6 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+
+# A directory of n plain files.
+fill() {
+  local dir="$1" n="$2"
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  (cd "$dir" && seq -f 'notes%06g.txt' 1 "$n" | xargs -r sh -c 'for f; do printf "%0100d" 0 >"$f"; done' sh)
+}
+
+# One headless session in dir (drive C: one level above it), then the keys.
+velmora_in() { (cd "$1" && "${@:3}" "$velmora" --headless --drive "C:=$(dirname "$1")" --keys "$2" >/dev/null 2>&1) || true; }
+
+# Nanoseconds of one headless session in dir with the key script.
+session() {
+  local start
+  start=$(now)
+  velmora_in "$1" "$2" on2
+  echo $(($(now) - start))
+}
+
+# Midnight Commander in dir, in a terminal of its own, told F10 as soon as it reads keys;
+# prints "nanoseconds peak-KiB".
+mc_session() {
+  local dir="$1" out="$work/mc.out" start
+  rm -f "$out"
+  mkdir -p "$work/mchome"
+  start=$(now)
+  tmux -L "$socket" new-session -d -x 80 -y 25 \
+    "cd '$dir' && HOME='$work/mchome' taskset -c 0,1 /usr/bin/time -f %M -o '$out.kib' mc --nosubshell -u; touch '$out'"
+  tmux -L "$socket" send-keys F10
+  while [ ! -e "$out" ]; do sleep 0.005; done
+  echo "$(($(now) - start)) $(tail -n 1 "$out.kib")"
+  tmux -L "$socket" kill-server 2>/dev/null || true
+}
+
+echo "-- open and memory: start-up and exit in the directory (goals: open at 20,000 at most 2x ls -l;"
+echo "   memory at 50,000 at most 16 MiB and at most 2x ls -l)"
+printf '%8s  %10s  %8s  %8s  %8s  %11s  %9s  %9s  %8s\n' entries velmora_ms ls_ms mc_ms "vs_ls" velmora_KiB ls_KiB mc_KiB "vs_ls"
+for n in "${sizes[@]}"; do
+  dir="$work/o$n"
+  fill "$dir" "$n"
+  velmora_in "$dir" F10  # a warm cache for all
+  v=$(for i in $(seq "$runs"); do session "$dir" F10; done | median)
+  l=$(for i in $(seq "$runs"); do s=$(now); on2 ls -l "$dir" >/dev/null; echo $(($(now) - s)); done | median)
+  m=$(for i in $(seq "$runs"); do mc_session "$dir" | cut -d' ' -f1; done | median)
+  vk=$( (cd "$dir" && on2 /usr/bin/time -f %M "$velmora" --headless --drive "C:=$dir" --keys F10 2>&1 >/dev/null) |
+    tail -n 1)
+  lk=$(on2 /usr/bin/time -f %M ls -l "$dir" 2>&1 >/dev/null | tail -n 1)
+  mk=$(mc_session "$dir" | cut -d' ' -f2)
+  printf '%8s  %10s  %8s  %8s  %8s  %11s  %9s  %9s  %8s\n' "$n" "$(ms "$v")" "$(ms "$l")" "$(ms "$m")" \
+    "$(ratio "$v" "$l")" "$vk" "$lk" "$mk" "$(ratio "$vk" "$lk")"
+  rm -rf "$dir"
+done

@@ -1,0 +1,35 @@
+#pragma once
+// What the scans learned by reading files (a header test, an image's file count), kept
+// per directory for the files that have not changed since, so that the repeated scans of
+// a directory open each unchanged file once.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+#include "platform/dos/dos.h"
+
+class KnownFiles {
+ public:
+  // Starts a scan of a directory (its DOS path, as the panel holds it).
+  void beginScan(const std::string& directory);
+  // What read(path) gives for the entry: kept from an earlier scan while the file is the
+  // same one, unchanged; otherwise read now, and kept when the entry's stamps allow.
+  uint8_t read(const platform::dos::FindResult& entry, const std::function<uint8_t()>& read);
+  // Ends a scan that met every entry of the directory: files it did not meet are forgotten.
+  void endCompleteScan();
+
+ private:
+  // One file in eight bytes, since a directory may hold tens of thousands: the version
+  // less its low 9 bits, whether the running scan met the file, and what reading gave.
+  using Known = uint64_t;
+  static constexpr Known metBit = 0x100;
+  static Known versionPart(uint64_t version) { return version & ~Known{0x1FF}; }
+  struct Directory {
+    std::unordered_map<uint64_t, Known> files;  // by inode
+    uint64_t lastUse = 0;
+  };
+  std::unordered_map<std::string, Directory> directories_;
+  Directory* current_ = nullptr;
+  uint64_t scan_ = 0;
+};
