@@ -1,4 +1,5 @@
 // check: what the panels would trip over in an image, and --fix for the system sector.
+#include <algorithm>
 #include <cstdio>
 
 #include "containers/trdcheck.h"
@@ -52,6 +53,9 @@ bool fixDiskInfo(Source& s, CheckReport& report, Outcome& outcome) {
 int runCheck(const Args& args) {
   bool json = args.has("--json");
   bool fix = args.has("--fix");
+  // The report goes to standard output, so a repaired image cannot.
+  if (fix && std::find(args.positional.begin(), args.positional.end(), "-") != args.positional.end())
+    return usageError("check", "--fix repairs image files; - is none");
   Outcome outcome;
   bool unreadable = false;
   bool problems = false;

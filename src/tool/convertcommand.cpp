@@ -164,8 +164,9 @@ int runConvert(const Args& args) {
         code = toSectorFiles(source, files);
         if (code != exitDone) break;
         if (target == Target::scl) {
-          if (files.size() > 255) {
-            complain(inPath + ": more than 255 files do not go into one archive");
+          // An archive holds what a disk's catalogue holds, so that it can be written out again.
+          if (files.size() > static_cast<size_t>(maxFiles)) {
+            complain(inPath + ": more than 128 files do not go into one archive");
             return exitNoRoom;
           }
           out = writeScl(files);

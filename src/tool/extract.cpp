@@ -17,6 +17,14 @@ bool hostFileOf(const Source& source, const ZxFile& file, FileForm form, HostFil
     out.bytes = sourceFileBytes(source, file);
     return true;
   }
+  if (form == FileForm::tap && tape) {
+    // A tape file keeps its own blocks: its ten-character name, its flag, a headerless block.
+    Container one;
+    one.files = {file};
+    out.name = hostFileName(displayName(file)) + ".tap";
+    out.bytes = tapOfTape(source.bytes, one);
+    return true;
+  }
   SectorFile disk;
   if (!diskFileOf(source.bytes, source.container, file, disk)) {
     why = displayName(file) + ": larger than a TR-DOS file can be";

@@ -84,6 +84,11 @@ bool writeFileBeside(const std::string& path, const std::vector<uint8_t>& bytes,
     why = path + ": is a directory";
     return false;
   }
+  if (replacing && S_ISREG(old.st_mode) && ((old.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0)) {
+    // A read-only file is not replaced, also for root: the panels cannot open it to write.
+    why = path + ": " + std::strerror(EACCES);
+    return false;
+  }
   if (replacing && !S_ISREG(old.st_mode)) {
     // A device or pipe (/dev/null, a terminal, a FIFO) is written to, never replaced.
     int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);

@@ -13,8 +13,9 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::st
 bool readFilePrefix(const std::string& path, size_t count, std::vector<uint8_t>& bytes, uint64_t& size,
                     std::string& why);
 // Writes bytes to path ("-" is standard output): into a temporary beside it, flushed when it
-// replaces a file, then renamed over it; a device or pipe is written to as it is. False,
-// with nothing left behind, on any failure.
+// replaces a file, then renamed over it; a device or pipe is written to as it is. A file
+// without its owner's write bit, or one this user may not write, is refused. False, with
+// nothing left behind, on any failure.
 bool writeFileBeside(const std::string& path, const std::vector<uint8_t>& bytes, std::string& why);
 // How a write of a file that must not exist yet ended.
 enum class NewFile { written, exists, failed, unsupported };

@@ -1,4 +1,5 @@
 // velmora-tool: the format operations of the panels from the command line.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -149,5 +150,12 @@ int main(int argc, char** argv) {
   std::string error;
   if (!parseArgs(*c, rest, args, error) || args.positional.size() < c->minPositional)
     return usageError(c->name, error.empty() ? "missing arguments" : error);
-  return c->run(args);
+  int code = c->run(args);
+  // What the command printed is only written once flushed: a listing lost to a full disk or
+  // a closed pipe is a failed write, not a listing.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    complain(std::string("standard output: ") + std::strerror(errno));
+    return exitWriteFailed;
+  }
+  return code;
 }

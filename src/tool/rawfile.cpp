@@ -15,7 +15,8 @@ constexpr uint16_t noAutostart = 32768;
 constexpr size_t largestFile = 255 * sectorSize;
 
 // The name and type of a raw file: given with --name, or its host name, whose one-letter
-// extension is its type ("prog.C", as get --as raw names it). --type overrides the letter.
+// extension is its type ("prog.C", as get --as raw names it; a name longer than eight, as a
+// tape's may be, is cut to eight). --type overrides the letter.
 bool rawHeader(const std::string& hostPath, const RawFields& fields, FileHeader& header) {
   uint8_t name8[8];
   uint8_t type = fields.type;
@@ -25,9 +26,11 @@ bool rawHeader(const std::string& hostPath, const RawFields& fields, FileHeader&
     if (!typed || fields.typeGiven) type = fields.type;
   } else {
     std::string base = baseName(hostPath);
-    if (!parseDiskName(base, name8, type)) {
-      size_t dot = base.rfind('.');
-      std::string stem = base.substr(0, dot == 0 ? base.size() : dot).substr(0, 8);
+    size_t dot = base.rfind('.');
+    std::string stem = base.substr(0, dot == 0 ? base.size() : dot).substr(0, 8);
+    bool typed = parseDiskName(base, name8, type) ||
+                 (dot != std::string::npos && dot > 0 && parseDiskName(stem + base.substr(dot), name8, type));
+    if (!typed) {
       for (size_t i = 0; i < 8; ++i) name8[i] = i < stem.size() ? static_cast<uint8_t>(stem[i]) : ' ';
       type = fields.type;
     } else if (fields.typeGiven) {

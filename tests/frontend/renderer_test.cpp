@@ -133,33 +133,100 @@ TEST(Renderer, SixteenColoursMapTheTextColoursOntoTheirAnsiColours) {
   }
 }
 
+// Random screens changed at random: single cells, runs along a row and strips down a
+// column (as a scrolled list changes), replayed on a terminal whose tab stops start odd.
 TEST(Renderer, RandomChangesReplayToTheNewScreen) {
-  std::mt19937 random(7);
-  platform::Video video;
-  for (ColourDepth depth : {ColourDepth::ansi16, ColourDepth::palette256, ColourDepth::trueColour}) {
-    for (int i = 0; i < platform::textMemorySize; ++i) video.text[i] = static_cast<uint8_t>(random());
-    TextFrame shown = frontend::captureTextFrame(video);
-    TerminalModel model;
-    model.apply(renderText(nullptr, shown, depth));
-    for (int round = 0; round < 20; ++round) {
-      int changes = static_cast<int>(random() % 200);
-      for (int k = 0; k < changes; ++k) video.text[random() % 4000] = static_cast<uint8_t>(random());
-      TextFrame next = frontend::captureTextFrame(video);
-      model.apply(renderText(&shown, next, depth));
-      TerminalModel fresh;
-      fresh.apply(renderText(nullptr, next, depth));
-      for (int i = 0; i < frontend::shownCells; ++i) {
-        ASSERT_EQ(static_cast<uint32_t>(model.cells[i].glyph), static_cast<uint32_t>(fresh.cells[i].glyph))
-            << "cell " << i;
-        ASSERT_EQ(model.cells[i].background, fresh.cells[i].background) << "cell " << i;
-        bool blank = model.cells[i].glyph == U' ' || model.cells[i].glyph == U'\u2007' || model.cells[i].glyph == U'\u00A0';
-        if (!blank) {
-          ASSERT_EQ(model.cells[i].foreground, fresh.cells[i].foreground) << "cell " << i;
+  for (unsigned seed : {7u, 1234u, 99999u}) {
+    std::mt19937 random(seed);
+    platform::Video video;
+    for (ColourDepth depth : {ColourDepth::ansi16, ColourDepth::palette256, ColourDepth::trueColour}) {
+      for (int i = 0; i < platform::textMemorySize; ++i) video.text[i] = static_cast<uint8_t>(random());
+      TextFrame shown = frontend::captureTextFrame(video);
+      TerminalModel model;
+      for (int x = 0; x < TerminalModel::columns; ++x) model.tabStops[x] = random() % 5 == 0;
+      model.apply(renderText(nullptr, shown, depth));
+      for (int round = 0; round < 20; ++round) {
+        int changes = static_cast<int>(random() % 40);
+        for (int k = 0; k < changes; ++k) {
+          int cell = static_cast<int>(random() % 2000), length = 1 + static_cast<int>(random() % 12);
+          int step = random() % 2 ? 1 : 80;  // along the row or down the column
+          uint8_t attribute = static_cast<uint8_t>(random() % 3 ? 0x1F : random());
+          for (int n = 0; n < length && cell < 2000; ++n, cell += step) {
+            video.text[cell * 2] = static_cast<uint8_t>(random());
+            video.text[cell * 2 + 1] = attribute;
+          }
         }
+        TextFrame next = frontend::captureTextFrame(video);
+        model.apply(renderText(&shown, next, depth));
+        TerminalModel fresh;
+        fresh.apply(renderText(nullptr, next, depth));
+        for (int i = 0; i < frontend::shownCells; ++i) {
+          ASSERT_EQ(static_cast<uint32_t>(model.cells[i].glyph), static_cast<uint32_t>(fresh.cells[i].glyph))
+              << "seed " << seed << " cell " << i;
+          ASSERT_EQ(model.cells[i].background, fresh.cells[i].background) << "seed " << seed << " cell " << i;
+          bool blank = model.cells[i].glyph == U' ' || model.cells[i].glyph == U'\u2007' ||
+                       model.cells[i].glyph == U'\u00A0';
+          if (!blank) {
+            ASSERT_EQ(model.cells[i].foreground, fresh.cells[i].foreground) << "seed " << seed << " cell " << i;
+          }
+        }
+        shown = next;
       }
-      shown = next;
     }
   }
+}
+
+TEST(Renderer, CursorMovesTakeTheShortestForm) {
+  struct Case {
+    std::vector<std::pair<int, int>> changed;  // row, column
+    const char* bytes;
+  } cases[] = {
+      {{{3, 41}, {3, 42}, {4, 41}}, "\x1b[4;42H\x1b[97;44mXX\n\b\bX"},        // a line feed keeps the column
+      {{{3, 10}, {5, 0}}, "\x1b[4;11H\x1b[97;44mX\r\n\nX"},                   // two rows down to the left edge
+      {{{3, 10}, {12, 10}}, "\x1b[4;11H\x1b[97;44mX\x1b[9B\bX"},               // far down, one back
+      {{{3, 70}, {4, 20}}, "\x1b[4;71H\x1b[97;44mX\n\x1b[51DX"},               // down and far back
+  };
+  for (const Case& c : cases) {
+    TextFrame before = uniformFrame(' ', 0x1F);
+    TextFrame after = before;
+    for (auto [row, column] : c.changed) after.characters[row * 80 + column] = 'X';
+    std::string bytes = renderText(&before, after, ColourDepth::ansi16);
+    EXPECT_EQ(bytes, c.bytes);
+    TerminalModel model;
+    model.apply(renderText(nullptr, before, ColourDepth::ansi16));
+    model.apply(bytes);
+    expectGlyphs(model, after);
+  }
+}
+
+TEST(Renderer, ChangesInColumnsAreReachedByTabStops) {
+  // Two columns of six rows, as a list scrolled under the cursor changes them.
+  TextFrame before = uniformFrame(' ', 0x1F);
+  TextFrame after = before;
+  for (int row = 2; row < 8; ++row)
+    for (int column : {20, 21, 22, 23, 50, 51, 52, 53}) after.characters[row * 80 + column] = 'X';
+  std::string bytes = renderText(&before, after, ColourDepth::ansi16);
+  std::string rows;
+  for (int row = 3; row < 8; ++row) rows += "\r\n\tXXXX\tXXXX";
+  EXPECT_EQ(bytes, "\x1b[3g\x1b[3;21H\x1bH\x1b[97;44mXXXX\x1b[26C\x1bHXXXX" + rows);
+  TerminalModel model;
+  model.apply(renderText(nullptr, before, ColourDepth::ansi16));
+  model.apply(bytes);
+  expectGlyphs(model, after);
+}
+
+TEST(Renderer, DefaultTabStopsAreEveryEighthColumn) {
+  TerminalModel model;
+  model.tabStops.assign(TerminalModel::columns, false);
+  model.row = 4;
+  model.column = 33;
+  model.apply(frontend::defaultTabStops());
+  EXPECT_EQ(model.row, 4);
+  // The sequence runs on to wider terminals and so sets a stop at the last column too,
+  // where a tab stops anyway.
+  std::vector<bool> expected = TerminalModel::defaultTabStops();
+  expected.back() = true;
+  EXPECT_EQ(model.tabStops, expected);
 }
 
 TEST(Renderer, FullRepaintPaintsEveryCellOnce) {

@@ -1,7 +1,7 @@
 #pragma once
 // A tiny terminal for the renderer's output: it understands exactly the bytes the
-// renderer may send (cursor position, cursor forward, CR, LF, SGR colours, UTF-8
-// text) and fails the test on anything else, so that replaying the output shows what
+// renderer may send (cursor position, relative cursor moves, CR, LF, BS, tabs and tab
+// stops, SGR colours, UTF-8 text) and fails the test on anything else, so that replaying the output shows what
 // a real terminal would show.
 #include <gtest/gtest.h>
 
@@ -24,6 +24,13 @@ class TerminalModel {
   std::vector<ModelCell> cells = std::vector<ModelCell>(columns * rows);
   int row = 0, column = 0;
   std::string foreground = "?", background = "?";
+  std::vector<bool> tabStops = defaultTabStops();
+
+  static std::vector<bool> defaultTabStops() {
+    std::vector<bool> stops(columns);
+    for (int x = 8; x < columns; x += 8) stops[x] = true;
+    return stops;
+  }
 
   void apply(std::string_view bytes) {
     size_t i = 0;
@@ -31,7 +38,12 @@ class TerminalModel {
       auto b = static_cast<uint8_t>(bytes[i]);
       if (b == 0x1B) {
         ASSERT_LT(i + 1, bytes.size());
-        ASSERT_EQ(bytes[i + 1], '[') << "only CSI sequences are expected";
+        if (bytes[i + 1] == 'H') {  // a tab stop at the cursor
+          tabStops[column] = true;
+          i += 2;
+          continue;
+        }
+        ASSERT_EQ(bytes[i + 1], '[') << "only CSI sequences and tab stops are expected";
         size_t end = i + 2;
         while (end < bytes.size() && (bytes[end] < 0x40 || bytes[end] > 0x7E)) ++end;
         ASSERT_LT(end, bytes.size());
@@ -40,8 +52,15 @@ class TerminalModel {
       } else if (b == '\r') {
         column = 0;
         ++i;
-      } else if (b == '\n') {
+      } else if (b == '\n') {  // output processing is off: a line feed keeps the column
         ++row;
+        ++i;
+      } else if (b == '\t') {  // to the next tab stop, else the last column
+        while (column < columns - 1 && !tabStops[++column]) {
+        }
+        ++i;
+      } else if (b == '\b') {
+        if (column > 0) --column;
         ++i;
       } else {
         ASSERT_GE(b, 0x20) << "a raw control byte reached the terminal";
@@ -80,8 +99,16 @@ class TerminalModel {
     if (final == 'H') {
       row = p[0].empty() ? 0 : std::stoi(p[0]) - 1;
       column = p.size() < 2 || p[1].empty() ? 0 : std::stoi(p[1]) - 1;
-    } else if (final == 'C') {
-      column += p[0].empty() ? 1 : std::stoi(p[0]);
+    } else if (final == 'C' || final == 'D' || final == 'B') {
+      int count = p[0].empty() ? 1 : std::stoi(p[0]);
+      (final == 'B' ? row : column) += final == 'D' ? -count : count;
+      ASSERT_GE(column, 0) << "moved left of the first column";
+      if (column > columns - 1) column = columns - 1;  // a cursor-forward stops at the margin
+    } else if (final == 'g') {
+      if (p[0] == "3")
+        tabStops.assign(columns, false);
+      else
+        tabStops[column] = false;
     } else if (final == 'm') {
       for (size_t k = 0; k < p.size(); ++k) {
         int code = std::stoi(p[k]);

@@ -3,7 +3,7 @@
 #  - every entry it lists of every TRD, SCL and TAP fixture copies out with the size it
 #    listed, the bytes velmora-tool get --as raw gives (names with a leading dash, a blank
 #    type, pattern characters and escaped bytes among them);
-#  - an archive that cannot be read fails the listing;
+#  - an archive that cannot be read fails the listing; a failed copyout leaves no target;
 #  - names with a slash, a blank type and pattern characters go in, list, come out and are
 #    deleted by the names it lists.
 # Usage: helper_test.sh VELMORA_TOOL SOURCE_DIR FIXTURES
@@ -28,6 +28,10 @@ for archive in "$fixtures"/trd/* "$fixtures"/scl/* "$fixtures"/tap/*.tap "$fixtu
     [ "$(stat -c %s "$work/out")" = "$size" ] || fail "$name '$entry': listed $size bytes, copied $(stat -c %s "$work/out")"
   done <"$work/list"
 done
+
+rm -f "$work/out"
+helper copyout "$fixtures/trd/EyeAche.trd" 'nothere.C' "$work/out" 2>/dev/null && fail "copyout of a missing name succeeds"
+[ -e "$work/out" ] && fail "copyout of a missing name leaves $work/out behind"
 
 helper list "$fixtures/peer/libspectrum/invalid-gdb.tzx" >"$work/list" 2>/dev/null &&
   fail "a damaged tape lists as $(cat "$work/list")"

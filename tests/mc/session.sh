@@ -28,6 +28,8 @@ cp "$fixtures/trd/example_ft.trd" "$work/disks/a.trd"
 cp "$fixtures/scl/STORM13.SCL" "$work/disks/b.scl"
 cp "$fixtures/tap/LIFE.TAP" "$work/disks/c.tap"
 cp "$fixtures/hobeta/m20.\$c" "$work/out/m20.\$c"
+# The shared fixtures are read-only; the copies are the session's own.
+chmod u+w "$work/disks/"* "$work/out/"*
 
 screen() { pane capture-pane -p -t "$session"; }
 # Waits up to ten seconds for the text on the screen.

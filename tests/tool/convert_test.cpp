@@ -88,6 +88,19 @@ TEST(ToolConvert, TapesBecomeTapWithEveryBlock) {
   EXPECT_TRUE(readFile(dir / "made.tap") == text(tap));
 }
 
+TEST(ToolGet, AsTapATapeFileKeepsItsBlocksAsTheyWere) {
+  // Ten-character names, headerless blocks and blocks of more than 255 sectors come out of
+  // a tape as they went in: all the files, one after another, are the tape again.
+  ToolDir dir;
+  for (const char* tap : {"tap/Aeon.tap", "tap/LIFE.TAP", "tap/sami.tap", "tap/z80bltst.tap", "tap/eyeache.tap"}) {
+    SCOPED_TRACE(tap);
+    std::string name = dir.fixture(tap).filename().string();
+    ToolResult got = dir.run({"get", name, "--as", "tap", "-O"});
+    EXPECT_EQ(got.exitCode, 0) << got.err;
+    EXPECT_TRUE(got.out == readFile(dir / name));
+  }
+}
+
 TEST(ToolConvert, HobetaToRawAndBack) {
   ToolDir dir;
   dir.fixture("hobeta/m11.$C");
@@ -112,6 +125,9 @@ TEST(ToolConvert, AFailedConversionLeavesNoOutput) {
   Bytes scl = writeScl(files);
   writeFile(dir / "big.scl", text(scl));
   writeFile(dir / "random.scl", "SINCLAIR\x05 not much more");
+  // A tape of 129 small files: more than a disk's catalogue, so more than an archive takes.
+  std::vector<TapeFile> small(129, TapeFile{"small     ", 3, 32768, 32768, Bytes(10, 0x11)});
+  writeFile(dir / "many.tap", text(writeTap(small)));
   struct Case {
     std::vector<std::string> args;
     int code;
@@ -122,12 +138,14 @@ TEST(ToolConvert, AFailedConversionLeavesNoOutput) {
       {{"convert", "big.scl", "no/such/dir/out.scl"}, 5},
       {{"convert", "big.scl", "two.trd", "three.trd"}, 2},
       {{"convert", "big.scl", "out.trd", "--to", "zip"}, 2},
+      {{"convert", "many.tap", "many.trd"}, 4},
+      {{"convert", "many.tap", "many.scl"}, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[1] + " " + c.args[2]);
     ToolResult r = dir.run(c.args);
     EXPECT_EQ(r.exitCode, c.code) << r.err;
-    EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"big.scl", "random.scl"}));
+    EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"big.scl", "random.scl", "many.tap"}));
   }
 }
 

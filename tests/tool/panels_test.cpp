@@ -187,4 +187,27 @@ TEST_F(ToolAsPanels, PutTakesNameTypeStartAndAutostartForRawFiles) {
   EXPECT_EQ(dir.run({"put", "d.trd", "prog.bin", "--start", "70000"}).exitCode, 2);
 }
 
+TEST_F(ToolAsPanels, ARawFileTakesItsTypeFromItsHostName) {
+  // get --as raw names a file name.T, a tape's name of up to ten characters among them;
+  // put reads the letter back, cutting a longer name to eight.
+  struct Case {
+    const char* host;
+    const char* listed;
+  } cases[] = {
+      {"prog.B", "prog.B       B      5     5"},
+      {"Lifeguard.B", "Lifeguar.B   B      5     5"},
+      {"tapename10.c", "tapename.c   c  32768     5"},
+      {"notes.txt", "notes.C      C  32768     5"},
+      {"plain", "plain.C      C  32768     5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.host);
+    fs::remove(dir / "d.trd");
+    testing_support::writeFile(dir / c.host, "12345");
+    ASSERT_EQ(dir.run({"new", "d.trd", c.host}).exitCode, 0);
+    ToolResult listed = dir.run({"ls", "-l", "d.trd"});
+    EXPECT_NE(listed.out.find(c.listed), std::string::npos) << listed.out;
+  }
+}
+
 }  // namespace

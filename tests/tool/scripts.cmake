@@ -5,3 +5,7 @@ foreach(script peers_test libspectrum_test malformed_test)
     COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/${script}.sh $<TARGET_FILE:velmora-tool> ${VELMORA_FIXTURES})
   set_tests_properties(tool.${script} PROPERTIES TIMEOUT 300)
 endforeach()
+
+# The man page's examples, run as written.
+add_test(NAME tool.examples_test
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/examples_test.sh $<TARGET_FILE:velmora-tool> ${CMAKE_SOURCE_DIR} ${VELMORA_FIXTURES})

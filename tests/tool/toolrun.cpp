@@ -51,6 +51,8 @@ ToolDir::ToolDir() : work_(root_ / "work") { fs::create_directories(work_); }
 fs::path ToolDir::fixture(const std::string& relative, const std::string& name) const {
   fs::path to = work_ / (name.empty() ? fs::path(relative).filename().string() : name);
   fs::copy_file(testing_support::fixturesDir() / relative, to, fs::copy_options::overwrite_existing);
+  // The shared fixtures are read-only; the copies are the tests' own.
+  fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
   return to;
 }
 

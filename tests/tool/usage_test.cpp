@@ -1,7 +1,9 @@
 // The tool's arguments, exit codes and names: what a script relies on.
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "support/testmachine.h"
@@ -47,6 +49,7 @@ TEST(ToolUsage, ExitCodesOfTheCommonMistakes) {
       {{"basic", "missing"}, 3},
       {{"hex", "disk.trd", "NOSUCH"}, 1},
       {{"check", "notes.txt"}, 3},
+      {{"check", "--fix", "-"}, 2},              // a repaired image and the report would share stdout
       {{"help", "ls"}, 0},
       {{"get", "--help"}, 0},
       {{"--version"}, 0},
@@ -158,6 +161,43 @@ TEST(ToolWrites, AReplacedFileKeepsItsModeAndANewOneFollowsTheUmask) {
   ASSERT_EQ(made.exitCode, 0);
   EXPECT_EQ(fs::status(dir / "new.trd").permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"disk.trd", "one.C", "new.trd"}));
+}
+
+TEST(ToolWrites, AListingThatCannotBeWrittenIsAFailedWrite) {
+  // A listing lost to a full disk must not pass for one that was made.
+  ToolDir dir;
+  dir.fixture("trd/EyeAche.trd", "disk.trd");
+  for (const char* command : {"ls disk.trd", "ls -l disk.trd", "ls --json disk.trd", "check disk.trd",
+                              "identify disk.trd", "identify --json disk.trd", "get -O disk.trd"}) {
+    SCOPED_TRACE(command);
+    std::string line = "cd '" + dir.path().string() + "' && '" VELMORA_TOOL_BINARY "' " + command +
+                       " >/dev/full 2>/dev/null";
+    int status = std::system(line.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 5);
+  }
+}
+
+TEST(ToolWrites, AReadOnlyImageIsNotChanged) {
+  // The panels cannot open a file without its owner's write bit, also as root: nor does
+  // the tool replace one.
+  ToolDir dir;
+  dir.fixture("trd/atarin.trd", "disk.trd");
+  dir.fixture("scl/xnx.scl");
+  writeFile(dir / "one.C", "x");
+  namespace fs = std::filesystem;
+  fs::permissions(dir / "disk.trd", fs::perms::owner_read | fs::perms::group_read);
+  std::string before = readFile(dir / "disk.trd");
+  for (std::vector<std::string> command : std::vector<std::vector<std::string>>{
+           {"put", "disk.trd", "one.C"}, {"rm", "disk.trd", "boot.B"}, {"pack", "disk.trd"},
+           {"check", "--fix", "disk.trd"}, {"convert", "xnx.scl", "disk.trd"}}) {
+    SCOPED_TRACE(command[0]);
+    ToolResult r = dir.run(command);
+    EXPECT_EQ(r.exitCode, 5) << r.err;
+    EXPECT_NE(r.err.find("disk.trd: Permission denied"), std::string::npos) << r.err;
+    EXPECT_TRUE(readFile(dir / "disk.trd") == before);
+    EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"disk.trd", "one.C", "xnx.scl"}));
+  }
 }
 
 TEST(ToolWrites, APipeIsWrittenToNotReplaced) {

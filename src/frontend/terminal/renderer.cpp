@@ -1,5 +1,7 @@
 #include "frontend/terminal/renderer.h"
 
+#include <bitset>
+#include <optional>
 #include <string_view>
 
 #include "frontend/cp437.h"
@@ -130,52 +132,53 @@ class FrameLooks {
   std::array<Pen, 16> pens_;
 };
 
+using Columns = std::bitset<platform::screenColumns>;
+
 // Writes cells one after another, tracking where the cursor is and which colours are
-// in effect, so that it moves and recolours only when it must.
+// in effect, so that it moves and recolours only when it must. Given columns to set tab
+// stops at, it clears the terminal's tab stops first, sets each of those when the cursor
+// first gets there and from then on may reach them by tabs.
 class CellWriter {
  public:
-  CellWriter(std::string& out, ColourDepth depth) : out_(out), depth_(depth) {}
+  CellWriter(std::string& out, ColourDepth depth, Columns plannedStops = {})
+      : out_(out), depth_(depth), plannedStops_(plannedStops) {
+    if (plannedStops_.any()) out_ += "\x1b[3g";
+  }
 
-  // Moves to (row, column); gapLooks yields the looks of the cells between the cursor
-  // and column on the same row, which may be cheaper to write again than to skip.
+  // The columns past the first (a carriage return reaches that) that two or more cursor
+  // moves went to, each first of its neighbours: a stop just left of a target with the
+  // cells between written again costs fewer tabs than stops at every column.
+  Columns frequentTargets() const {
+    Columns frequent;
+    for (int x = 1; x < platform::screenColumns; ++x)
+      frequent[x] = arrivals_[x] >= 2 && !frequent[x - 1] && (x < 2 || !frequent[x - 2]);
+    return frequent;
+  }
+
+  // Moves to (row, column) by the shortest of: an absolute position; line feeds down from
+  // the cursor (output processing is off, so they keep the column) and then a move along
+  // the row; a carriage return, line feeds and a move right. gapLook yields the look of a
+  // cell of the target row, for a move right that writes the cells again instead.
   template <typename LookAt>
   void moveTo(int row, int column, LookAt gapLook) {
     if (row == row_ && column == column_) return;
-    if (row == row_ && column == 0) {
-      out_.push_back('\r');
-    } else if (row_ >= 0 && row == row_ + 1 && column == 0) {
-      out_ += "\r\n";
-    } else if (row == row_ && column_ >= 0 && column > column_) {
-      int gap = column - column_;
-      std::string skip = "\x1b[";
-      if (gap > 1) appendNumber(skip, static_cast<unsigned>(gap));
-      skip.push_back('C');
-      size_t rewrite = 0;
-      for (int x = column_; x < column && rewrite <= skip.size(); ++x) {
-        Look look = gapLook(x);
-        if (look.background != background_ || (!blankGlyph(look.glyph) && look.foreground != foreground_))
-          rewrite = skip.size() + 1;  // would need a colour change: skip instead
-        else
-          rewrite += utf8Length(look.glyph);
-      }
-      if (rewrite <= skip.size()) {
-        for (int x = column_; x < column; ++x) appendCp437AsUtf8(out_, gapLook(x).glyph);
-      } else {
-        out_ += skip;
-      }
-    } else if (row == 0 && column == 0) {
-      out_ += "\x1b[H";
-    } else {
-      out_ += "\x1b[";
-      appendNumber(out_, static_cast<unsigned>(row + 1));
-      if (column != 0) {
-        out_.push_back(';');
-        appendNumber(out_, static_cast<unsigned>(column + 1));
-      }
-      out_.push_back('H');
+    std::string best = absoluteMove(row, column);
+    auto consider = [&best](std::string candidate) {
+      if (candidate.size() < best.size()) best = std::move(candidate);
+    };
+    if (row_ >= 0 && row >= row_) {
+      std::string down = downMove(row - row_);
+      if (column_ >= 0) consider(down + alongRow(column_, column, gapLook));
+      consider("\r" + down + alongRow(0, column, gapLook));
     }
+    out_ += best;
     row_ = row;
     column_ = column;
+    if (arrivals_[column] < 2) ++arrivals_[column];
+    if (plannedStops_[column] && !stops_[column]) {
+      out_ += "\x1bH";
+      stops_.set(column);
+    }
   }
 
   void write(const Look& look) {
@@ -203,10 +206,66 @@ class CellWriter {
   int column_ = -1;
   Pen foreground_ = unknownPen;
   Pen background_ = unknownPen;
+  Columns plannedStops_;
+  Columns stops_;  // the tab stops set so far; the terminal has no others
+  std::array<uint8_t, platform::screenColumns> arrivals_{};
 
-  static size_t utf8Length(uint8_t glyph) {
-    char32_t c = cp437ToUnicode(glyph);
-    return c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+  static std::string absoluteMove(int row, int column) {
+    if (row == 0 && column == 0) return "\x1b[H";
+    std::string move = "\x1b[";
+    appendNumber(move, static_cast<unsigned>(row + 1));
+    if (column != 0) {
+      move.push_back(';');
+      appendNumber(move, static_cast<unsigned>(column + 1));
+    }
+    move.push_back('H');
+    return move;
+  }
+
+  static std::string relativeMove(int count, char final) {
+    std::string move = "\x1b[";
+    if (count > 1) appendNumber(move, static_cast<unsigned>(count));
+    move.push_back(final);
+    return move;
+  }
+
+  static std::string downMove(int rows) {
+    std::string feeds(static_cast<size_t>(rows), '\n');
+    std::string down = relativeMove(rows, 'B');
+    return feeds.size() <= down.size() ? feeds : down;
+  }
+
+  // From column from to column to on the cursor's row: backspaces or a cursor-back to the
+  // left; to the right a cursor-forward, the cells between written again when that is
+  // fewer bytes and needs no colour change, or tabs to the last stop on the way.
+  template <typename LookAt>
+  std::string alongRow(int from, int to, LookAt gapLook) const {
+    if (to == from) return {};
+    if (to < from) {
+      std::string back = relativeMove(from - to, 'D');
+      std::string backspaces(static_cast<size_t>(from - to), '\b');
+      return backspaces.size() <= back.size() ? backspaces : back;
+    }
+    std::string skip = relativeMove(to - from, 'C');
+    std::string tabs;
+    int stop = from;
+    for (int x = from + 1; x <= to; ++x)
+      if (stops_[x]) {
+        tabs.push_back('\t');
+        stop = x;
+      }
+    if (!tabs.empty()) {
+      tabs += alongRow(stop, to, gapLook);
+      if (tabs.size() < skip.size()) skip = std::move(tabs);
+    }
+    std::string rewrite;
+    for (int x = from; x < to && rewrite.size() <= skip.size(); ++x) {
+      Look look = gapLook(x);
+      if (look.background != background_ || (!blankGlyph(look.glyph) && look.foreground != foreground_))
+        return skip;
+      appendCp437AsUtf8(rewrite, look.glyph);
+    }
+    return rewrite.size() <= skip.size() ? rewrite : skip;
   }
 };
 
@@ -220,31 +279,56 @@ ColourDepth colourDepthFor(const char* colorterm, const char* term) {
   return ColourDepth::ansi16;
 }
 
-std::string renderText(const TextFrame* previous, const TextFrame& next, ColourDepth depth) {
+namespace {
+
+// The cells that changed, written in screen order; the columns the cursor jumped to more
+// than once are returned in frequentTargets.
+std::string paintChanges(const TextFrame* previous, const TextFrame& next, ColourDepth depth, Columns plannedStops,
+                         Columns* frequentTargets) {
   std::string out;
   FrameLooks now(next, depth);
-  CellWriter writer(out, depth);
-  if (previous == nullptr) {
+  CellWriter writer(out, depth, plannedStops);
+  std::optional<FrameLooks> before;
+  if (previous == nullptr)
     out.reserve(6000);
-    for (int row = 0; row < platform::screenRows; ++row)
-      for (int x = 0; x < platform::screenColumns; ++x) {
-        int cell = row * platform::screenColumns + x;
-        writer.moveTo(row, x, [&](int gx) { return now.at(row * platform::screenColumns + gx); });
-        writer.write(now.at(cell));
-      }
-    return out;
-  }
-  FrameLooks before(*previous, depth);
+  else
+    before.emplace(*previous, depth);
   for (int row = 0; row < platform::screenRows; ++row)
     for (int x = 0; x < platform::screenColumns; ++x) {
       int cell = row * platform::screenColumns + x;
       Look look = now.at(cell);
-      if (sameLook(look, before.at(cell))) continue;
+      if (before && sameLook(look, before->at(cell))) continue;
       writer.moveTo(row, x, [&](int gx) { return now.at(row * platform::screenColumns + gx); });
       writer.write(look);
     }
+  if (frequentTargets) *frequentTargets = writer.frequentTargets();
   return out;
 }
+
+constexpr int tabStopSpan = 512;
+constexpr auto tabStopReset = [] {
+  constexpr std::string_view clear = "\x1b[3g\r", next = "\x1b[8C\x1bH";
+  std::array<char, clear.size() + tabStopSpan / 8 * next.size()> bytes{};
+  size_t n = 0;
+  for (char c : clear) bytes[n++] = c;
+  for (int stop = 0; stop < tabStopSpan / 8; ++stop)
+    for (char c : next) bytes[n++] = c;
+  return bytes;
+}();
+
+}  // namespace
+
+std::string renderText(const TextFrame* previous, const TextFrame& next, ColourDepth depth) {
+  // Changes that line up in columns, such as a scrolled list, are cheaper with tab stops
+  // at those columns: painted both ways, the shorter wins.
+  Columns frequentTargets;
+  std::string plain = paintChanges(previous, next, depth, {}, &frequentTargets);
+  if (frequentTargets.none()) return plain;
+  std::string tabbed = paintChanges(previous, next, depth, frequentTargets, nullptr);
+  return tabbed.size() < plain.size() ? tabbed : plain;
+}
+
+std::string_view defaultTabStops() { return {tabStopReset.data(), tabStopReset.size()}; }
 
 std::string renderExitText(const std::vector<platform::Machine::ExitLine>& lines,
                            const std::array<platform::Rgb, 16>& colours, ColourDepth depth) {

@@ -53,6 +53,8 @@ void writeAll(const std::string& s) { writeAll(s.data(), s.size()); }
 void releaseTerminal() {
   if (!terminalTaken) return;
   terminalTaken = 0;
+  std::string_view tabStops = defaultTabStops();  // the renderer may have set its own
+  writeAll(tabStops.data(), tabStops.size());
   writeAll(leaveSequence, sizeof leaveSequence - 1);
   tcsetattr(STDIN_FILENO, TCSADRAIN, &savedTermios);
 }
