@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # velmora-tool's figures, each against a baseline measured in the same run, by turns: the
 # median wall time of several repetitions of each, and their ratio.
-#  - listing 2,500 images in one call (identify --json, which gives every image's
-#    catalogue) against cat of the same files to /dev/null (goal: at most 0.5x);
+#  - listing 2,500 images in one call (ls --images --json, every image's catalogue)
+#    against cat of the same files to /dev/null (goal: at most 0.5x);
 #  - convert of every SCL fixture to TRD against cp of the results (goal: at most 2x);
 #  - get of every file of a full image against cp of the image (goal: at most 2x);
 #  - basic of a 40 KiB program against listbasic of it in a TAP (goal: at most 1x).
@@ -52,17 +52,18 @@ for i in $(seq 1000 3499); do
   truncate -s 655360 "$work/images/D$i.TRD"
 done
 images=("$work"/images/*.TRD)
-"$tool" identify --json "${images[@]}" >/dev/null
-list_all() { "$tool" identify --json "${images[@]}"; }
+"$tool" ls --images --json "${images[@]}" >/dev/null
+list_all() { "$tool" ls --images --json "${images[@]}"; }
 cat_all() { cat "${images[@]}"; }
-compare "listing 2,500 images in one call (identify --json)" 0.5 "cat of them to /dev/null" list_all cat_all
+compare "listing 2,500 images in one call (ls --images --json)" 0.5 "cat of them to /dev/null" list_all cat_all
 
 mkdir "$work/scl"
 for scl in "$fixtures"/scl/*; do "$tool" convert "$scl" "$work/scl/$(basename "$scl").trd"; done
 convert_all() {
   local to
   to=$(fresh)
-  for scl in "$fixtures"/scl/*; do "$tool" convert "$scl" "$to/$(basename "$scl").trd"; done
+  # The name by expansion: a basename process per file would be timed as ours.
+  for scl in "$fixtures"/scl/*; do "$tool" convert "$scl" "$to/${scl##*/}.trd"; done
 }
 cp_results() {
   local to

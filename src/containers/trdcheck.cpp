@@ -74,6 +74,19 @@ std::vector<std::string> catalogueProblems(const Container& disk) {
   return problems;
 }
 
+std::string unreadableLiveFile(const Container& disk, uint64_t fileSize) {
+  uint32_t total = static_cast<uint32_t>(disk.tracks * disk.sides * sectorsPerTrack);
+  for (const ZxFile& f : disk.files) {
+    if (f.deleted) continue;
+    uint32_t end = firstLinear(f) + f.sectorCount;
+    if (end > total) return recordText(f) + " runs past the end of the disk (" + place(end) + ")";
+    if (sectorOffset(end) > fileSize)
+      return recordText(f) + " ends at byte " + std::to_string(sectorOffset(end)) + ", the cut image at byte " +
+             std::to_string(fileSize);
+  }
+  return {};
+}
+
 void writeDiskInfo(std::span<uint8_t> image, const DiskInfoFacts& facts) {
   uint8_t* info = image.data() + diskInfoOffset;
   info[DiskInfo::firstFreeSector] = facts.firstFreeSector;

@@ -24,5 +24,9 @@ std::vector<std::string> diskInfoProblems(const Container& disk);
 // Records past the end of the disk or inside track 0, records that share sectors, and
 // lengths their sectors cannot hold.
 std::vector<std::string> catalogueProblems(const Container& disk);
+// Why the live files of an image of fileSize bytes cannot all be read whole: the first live
+// record that runs past the end of the disk or past the end of a cut image; empty when they
+// can. Deleted records do not count, as a pack leaves their sectors behind.
+std::string unreadableLiveFile(const Container& disk, uint64_t fileSize);
 // Writes the facts into the system sector of the image's bytes.
 void writeDiskInfo(std::span<uint8_t> image, const DiskInfoFacts& facts);

@@ -59,7 +59,7 @@ int runCheck(const Args& args) {
   Outcome outcome;
   bool unreadable = false;
   bool problems = false;
-  std::string out = "[";
+  if (json) std::fputs("[", stdout);  // each container as it is read, not the whole array held
   for (size_t i = 0; i < args.positional.size(); ++i) {
     Source source;
     std::string why;
@@ -67,7 +67,7 @@ int runCheck(const Args& args) {
     if (!ok && !onlyCheckValueBad(source)) {
       unreadable = true;
       complain(why);
-      if (json) out += std::string(i ? ",\n" : "") + containerJson(source.path, statusOf(source), why, &source.container, true, nullptr, nullptr);
+      if (json) printJsonItem(i, containerJson(source.path, statusOf(source), why, &source.container, true, nullptr, nullptr));
       else std::printf("%s: %s\n", source.path.c_str(), statusOf(source).c_str());
       continue;
     }
@@ -75,14 +75,14 @@ int runCheck(const Args& args) {
     if (fix && source.container.format == Format::trd) fixDiskInfo(source, report, outcome);
     problems = problems || !report.problems.empty();
     if (json) {
-      out += std::string(i ? ",\n" : "") + containerJson(source.path, statusOf(source), ok ? "" : why, &source.container, true, nullptr, &report);
+      printJsonItem(i, containerJson(source.path, statusOf(source), ok ? "" : why, &source.container, true, nullptr, &report));
       continue;
     }
     if (report.problems.empty() && report.repaired.empty()) std::printf("%s: sound\n", source.path.c_str());
     for (const std::string& p : report.repaired) std::printf("%s: repaired: %s\n", source.path.c_str(), p.c_str());
     for (const std::string& p : report.problems) std::printf("%s: %s\n", source.path.c_str(), p.c_str());
   }
-  if (json) std::printf("%s]\n", out.c_str());
+  if (json) std::fputs("]\n", stdout);
   if (outcome.exitCode() != exitDone) return outcome.exitCode();
   if (unreadable) return exitUnreadable;
   return problems ? exitPartly : exitDone;

@@ -5,16 +5,19 @@ namespace tool {
 
 const std::vector<Command>& commands() {
   static const std::vector<Command> table = {
-      {"ls", "IMAGE [NAME...] [-l] [-a] [--json]",
+      {"ls", "IMAGE [NAME...] [-l] [-a] [--json] | --images IMAGE...",
        "Lists the files of a TRD, SCL, Hobeta, TAP, TZX, SCR or Z80 file, one name.T a line.\n"
        "NAMEs are shell-style patterns, case ignored; a pattern without a dot matches the name alone.\n"
-       "Arguments after IMAGE that name files are further images (ls *.trd), each listed under\n"
-       "its path; a TR-DOS image is read no further than its catalogue.\n"
-       "  -l      long form: index, name, type, start, length, sectors, track and sector\n"
-       "  -a      deleted records too (marked with *)\n"
-       "  --json  the schema in the README's velmora-tool section\n"
+       "The arguments after IMAGE are further images (ls *.trd), each listed under its path, for\n"
+       "as long as each is a container that can be read and matches no file of the first IMAGE;\n"
+       "from the first that is not, they are NAMEs. A TR-DOS image is read no further than its\n"
+       "catalogue.\n"
+       "  -l        long form: index, name, type, start, length, sectors, track and sector\n"
+       "  -a        deleted records too (marked with *)\n"
+       "  --json    the schema in the README's velmora-tool section\n"
+       "  --images  every argument is an image, none a NAME\n"
        "Exit codes: 0 listed; 1 a NAME matched nothing; 3 the file is unreadable, unknown or damaged.\n",
-       {{"-l", "--long", false}, {"-a", "--all", false}, {"--json", nullptr, false}},
+       {{"-l", "--long", false}, {"-a", "--all", false}, {"--json", nullptr, false}, {"--images", nullptr, false}},
        1, runLs},
       {"get", "IMAGE [NAME...] [-o DIR | -O] [--as hobeta|raw|tap] [-f]",
        "Copies files out of a container: all live files, or those matching the NAMEs.\n"
@@ -43,11 +46,14 @@ const std::vector<Command>& commands() {
        "Marks the matching files of a TRD image deleted, as the panel's delete does; in an SCL\n"
        "archive, which keeps no deleted files, they are taken out.\n"
        "  --pack  then packs the image\n"
-       "Exit codes: 0 done; 1 a NAME matched nothing; 3 image unreadable; 5 a write failed.\n",
+       "Exit codes: 0 done; 1 a NAME matched nothing; 3 image unreadable, or damaged for the\n"
+       "pack (as pack refuses it); 5 a write failed.\n",
        {{"--pack", nullptr, false}}, 2, runRm},
       {"pack", "IMAGE",
-       "Rebuilds a TRD image with its live files only, as the panel's pack does.\n"
-       "Exit codes: 0 done; 3 image unreadable; 5 a write failed.\n",
+       "Rebuilds a TRD image with its live files only, as the panel's pack does. A cut image\n"
+       "stays cut. An image with a live file past the end of the disk or of the cut image is\n"
+       "refused as damaged and left as it is.\n"
+       "Exit codes: 0 done; 3 image unreadable or damaged; 5 a write failed.\n",
        {}, 1, runPack},
       {"new", "IMAGE [--label L] [FILE...]",
        "Makes a new, empty 640 KiB TRD image, as the panel's new image does, and adds the FILEs\n"

@@ -80,13 +80,14 @@ int toImage(const Source& s, const std::string& outPath, std::vector<uint8_t>& o
   std::string image;
   if (int code = createWorkImage(outPath, drive, image, newImageLabel); code != exitDone) return code;
   Outcome outcome;
+  HeldImage held(image);
   for (const ZxFile* f : liveFiles(s.container)) {
     SectorFile file;
     if (!diskFileOf(s.bytes, s.container, *f, file)) {
       complain(s.path + ": " + displayName(*f) + " is larger than a TR-DOS file can be");
       return exitNoRoom;
     }
-    addSectorFile(image, file, s.path + ": " + displayName(*f), outcome);
+    addSectorFile(held, file, s.path + ": " + displayName(*f), outcome);
     // Every file goes in or the conversion fails: no image with files missing.
     if (outcome.exitCode() != exitDone) return outcome.exitCode() == exitPartly ? exitNoRoom : outcome.exitCode();
   }

@@ -52,11 +52,12 @@ int runGet(const Args& args) {
       outcome.refuse(path + ": another file of this run has the same name (" + displayName(*f) + " not written)");
       continue;
     }
-    if (!args.has("-f") && pathExists(path)) {
-      outcome.refuse(path + ": exists (-f replaces it)");
-      continue;
-    }
-    if (!writeFileBeside(path, e.bytes, why)) outcome.failWrite(why);
+    // Without -f each file is new: made in one go, or refused when its name is taken.
+    NewFile made = args.has("-f") ? NewFile::unsupported : writeNewFile(path, e.bytes, why);
+    if (made == NewFile::unsupported && !args.has("-f") && pathExists(path)) made = NewFile::exists;
+    if (made == NewFile::exists) outcome.refuse(path + ": exists (-f replaces it)");
+    else if (made == NewFile::failed) outcome.failWrite(why);
+    else if (made == NewFile::unsupported && !writeFileBeside(path, e.bytes, why)) outcome.failWrite(why);
   }
   if (args.has("-O") && !writeFileBeside("-", standardOutput, why)) outcome.failWrite(why);
   return outcome.exitCode();

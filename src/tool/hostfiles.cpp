@@ -102,19 +102,10 @@ bool writeFileBeside(const std::string& path, const std::vector<uint8_t>& bytes,
     return ok;
   }
   if (!replacing) {
-    // A new file is written unnamed and linked in once whole, so that not even a crash can
-    // leave a part of it; a file made meanwhile under that name is not replaced.
-    int fd = ::open(directoryOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      bool ok = writeAll(fd, bytes.data(), bytes.size());
-      std::string self = "/proc/self/fd/" + std::to_string(fd);
-      ok = ok && ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
-      int error = errno;
-      ::close(fd);
-      if (ok) return true;
-      why = path + ": " + std::strerror(error ? error : EIO);
-      return false;
-    }
+    // A file made meanwhile under that name is not replaced either.
+    NewFile made = writeNewFile(path, bytes, why);
+    if (made == NewFile::exists) why = path + ": " + std::strerror(EEXIST);
+    if (made != NewFile::unsupported) return made == NewFile::written;
     // Without unnamed files on this file system, a named temporary as for a replacement.
   }
   // A new file gets what the umask allows, through open; a replaced one keeps its permissions.
@@ -139,6 +130,24 @@ bool writeFileBeside(const std::string& path, const std::vector<uint8_t>& bytes,
   ::unlink(temporary.c_str());
   why = path + ": " + std::strerror(error ? error : EIO);
   return false;
+}
+
+NewFile writeNewFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& why) {
+  int fd = ::open(directoryOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (errno == EOPNOTSUPP || errno == EISDIR) return NewFile::unsupported;
+    why = path + ": " + std::strerror(errno);
+    return NewFile::failed;
+  }
+  bool ok = writeAll(fd, bytes.data(), bytes.size());
+  std::string self = "/proc/self/fd/" + std::to_string(fd);
+  ok = ok && ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  int error = errno;
+  ::close(fd);
+  if (ok) return NewFile::written;
+  if (error == EEXIST) return NewFile::exists;
+  why = path + ": " + std::strerror(error ? error : EIO);
+  return NewFile::failed;
 }
 
 bool pathExists(const std::string& path) {

@@ -17,6 +17,12 @@ bool readFilePrefix(const std::string& path, size_t count, std::vector<uint8_t>&
 // without its owner's write bit, or one this user may not write, is refused. False, with
 // nothing left behind, on any failure.
 bool writeFileBeside(const std::string& path, const std::vector<uint8_t>& bytes, std::string& why);
+// How a write of a file that must not exist yet ended.
+enum class NewFile { written, exists, failed, unsupported };
+// Writes bytes as the new file path: unnamed in its directory and linked in once whole, so
+// that not even a crash leaves a part of it, and a file of that name is never replaced.
+// unsupported where the file system makes no unnamed files (nothing was written then).
+NewFile writeNewFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& why);
 bool pathExists(const std::string& path);
 bool isDirectory(const std::string& path);
 bool isRegularFile(const std::string& path);

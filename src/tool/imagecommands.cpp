@@ -1,5 +1,6 @@
 // put, new, rm and pack: a TR-DOS image changed by the panels' own writer, on a copy that
 // replaces the image only once the whole command has worked.
+#include "containers/trdcheck.h"
 #include "tool/command.h"
 #include "tool/hostfiles.h"
 #include "tool/imagework.h"
@@ -7,6 +8,20 @@
 #include "zxformats/imagepacker.h"
 
 namespace tool {
+
+namespace {
+
+// A pack needs every live file of the image whole: one past the end of the disk or of a cut
+// image is damaged input, refused before anything is changed. disk is the catalogue as the
+// pack will find it.
+bool packable(const Source& source, const Container& disk) {
+  if (source.container.format != Format::trd) return true;  // an archive's files were read whole
+  std::string why = unreadableLiveFile(disk, source.size);
+  if (!why.empty()) complain(source.path + ": cannot be packed: " + why);
+  return why.empty();
+}
+
+}  // namespace
 
 int runPut(const Args& args) {
   RawFields fields;
@@ -19,7 +34,7 @@ int runPut(const Args& args) {
   if (int code = openWorkImage(args.positional[0], drive, image, source); code != exitDone) return code;
   Outcome outcome;
   for (size_t i = 1; i < args.positional.size(); ++i) addHostFile(drive, image, args.positional[i], fields, outcome);
-  if (outcome.anyDone()) replaceImage(args.positional[0], drive, outcome, source.container.format);
+  if (outcome.anyDone()) replaceImage(args.positional[0], drive, outcome, source.container.format, cutSizeOf(source));
   return outcome.exitCode();
 }
 
@@ -53,14 +68,21 @@ int runRm(const Args& args) {
   if (int code = openWorkImage(args.positional[0], drive, image, source); code != exitDone) return code;
   std::vector<std::string> patterns(args.positional.begin() + 1, args.positional.end());
   std::vector<std::string> unmatched;
+  std::vector<const ZxFile*> chosen = selectFiles(source.container, patterns, false, unmatched);
+  if (args.has("--pack")) {
+    Container after = source.container;
+    for (const ZxFile* f : chosen) after.files[static_cast<size_t>(f - source.container.files.data())].deleted = true;
+    if (!packable(source, after)) return exitUnreadable;
+  }
   Outcome outcome;
-  for (const ZxFile* f : selectFiles(source.container, patterns, false, unmatched)) {
+  for (const ZxFile* f : chosen) {
     if (markDeleted(image, static_cast<uint8_t>(f->index))) outcome.did();
     else outcome.failWrite(source.path + ": " + displayName(*f) + " could not be marked deleted");
   }
   for (const std::string& p : unmatched) outcome.refuse(source.path + ": no file matches " + p);
   if (args.has("--pack") && !packImage(image)) outcome.failWrite(source.path + ": the pack did not complete");
-  if (outcome.anyDone() || args.has("--pack")) replaceImage(source.path, drive, outcome, source.container.format);
+  if (outcome.anyDone() || args.has("--pack"))
+    replaceImage(source.path, drive, outcome, source.container.format, cutSizeOf(source));
   return outcome.exitCode();
 }
 
@@ -69,12 +91,13 @@ int runPack(const Args& args) {
   Source source;
   std::string image;
   if (int code = openWorkImage(args.positional[0], drive, image, source); code != exitDone) return code;
+  if (!packable(source, source.container)) return exitUnreadable;
   Outcome outcome;
   if (!packImage(image)) {
     outcome.failWrite(source.path + ": the pack did not complete");
     return outcome.exitCode();
   }
-  replaceImage(source.path, drive, outcome, source.container.format);
+  replaceImage(source.path, drive, outcome, source.container.format, cutSizeOf(source));
   return outcome.exitCode();
 }
 

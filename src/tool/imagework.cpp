@@ -7,7 +7,11 @@
 #include "containers/trdimage.h"
 #include "tool/command.h"
 #include "tool/hostfiles.h"
+#include "files/fileio.h"
+#include "platform/machine.h"
+#include "zxformats/imagelayout.h"
 #include "zxformats/imagewriter.h"
+#include "zxformats/openimage.h"
 #include "zxformats/trdos.h"
 
 namespace tool {
@@ -47,9 +51,10 @@ int openWorkImage(const std::string& path, ScratchDrive& drive, std::string& dos
     // An archive is worked on as a disk of its files, each in its record of the same number.
     if (int code = createWorkImage(path, drive, dosImage, newImageLabel); code != exitDone) return code;
     Outcome outcome;
+    HeldImage image(dosImage);
     for (const ZxFile& f : source.container.files) {
       SectorFile file;
-      if (diskFileOf(source.bytes, source.container, f, file)) addSectorFile(dosImage, file, path, outcome);
+      if (diskFileOf(source.bytes, source.container, f, file)) addSectorFile(image, file, path, outcome);
       if (outcome.exitCode() != exitDone) {
         complain(path + ": the archive holds more than a disk does");
         return exitNoRoom;
@@ -65,13 +70,23 @@ int openWorkImage(const std::string& path, ScratchDrive& drive, std::string& dos
 }
 
 int createWorkImage(const std::string& path, ScratchDrive& drive, std::string& dosImage, std::string_view label) {
+  // The panels' new image, made in place: the private directory holds no file to replace.
   dosImage = drive.dosPath(workImage);
-  if (drive.ready() && createImage(dosImage, label)) return exitDone;
+  platform::dos::Handle image = 0;
+  platform::dos::Dos& dos = platform::machine().dos;
+  if (drive.ready() && dos.create(dosImage, image)) {
+    bool ok = writeNewImage(image, label);
+    if (dos.close(image) && ok) return exitDone;
+  }
   complain(path + noScratchRoom);
   return exitWriteFailed;
 }
 
-void replaceImage(const std::string& path, ScratchDrive& drive, Outcome& outcome, Format as) {
+uint64_t cutSizeOf(const Source& source) {
+  return source.container.format == Format::trd && source.container.cut ? source.size : 0;
+}
+
+void replaceImage(const std::string& path, ScratchDrive& drive, Outcome& outcome, Format as, uint64_t cutSize) {
   if (outcome.exitCode() == exitWriteFailed) return;  // the copy is not what was asked for
   std::vector<uint8_t> bytes;
   std::string why;
@@ -85,19 +100,32 @@ void replaceImage(const std::string& path, ScratchDrive& drive, Outcome& outcome
       if (!f.deleted && diskFileOf(bytes, disk, f, file)) files.push_back(std::move(file));
     }
     bytes = writeScl(files);
+  } else if (cutSize != 0) {
+    // The panels' pack builds a whole disk; past the first free sector it holds only zeros.
+    Container disk = readTrdImage(bytes, bytes.size());
+    uint64_t used = sectorOffset(linearSector(disk.firstFreeTrack, disk.firstFreeSector));
+    bytes.resize(std::min<uint64_t>(bytes.size(), std::max(cutSize, used)));
   }
   if (!writeFileBeside(path, bytes, why)) outcome.failWrite(why);
 }
 
-void addSectorFile(const std::string& dosImage, const SectorFile& file, const std::string& what,
-                   Outcome& outcome) {
+HeldImage::HeldImage(const std::string& dosImage) : open_(fileio::openExisting(dosImage, handle_)) {}
+
+HeldImage::~HeldImage() {
+  if (open_) platform::machine().dos.close(handle_);
+}
+
+void addSectorFile(const HeldImage& image, const SectorFile& file, const std::string& what, Outcome& outcome) {
   // The writer's own append, with the limits the panels' adders test first.
+  uint8_t diskInfo[sectorSize];
+  if (!image.isOpen() || !fileio::readAt(image.handle(), diskInfoOffset, diskInfo, sectorSize))
+    return outcome.failWrite(what + ": the working copy cannot be read");
+  if (diskInfo[DiskInfo::fileCount] >= maxFiles) return addResult(addCatalogueFull, what, outcome);
+  if (file.sectorCount >= freeSectorsOf(diskInfo)) return addResult(addNoRoom, what, outcome);
   std::vector<uint8_t> buffer(dataBufferSize, 0);
   std::copy_n(file.sectors.begin(), std::min(file.sectors.size(), buffer.size()), buffer.begin());
   LoadedFile loaded{file.header, buffer.data(), file.sectorCount};
-  if (getFileCount(dosImage) >= maxFiles) return addResult(addCatalogueFull, what, outcome);
-  if (file.sectorCount >= getFreeSectors(dosImage)) return addResult(addNoRoom, what, outcome);
-  addResult(appendFile(dosImage, loaded) ? addOk : addNoRoom, what, outcome);
+  addResult(appendToOpenImage(image.handle(), loaded) ? addOk : addNoRoom, what, outcome);
 }
 
 void addHostFile(ScratchDrive& drive, const std::string& dosImage, const std::string& path, const RawFields& fields,
@@ -118,7 +146,7 @@ void addHostFile(ScratchDrive& drive, const std::string& dosImage, const std::st
   }
   SectorFile file;
   if (!rawSectorFile(path, std::move(bytes), fields, file, why)) return outcome.refuse(path + ": not added, " + why);
-  addSectorFile(dosImage, file, path, outcome);
+  addSectorFile(HeldImage(dosImage), file, path, outcome);
 }
 
 }  // namespace tool

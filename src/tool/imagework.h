@@ -4,6 +4,7 @@
 #include <string>
 
 #include "containers/diskfile.h"
+#include "platform/dos/dos.h"
 #include "tool/outputs.h"
 #include "tool/rawfile.h"
 #include "tool/scratchdrive.h"
@@ -23,14 +24,34 @@ int openWorkImage(const std::string& path, ScratchDrive& drive, std::string& dos
 // Makes an empty image on the drive as the panels' new image does.
 int createWorkImage(const std::string& path, ScratchDrive& drive, std::string& dosImage, std::string_view label);
 // Writes the working copy beside path and renames it over, unless a write already failed;
-// as an SCL archive of its live files when as is scl.
-void replaceImage(const std::string& path, ScratchDrive& drive, Outcome& outcome, Format as = Format::trd);
+// as an SCL archive of its live files when as is scl. cutSize, when not 0, is the length of
+// the cut image the copy was made from: the result stays cut there, or at the end of its
+// files when they reach further.
+void replaceImage(const std::string& path, ScratchDrive& drive, Outcome& outcome, Format as = Format::trd,
+                  uint64_t cutSize = 0);
+// The cut length to keep for the image source, as replaceImage takes it.
+uint64_t cutSizeOf(const Source& source);
+
+// The working copy held open for a run of appends, so that each file costs its own reads
+// and writes only.
+class HeldImage {
+ public:
+  explicit HeldImage(const std::string& dosImage);
+  ~HeldImage();
+  HeldImage(const HeldImage&) = delete;
+  HeldImage& operator=(const HeldImage&) = delete;
+  bool isOpen() const { return open_; }
+  platform::dos::Handle handle() const { return handle_; }
+
+ private:
+  platform::dos::Handle handle_ = 0;
+  bool open_ = false;
+};
 
 // Appends a file with the panels' writer, after the limits their adders test (a free
 // catalogue record, more free sectors than it takes); what of it stands in outcome, named
 // by what.
-void addSectorFile(const std::string& dosImage, const SectorFile& file, const std::string& what,
-                   Outcome& outcome);
+void addSectorFile(const HeldImage& image, const SectorFile& file, const std::string& what, Outcome& outcome);
 // Adds a host file: a Hobeta file as the panels add one, a screen file as Screen$, anything
 // else as raw bytes by fields.
 void addHostFile(ScratchDrive& drive, const std::string& dosImage, const std::string& path, const RawFields& fields,

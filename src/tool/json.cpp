@@ -95,4 +95,9 @@ std::string containerJson(const std::string& path, const std::string& status, co
   return out + "}";
 }
 
+void printJsonItem(size_t index, const std::string& object) {
+  if (index > 0) std::fputs(",\n", stdout);
+  std::fwrite(object.data(), 1, object.size(), stdout);
+}
+
 }  // namespace tool

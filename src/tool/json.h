@@ -19,5 +19,8 @@ struct CheckReport {
 std::string containerJson(const std::string& path, const std::string& status, const std::string& problem,
                           const Container* container, bool withDeleted, const std::vector<const ZxFile*>* files,
                           const CheckReport* report);
+// Prints the object of the index-th container of an array on standard output, after the
+// separator from the one before it; the caller prints the brackets.
+void printJsonItem(size_t index, const std::string& object);
 
 }  // namespace tool

@@ -41,36 +41,66 @@ void warn(const Source& s) {
   for (const std::string& w : s.container.warnings) complain(s.path + ": " + w);
 }
 
+// Whether any file that a listing of the container shows matches the pattern.
+bool matchesInside(const Container& c, const std::string& pattern, bool all) {
+  return std::any_of(c.files.begin(), c.files.end(),
+                     [&](const ZxFile& f) { return (all || !f.deleted) && nameMatches(pattern, f); });
+}
+
+// One image of the listing: its source, and why it could not be read.
+struct Listed {
+  Source source;
+  bool ok = false;
+  std::string why;
+};
+
 }  // namespace
 
 int runLs(const Args& args) {
-  // The IMAGE, then any further arguments that name files are images too (ls *.trd); the
-  // rest are NAMEs.
-  size_t imageCount = 1;
-  while (imageCount < args.positional.size() && isRegularFile(args.positional[imageCount])) ++imageCount;
+  // The IMAGE, then, with --images, every other argument as an image. Without it the
+  // arguments that follow are further images (ls *.trd) as long as each is a container that
+  // can be read and matches no file of the first image; the rest are NAMEs. So a NAME that
+  // happens to be a host file of that name stays a NAME wherever it finds a file.
+  bool all = args.has("-a");
+  bool onlyImages = args.has("--images");
+  std::vector<Listed> images(1);
+  images[0].ok = openSource(args.positional[0], images[0].source, true, images[0].why);
+  size_t next = 1;
+  for (; !onlyImages && next < args.positional.size(); ++next) {
+    const std::string& arg = args.positional[next];
+    Listed more;
+    if (!isRegularFile(arg) || matchesInside(images[0].source.container, arg, all) ||
+        !openSource(arg, more.source, true, more.why))
+      break;
+    more.ok = true;
+    images.push_back(std::move(more));
+  }
+  size_t imageCount = onlyImages ? args.positional.size() : next;
   std::vector<std::string> patterns(args.positional.begin() + static_cast<std::ptrdiff_t>(imageCount),
                                     args.positional.end());
   bool json = args.has("--json");
   bool several = imageCount > 1;
   bool unreadable = false;
   std::vector<bool> used(patterns.size(), false);
-  std::string out = "[";
+  if (json) std::fputs("[", stdout);  // each container as it is read, not the whole array held
   for (size_t i = 0; i < imageCount; ++i) {
-    Source source;
-    std::string why;
-    bool ok = openSource(args.positional[i], source, true, why);
-    if (!ok) {
+    // With --images each image is read as its turn comes, and let go after.
+    Listed read;
+    if (i >= images.size()) read.ok = openSource(args.positional[i], read.source, true, read.why);
+    const Listed& image = i < images.size() ? images[i] : read;
+    const Source& source = image.source;
+    if (!image.ok) {
       unreadable = true;
-      complain(why);
-      if (json) out += std::string(i ? ",\n" : "") + containerJson(source.path, statusOf(source), why, &source.container, false, nullptr, nullptr);
+      complain(image.why);
+      if (json) printJsonItem(i, containerJson(source.path, statusOf(source), image.why, &source.container, false, nullptr, nullptr));
       continue;
     }
     std::vector<std::string> unmatched;
-    std::vector<const ZxFile*> files = selectFiles(source.container, patterns, args.has("-a"), unmatched);
+    std::vector<const ZxFile*> files = selectFiles(source.container, patterns, all, unmatched);
     for (size_t k = 0; k < patterns.size(); ++k)
       if (std::find(unmatched.begin(), unmatched.end(), patterns[k]) == unmatched.end()) used[k] = true;
     if (json) {
-      out += std::string(i ? ",\n" : "") + containerJson(source.path, "ok", "", &source.container, true, &files, nullptr);
+      printJsonItem(i, containerJson(source.path, "ok", "", &source.container, true, &files, nullptr));
       continue;
     }
     warn(source);
@@ -84,7 +114,7 @@ int runLs(const Args& args) {
         std::printf("%s%s\n", displayName(*f).c_str(), f->deleted ? " *" : "");
     }
   }
-  if (json) std::printf("%s]\n", out.c_str());
+  if (json) std::fputs("]\n", stdout);
   bool allUsed = true;
   for (size_t k = 0; k < patterns.size(); ++k)
     if (!used[k]) {
@@ -98,15 +128,14 @@ int runLs(const Args& args) {
 int runIdentify(const Args& args) {
   bool json = args.has("--json");
   bool allReadable = true;
-  std::string out = "[";
+  if (json) std::fputs("[", stdout);  // each container as it is read, not the whole array held
   for (size_t i = 0; i < args.positional.size(); ++i) {
     Source source;
     std::string why;
     bool ok = openSource(args.positional[i], source, true, why);
     allReadable = allReadable && ok;
     if (json) {
-      if (i) out += ",\n";
-      out += containerJson(source.path, statusOf(source), ok ? "" : why, &source.container, true, nullptr, nullptr);
+      printJsonItem(i, containerJson(source.path, statusOf(source), ok ? "" : why, &source.container, true, nullptr, nullptr));
       continue;
     }
     if (!ok) {
@@ -118,7 +147,7 @@ int runIdentify(const Args& args) {
     std::printf("%s: %s%s, %zu file%s%s\n", source.path.c_str(), formatName(c.format), geometryText(c).c_str(),
                 c.files.size(), c.files.size() == 1 ? "" : "s", c.warnings.empty() ? "" : (", " + std::to_string(c.warnings.size()) + " warnings").c_str());
   }
-  if (json) std::printf("%s]\n", out.c_str());
+  if (json) std::fputs("]\n", stdout);
   return allReadable ? exitDone : exitUnreadable;
 }
 

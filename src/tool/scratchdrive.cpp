@@ -1,6 +1,9 @@
 #include "tool/scratchdrive.h"
 
 #include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <fstream>
 
@@ -18,14 +21,23 @@ platform::Machine& toolMachine() {
   return machine;
 }
 
+// Where the private directory goes: TMPDIR when set, else memory-backed /dev/shm when the
+// system has it (the copies are small and never outlive the command), else /tmp.
+std::filesystem::path scratchBase() {
+  const char* tmpdir = std::getenv("TMPDIR");
+  if (tmpdir != nullptr && *tmpdir != '\0') return tmpdir;
+  if (::access("/dev/shm", W_OK | X_OK) == 0) return "/dev/shm";
+  return "/tmp";
+}
+
 }  // namespace
 
 ScratchDrive::ScratchDrive() {
-  std::error_code ec;
-  std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-  if (ec) base = "/tmp";
-  std::string pattern = (base / "velmora-tool.XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) return;
+  std::string pattern = (scratchBase() / "velmora-tool.XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    pattern = "/tmp/velmora-tool.XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) return;
+  }
   root_ = pattern;
   platform::Machine& machine = toolMachine();
   platform::installMachine(&machine);

@@ -234,6 +234,36 @@ TEST_F(ToolNames, SeveralImagesInOneListing) {
   EXPECT_EQ(std::count(json.out.begin(), json.out.end(), '\n'), 2);
 }
 
+TEST_F(ToolNames, ALaterArgumentIsAnImageOnlyWhenItCanBeNothingElse) {
+  // Host files that happen to be named like files of names.trd, one of them an image itself.
+  dir.fixture("trd/EyeAche.trd");
+  dir.fixture("trd/EyeAche.trd", "loader");
+  writeFile(dir / "notes.txt", "text");
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    const char* out;
+  } cases[] = {
+      {{"names.trd", "loader"}, 0, "LOADER.B\n"},                       // a NAME: it matches inside
+      {{"names.trd", "EyeAche.trd", "loader"}, 0, "names.trd:\nLOADER.B\n\nEyeAche.trd:\n"},
+      {{"names.trd", "notes.txt"}, 1, ""},                               // no container: a NAME
+      {{"names.trd", "notes.txt", "EyeAche.trd"}, 1, ""},                // NAMEs from the first that is none
+      {{"--images", "names.trd", "loader"}, 0, "names.trd:\nHello.C\na\\\\b\\x01c.C\nLOADER.B\nHello2.\\x7F\n\n"
+                                                "loader:\nEYEACHE-.B\nboot.B\n"},
+      {{"--images", "names.trd", "notes.txt"}, 3, "names.trd:\nHello.C\na\\\\b\\x01c.C\nLOADER.B\nHello2.\\x7F\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"ls"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::string shown;
+    for (const std::string& a : args) shown += a + " ";
+    SCOPED_TRACE(shown);
+    ToolResult r = dir.run(args);
+    EXPECT_EQ(r.exitCode, c.code) << r.err;
+    EXPECT_EQ(r.out, c.out);
+  }
+}
+
 TEST(ToolIdentify, OneJsonObjectAFileWithItsStatus) {
   ToolDir dir;
   dir.fixture("trd/CSCFINAL.TRD");
