@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dospaneltest.h"
+#include "dospanel/dospaneltest.h"
 #include "doslist/sort.h"
 
 namespace dospanel_test {

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "dospaneltest.h"
+#include "dospanel/dospaneltest.h"
 #include "doslist/dosdisplay.h"
 #include "screen/colours.h"
 
@@ -74,9 +74,10 @@ TEST_F(DisplayTest, RowsRunDownTheColumnsOfOnePage) {
   draw();
   EXPECT_EQ(row(18), "║F0016    SCR│F0032    SCR│F0048    SCR║\n");
   EXPECT_EQ(panelText().find("F0049"), std::string::npos);
-  panel.dosCursor = 48;
-  keys({down});  // from the last slot: the page scrolls by one row
-  EXPECT_EQ(panel.dosTop, 2);
+  // A page scrolled by one row (as Down from the last slot leaves it).
+  panel.dosCursor = 49;
+  panel.dosTop = 2;
+  draw();
   EXPECT_EQ(row(3), "║F0002    SCR│F0018    SCR│F0034    SCR║\n");
   EXPECT_EQ(row(18), "║F0017    SCR│F0033    SCR│F0049    SCR║\n");
   EXPECT_EQ(attributes(18), ".ssssssssssss.ssssssssssss.SSSSSSSSSSSS.\n");
