@@ -34,11 +34,9 @@ std::string hobetaBytes(std::string_view name8, char type, uint8_t sectors) {
 }
 
 std::string imageBytes(uint8_t fileCount) {
-  std::string bytes(655360, '\0');
-  bytes[2048 + 227] = 0x16;
-  bytes[2048 + 228] = static_cast<char>(fileCount);
-  bytes[2048 + 231] = 0x10;
-  return bytes;
+  std::vector<testing_support::ZxFile> files;
+  for (int i = 1; i <= fileCount; ++i) files.push_back({.name = "file" + std::to_string(i), .length = 200});
+  return testing_support::imageOf(files);
 }
 
 std::string bytesOf(size_t size, char fill) { return std::string(size, fill); }

@@ -24,7 +24,7 @@ extern const platform::KeyPress up, down, left, right, pgUp, pgDn, home, end, in
 
 // File contents.
 std::string hobetaBytes(std::string_view name8, char type, uint8_t sectors);
-// An image of 655,360 bytes whose system sector records the file count.
+// An image of that many one-sector files.
 std::string imageBytes(uint8_t fileCount);
 std::string bytesOf(size_t size, char fill = 'x');
 

@@ -184,11 +184,7 @@ TEST_F(NewImageTest, AnImageThatCannotBeCreatedIsToldAndEachMarkedFileStillTried
       // The old image could take the files, but it is not the new image the user asked for.
       {"no free temporary name beside it",
        [](const fs::path& dir) {
-         std::string roomy = imageBytes(0);
-         roomy[2048 + 226] = 1;                                  // first free: track 1, sector 0
-         roomy[2048 + 229] = static_cast<char>(2544 & 0xFF);  // free sectors
-         roomy[2048 + 230] = static_cast<char>(2544 >> 8);
-         testing_support::writeFile(dir / "IMAGETRD.TRD", roomy);
+         testing_support::writeFile(dir / "IMAGETRD.TRD", imageBytes(0));  // empty: room for all
          const std::string marks = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
          for (char first : marks)
            for (char second : marks) testing_support::writeFile(dir / (std::string("Velmora!.$") + first + second), "");
