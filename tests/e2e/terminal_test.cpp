@@ -7,6 +7,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "e2e/velmorapane.h"
+#include "support/snapshots.h"
 #include "support/testmachine.h"
 #include "support/tmux.h"
 
@@ -50,49 +52,42 @@ class TerminalFrontEnd : public ::testing::Test {
   }
 
   // Waits for the program to take the terminal (the alternate screen goes on).
-  void waitForStart(e2e::TmuxPane& pane) {
-    ASSERT_TRUE(e2e::waitUntil([&] { return pane.alternateScreen(); }, 20s)) << pane.text();
+  void waitForStart(e2e::VelmoraPane& pane) {
+    ASSERT_TRUE(e2e::waitUntil([&] { return pane.alternateScreen(); }, 20s)) << pane.screen().text();
   }
 
-  int exitCode(e2e::TmuxPane& pane) {
-    bool ended = e2e::waitUntil(
-        [&] { return fs::exists(state / "code") && pane.text().find("PROMPT>") != std::string::npos; }, 30s);
-    EXPECT_TRUE(ended) << pane.text();
-    return ended ? std::stoi(readFile(state / "code")) : -1;
-  }
-
-  void expectTerminalRestored(e2e::TmuxPane& pane) {
-    EXPECT_EQ(readFile(state / "after"), readFile(state / "before"));
-    EXPECT_FALSE(readFile(state / "before").empty());
+  void expectTerminalRestored(e2e::VelmoraPane& pane) {
+    EXPECT_EQ(pane.sttyAfter(), pane.sttyBefore());
+    EXPECT_FALSE(pane.sttyBefore().empty());
     EXPECT_FALSE(pane.alternateScreen());
   }
 };
 
 TEST_F(TerminalFrontEnd, KeyThenF10LeavesTheBannerAboveThePrompt) {
-  e2e::TmuxPane pane(100, 30, script());
+  e2e::VelmoraPane pane(script(), state, 100, 30);
   waitForStart(pane);
-  pane.sendKeys({"Tab"});
-  pane.sendKeys({"F10"});
-  EXPECT_EQ(exitCode(pane), 0);
+  pane.keys({"Tab"});
+  pane.keys({"F10"});
+  EXPECT_EQ(pane.exitCode(), 0);
   expectTerminalRestored(pane);
-  std::vector<std::string> lines = pane.lines();
-  ASSERT_GE(lines.size(), 4u) << pane.text();
+  std::vector<std::string> lines = testing_support::textLines(pane.screen().text());
+  ASSERT_GE(lines.size(), 4u) << pane.screen().text();
   // Three banner lines written at column 2, then the shell's prompt on the fourth row.
   for (int row = 0; row < 3; ++row)
     EXPECT_TRUE(lines[row].empty() || (lines[row].substr(0, 2) == "  " && lines[row].size() > 2 && lines[row][2] != ' '))
         << "row " << row << ": \"" << lines[row] << "\"";
-  EXPECT_FALSE(lines[2].empty()) << pane.text();
-  EXPECT_EQ(lines[3].substr(0, 7), "PROMPT>") << pane.text();
+  EXPECT_FALSE(lines[2].empty()) << pane.screen().text();
+  EXPECT_EQ(lines[3].substr(0, 7), "PROMPT>") << pane.screen().text();
 }
 
 TEST_F(TerminalFrontEnd, CtrlCEndsWithCaretCAndCode255) {
-  e2e::TmuxPane pane(100, 30, script());
+  e2e::VelmoraPane pane(script(), state, 100, 30);
   waitForStart(pane);
-  pane.sendKeys({"C-c"});
-  EXPECT_EQ(exitCode(pane), 255);
+  pane.keys({"C-c"});
+  EXPECT_EQ(pane.exitCode(), 255);
   expectTerminalRestored(pane);
-  std::vector<std::string> lines = pane.lines();
-  ASSERT_GE(lines.size(), 2u) << pane.text();
+  std::vector<std::string> lines = testing_support::textLines(pane.screen().text());
+  ASSERT_GE(lines.size(), 2u) << pane.screen().text();
   EXPECT_EQ(lines[0], "^C");
   EXPECT_EQ(lines[1].substr(0, 7), "PROMPT>");
 }
@@ -101,10 +96,10 @@ TEST_F(TerminalFrontEnd, CtrlCEndsWithCaretCAndCode255) {
 class EndingSignal : public TerminalFrontEnd, public ::testing::WithParamInterface<int> {};
 
 TEST_P(EndingSignal, RestoresTheTerminal) {
-  e2e::TmuxPane pane(100, 30, script());
+  e2e::VelmoraPane pane(script(), state, 100, 30);
   waitForStart(pane);
-  e2e::shellOutput("kill -" + std::to_string(GetParam()) + " $(cat " + e2e::quoted((state / "pid").string()) + ")");
-  EXPECT_EQ(exitCode(pane), 128 + GetParam());
+  pane.signal(GetParam());
+  EXPECT_EQ(pane.exitCode(), 128 + GetParam());
   expectTerminalRestored(pane);
 }
 
@@ -112,20 +107,20 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, ::testing::Values(SIGTERM, SIGHU
                          [](const ::testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
 
 TEST_F(TerminalFrontEnd, SmallTerminalShowsANoticeUntilResized) {
-  e2e::TmuxPane pane(60, 20, script());
+  e2e::VelmoraPane pane(script(), state, 60, 20);
   waitForStart(pane);
   ASSERT_TRUE(e2e::waitUntil(
       [&] {
-        std::string text = pane.text();
+        std::string text = pane.screen().text();
         return text.find("at least 80x25.") != std::string::npos && text.find("This one is 60x20") != std::string::npos;
       },
       10s))
-      << pane.text();
+      << pane.screen().text();
   pane.resize(100, 30);
-  EXPECT_TRUE(e2e::waitUntil([&] { return pane.text().find("at least 80x25") == std::string::npos; }, 10s))
-      << pane.text();
-  pane.sendKeys({"F10"});
-  EXPECT_EQ(exitCode(pane), 0);
+  EXPECT_TRUE(e2e::waitUntil([&] { return pane.screen().text().find("at least 80x25") == std::string::npos; }, 10s))
+      << pane.screen().text();
+  pane.keys({"F10"});
+  EXPECT_EQ(pane.exitCode(), 0);
   expectTerminalRestored(pane);
 }
 
@@ -159,24 +154,24 @@ class JobStop : public TerminalFrontEnd, public ::testing::WithParamInterface<bo
 TEST_P(JobStop, GivesTheTerminalBackAndTakesItAgainOnContinue) {
   bool byKey = GetParam();
   testing_support::writeFile(drive / "game.trd", std::string(655360, '\0'));
-  e2e::TmuxPane pane(100, 30, jobScript());
+  e2e::VelmoraPane pane(jobScript(), state, 100, 30);
   waitForStart(pane);
-  ASSERT_TRUE(e2e::waitUntil([&] { return pane.text().find("GAME") != std::string::npos; }, 10s)) << pane.text();
+  ASSERT_TRUE(e2e::waitUntil([&] { return pane.screen().text().find("GAME") != std::string::npos; }, 10s)) << pane.screen().text();
   if (byKey)
-    pane.sendKeys({"C-z"});
+    pane.keys({"C-z"});
   else
-    e2e::shellOutput("kill -TSTP $(cat " + e2e::quoted((state / "pid").string()) + ")");
+    pane.signal(SIGTSTP);
   ASSERT_TRUE(e2e::waitUntil([&] { return fs::exists(state / "stopped") && !pane.alternateScreen(); }, 10s))
-      << pane.text();
-  EXPECT_TRUE(e2e::waitUntil([&] { return pane.text().find("STOPPED>") != std::string::npos; }, 10s)) << pane.text();
+      << pane.screen().text();
+  EXPECT_TRUE(e2e::waitUntil([&] { return pane.screen().text().find("STOPPED>") != std::string::npos; }, 10s)) << pane.screen().text();
   EXPECT_EQ(readFile(state / "stopped"), readFile(state / "before"));
 
-  pane.sendKeys({"Enter"});  // the shell's fg
-  ASSERT_TRUE(e2e::waitUntil([&] { return pane.alternateScreen() && pane.text().find("GAME") != std::string::npos; },
+  pane.keys({"Enter"});  // the shell's fg
+  ASSERT_TRUE(e2e::waitUntil([&] { return pane.alternateScreen() && pane.screen().text().find("GAME") != std::string::npos; },
                              10s))
-      << pane.text();
-  pane.sendKeys({"F10"});  // raw mode again: the key acts at once
-  EXPECT_EQ(exitCode(pane), 0);
+      << pane.screen().text();
+  pane.keys({"F10"});  // raw mode again: the key acts at once
+  EXPECT_EQ(pane.exitCode(), 0);
   expectTerminalRestored(pane);
 }
 
@@ -200,31 +195,31 @@ TEST_F(ProgramRun, TheTerminalIsHandedOverAsItWasAndTakenBack) {
   // The emulator notes its arguments and the terminal modes it was given.
   std::string option = emulatorOption("echo \"$@\" > " + e2e::quoted((state / "arguments").string()) + "\n" +
                                       "stty -g > " + e2e::quoted((state / "during").string()) + "\n");
-  e2e::TmuxPane pane(100, 30, script(option));
+  e2e::VelmoraPane pane(script(option), state, 100, 30);
   waitForStart(pane);
-  pane.sendKeys({"C-j"});  // Ctrl+J starts the emulator as Ctrl+Enter does
+  pane.keys({"C-j"});  // Ctrl+J starts the emulator as Ctrl+Enter does
   ASSERT_TRUE(e2e::waitUntil([&] { return fs::exists(state / "during") && pane.alternateScreen(); }, 20s))
-      << pane.text();
+      << pane.screen().text();
   EXPECT_EQ(readFile(state / "arguments"), "--machine pentagon -s " + (drive / "game.trd").string() + "\n");
   EXPECT_EQ(readFile(state / "during"), readFile(state / "before"));
   // Taken back and repainted: the panels show again, and the program still answers keys.
-  EXPECT_TRUE(e2e::waitUntil([&] { return pane.text().find("GAME") != std::string::npos; }, 10s)) << pane.text();
-  pane.sendKeys({"F10"});
-  EXPECT_EQ(exitCode(pane), 0);
+  EXPECT_TRUE(e2e::waitUntil([&] { return pane.screen().text().find("GAME") != std::string::npos; }, 10s)) << pane.screen().text();
+  pane.keys({"F10"});
+  EXPECT_EQ(pane.exitCode(), 0);
   expectTerminalRestored(pane);
 }
 
 TEST_F(ProgramRun, CtrlCDuringTheRunStopsOnlyThatProgram) {
   std::string option = emulatorOption("echo started > " + e2e::quoted((state / "started").string()) + "\n" +
                                       "sleep 30\n" + "echo survived > " + e2e::quoted((state / "survived").string()) + "\n");
-  e2e::TmuxPane pane(100, 30, script(option));
+  e2e::VelmoraPane pane(script(option), state, 100, 30);
   waitForStart(pane);
-  pane.sendKeys({"C-j"});
-  ASSERT_TRUE(e2e::waitUntil([&] { return fs::exists(state / "started"); }, 20s)) << pane.text();
-  pane.sendKeys({"C-c"});
-  ASSERT_TRUE(e2e::waitUntil([&] { return pane.text().find("GAME") != std::string::npos; }, 10s)) << pane.text();
-  pane.sendKeys({"F10"});
-  EXPECT_EQ(exitCode(pane), 0);
+  pane.keys({"C-j"});
+  ASSERT_TRUE(e2e::waitUntil([&] { return fs::exists(state / "started"); }, 20s)) << pane.screen().text();
+  pane.keys({"C-c"});
+  ASSERT_TRUE(e2e::waitUntil([&] { return pane.screen().text().find("GAME") != std::string::npos; }, 10s)) << pane.screen().text();
+  pane.keys({"F10"});
+  EXPECT_EQ(pane.exitCode(), 0);
   EXPECT_FALSE(fs::exists(state / "survived"));
   expectTerminalRestored(pane);
 }

@@ -53,7 +53,6 @@ int Screen::symbolCells() const {
 
 VelmoraPane::VelmoraPane(const fs::path& drive, const fs::path& state, TerminalKind kind, int columns, int rows)
     : state_(state) {
-  socket_ = privateSocketName();
   fs::create_directories(state_);
   std::string s = state_.string();
   fs::path script = state_ / "session.sh";
@@ -76,9 +75,19 @@ VelmoraPane::VelmoraPane(const fs::path& drive, const fs::path& state, TerminalK
         << "printf '" << prompt << "'\n"
         << "exec sleep 600\n";
   }
+  start(script, columns, rows);
+}
+
+VelmoraPane::VelmoraPane(const fs::path& script, const fs::path& state, int columns, int rows) : state_(state) {
+  fs::create_directories(state_);
+  start(script, columns, rows);
+}
+
+void VelmoraPane::start(const fs::path& script, int columns, int rows) {
+  socket_ = privateSocketName();
   tmux("-f /dev/null new-session -d -s main -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " " +
        quoted("sh " + quoted(script.string())));
-  tmux("pipe-pane -t main " + quoted("cat >> " + quoted(s + "/output")));
+  tmux("pipe-pane -t main " + quoted("cat >> " + quoted((state_ / "output").string())));
   std::ofstream(state_ / "go").put('\n');
 }
 

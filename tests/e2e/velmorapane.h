@@ -55,6 +55,9 @@ class VelmoraPane {
   // drive is mounted as C: and is the start-up directory; state holds the pane's notes.
   VelmoraPane(const std::filesystem::path& drive, const std::filesystem::path& state, TerminalKind kind,
               int columns = 80, int rows = 25);
+  // A pane running a session script of the caller's own, which keeps its notes ("pid",
+  // "before", "after", "code", then the prompt) in state as the standard session does.
+  VelmoraPane(const std::filesystem::path& script, const std::filesystem::path& state, int columns, int rows);
   ~VelmoraPane();
   VelmoraPane(const VelmoraPane&) = delete;
   VelmoraPane& operator=(const VelmoraPane&) = delete;
@@ -91,6 +94,8 @@ class VelmoraPane {
   std::filesystem::path state_;
   std::string socket_;
   std::string tmux(const std::string& arguments);
+  // Starts the pane's session on the script and records its output.
+  void start(const std::filesystem::path& script, int columns, int rows);
 };
 
 }  // namespace e2e

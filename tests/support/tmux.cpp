@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <sstream>
 #include <thread>
 
 namespace e2e {
@@ -31,38 +30,6 @@ std::string quoted(const std::string& word) {
 std::string privateSocketName() {
   static std::atomic<int> counter{0};
   return "velmora-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-}
-
-TmuxPane::TmuxPane(int columns, int rows, const std::filesystem::path& script) {
-  socket_ = privateSocketName();
-  tmux("-f /dev/null new-session -d -s main -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " " +
-       quoted("sh " + quoted(script.string())));
-}
-
-TmuxPane::~TmuxPane() { tmux("kill-server"); }
-
-std::string TmuxPane::tmux(const std::string& arguments, int* status) {
-  return shellOutput("tmux -L " + socket_ + " " + arguments + " 2>/dev/null", status);
-}
-
-std::string TmuxPane::text() { return tmux("capture-pane -p -t main"); }
-
-std::vector<std::string> TmuxPane::lines() {
-  std::vector<std::string> rows;
-  std::istringstream in(text());
-  std::string line;
-  while (std::getline(in, line)) rows.push_back(line);
-  return rows;
-}
-
-bool TmuxPane::alternateScreen() { return tmux("display-message -p -t main '#{alternate_on}'") == "1\n"; }
-
-void TmuxPane::sendKeys(const std::vector<std::string>& keys) {
-  for (const std::string& key : keys) tmux("send-keys -t main " + key);
-}
-
-void TmuxPane::resize(int columns, int rows) {
-  tmux("resize-window -t main -x " + std::to_string(columns) + " -y " + std::to_string(rows));
 }
 
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
