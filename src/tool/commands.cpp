@@ -33,7 +33,7 @@ const std::vector<Command>& commands() {
        "Adds files to a TRD image (or an SCL archive, worked on as a disk of its files) as the\n"
        "panels' copy does: Hobeta files with their own header,\n"
        "screen files (.scr) as Screen$, and any other file as raw bytes named after it.\n"
-       "  --name N          name.T or name for the file (one FILE only)\n"
+       "  --name N          name.T or name for the file (one FILE only; needed for -)\n"
        "  --type L          type letter of raw files (default C)\n"
        "  --start A         start address of raw files (default 32768)\n"
        "  --autostart LINE  a BASIC file starts at LINE\n"
