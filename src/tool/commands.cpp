@@ -96,7 +96,8 @@ const std::vector<Command>& commands() {
       {"check", "IMAGE... [--fix] [--json]",
        "Reports what the panels would trip over: the system sector against the catalogue (first\n"
        "free sector, free count, file count, deleted count), records past the end or overlapping,\n"
-       "length against sectors, Hobeta and SCL check values.\n"
+       "live records past the end of a cut image (read as zeros), length against sectors, Hobeta\n"
+       "and SCL check values.\n"
        "  --fix   repairs a TRD image's system sector from its catalogue (a file, not -)\n"
        "Exit codes: 0 sound (or all repaired); 1 problems found; 3 unreadable; 5 a write failed.\n",
        {{"--fix", nullptr, false}, {"--json", nullptr, false}}, 1, runCheck},
