@@ -74,6 +74,18 @@ std::vector<std::string> catalogueProblems(const Container& disk) {
   return problems;
 }
 
+std::vector<std::string> cutOffRecords(const Container& disk, uint64_t fileSize) {
+  std::vector<std::string> problems;
+  uint32_t total = static_cast<uint32_t>(disk.tracks * disk.sides * sectorsPerTrack);
+  for (const ZxFile& f : disk.files) {
+    uint32_t end = firstLinear(f) + f.sectorCount;
+    if (f.deleted || end > total || sectorOffset(end) <= fileSize) continue;  // past the disk: catalogueProblems
+    problems.push_back(recordText(f) + ": ends at byte " + std::to_string(sectorOffset(end)) + ", past the end of the cut image at byte " +
+                       std::to_string(fileSize) + "; its missing bytes read as zeros, which --fix cannot restore");
+  }
+  return problems;
+}
+
 std::string unreadableLiveFile(const Container& disk, uint64_t fileSize) {
   uint32_t total = static_cast<uint32_t>(disk.tracks * disk.sides * sectorsPerTrack);
   for (const ZxFile& f : disk.files) {

@@ -24,6 +24,9 @@ std::vector<std::string> diskInfoProblems(const Container& disk);
 // Records past the end of the disk or inside track 0, records that share sectors, and
 // lengths their sectors cannot hold.
 std::vector<std::string> catalogueProblems(const Container& disk);
+// One line for each live record of an image of fileSize bytes whose sectors run past the end
+// of the cut image (within the disk): the panels read its missing bytes as zeros.
+std::vector<std::string> cutOffRecords(const Container& disk, uint64_t fileSize);
 // Why the live files of an image of fileSize bytes cannot all be read whole: the first live
 // record that runs past the end of the disk or past the end of a cut image; empty when they
 // can. Deleted records do not count, as a pack leaves their sectors behind.

@@ -71,6 +71,8 @@ int runCheck(const Args& args) {
       else std::printf("%s: %s\n", source.path.c_str(), statusOf(source).c_str());
       continue;
     }
+    if (source.container.format == Format::trd && source.container.result == ReadResult::ok)
+      for (std::string& w : cutOffRecords(source.container, source.size)) source.container.warnings.push_back(std::move(w));
     CheckReport report = findProblems(source);
     if (fix && source.container.format == Format::trd) fixDiskInfo(source, report, outcome);
     problems = problems || !report.problems.empty();

@@ -33,7 +33,7 @@ const std::vector<Command>& commands() {
        "Adds files to a TRD image (or an SCL archive, worked on as a disk of its files) as the\n"
        "panels' copy does: Hobeta files with their own header,\n"
        "screen files (.scr) as Screen$, and any other file as raw bytes named after it.\n"
-       "  --name N          name.T or name for the file (one FILE only)\n"
+       "  --name N          name.T or name for the file (one FILE only; needed for -)\n"
        "  --type L          type letter of raw files (default C)\n"
        "  --start A         start address of raw files (default 32768)\n"
        "  --autostart LINE  a BASIC file starts at LINE\n"
@@ -96,7 +96,8 @@ const std::vector<Command>& commands() {
       {"check", "IMAGE... [--fix] [--json]",
        "Reports what the panels would trip over: the system sector against the catalogue (first\n"
        "free sector, free count, file count, deleted count), records past the end or overlapping,\n"
-       "length against sectors, Hobeta and SCL check values.\n"
+       "live records past the end of a cut image (read as zeros), length against sectors, Hobeta\n"
+       "and SCL check values.\n"
        "  --fix   repairs a TRD image's system sector from its catalogue (a file, not -)\n"
        "Exit codes: 0 sound (or all repaired); 1 problems found; 3 unreadable; 5 a write failed.\n",
        {{"--fix", nullptr, false}, {"--json", nullptr, false}}, 1, runCheck},

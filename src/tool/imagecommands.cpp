@@ -1,5 +1,7 @@
 // put, new, rm and pack: a TR-DOS image changed by the panels' own writer, on a copy that
 // replaces the image only once the whole command has worked.
+#include <algorithm>
+
 #include "containers/trdcheck.h"
 #include "tool/command.h"
 #include "tool/hostfiles.h"
@@ -28,6 +30,15 @@ int runPut(const Args& args) {
   std::string why;
   if (!readRawFields(args, fields, why)) return usageError("put", why);
   if (!fields.name.empty() && args.positional.size() != 2) return usageError("put", "--name names one FILE only");
+  // Standard input has no name of its own to give the file, and an empty --name names nothing.
+  std::string nameless;
+  if (args.has("--name") && fields.name.empty()) nameless = "--name takes a name; an empty one names nothing";
+  else if (fields.name.empty() && std::find(args.positional.begin() + 1, args.positional.end(), "-") != args.positional.end())
+    nameless = "a FILE from standard input (-) needs --name";
+  if (!nameless.empty()) {
+    complain("put: " + nameless);
+    return exitUsage;
+  }
   ScratchDrive drive;
   Source source;
   std::string image;

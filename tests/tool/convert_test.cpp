@@ -181,6 +181,41 @@ TEST(ToolCheck, ReportsWhatThePanelsWouldTripOver) {
   EXPECT_NE(r.out.find("\"problems\":[\"check value"), std::string::npos) << r.out;
 }
 
+TEST(ToolCheck, ALiveRecordCutOffByACutImageIsAProblem) {
+  ToolDir dir;
+  // Sectors 16-19, 20-29 and, deleted, 30-33.
+  Bytes whole = trdOf({{"first   ", 'C', 32768, 1024, 4}, {"second  ", 'C', 32768, 2560, 10},
+                       {"gone    ", 'C', 32768, 1024, 4, true}});
+  struct Case {
+    uint32_t sectors;  // the cut image keeps these
+    std::vector<std::string> problems;
+  } cases[] = {
+      {34, {}},
+      {32, {}},  // only a deleted record is cut
+      {25, {"record 1: ends at byte 7680, past the end of the cut image at byte 6400"}},
+      {18, {"record 0: ends at byte 5120, past the end of the cut image at byte 4608",
+            "record 1: ends at byte 7680, past the end of the cut image at byte 4608"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sectors);
+    writeFile(dir / "cut.trd", text(Bytes(whole.begin(), whole.begin() + c.sectors * 256)));
+    ToolResult r = dir.run({"check", "cut.trd"});
+    EXPECT_EQ(r.exitCode, c.problems.empty() ? 0 : 1) << r.out << r.err;
+    if (c.problems.empty()) EXPECT_EQ(r.out, "cut.trd: sound\n");
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), std::max<size_t>(c.problems.size(), 1)) << r.out;
+    for (const std::string& p : c.problems) EXPECT_NE(r.out.find("cut.trd: " + p), std::string::npos) << r.out;
+    if (c.problems.empty()) continue;
+    ToolResult json = dir.run({"check", "cut.trd", "--json"});
+    EXPECT_NE(json.out.find("\"warnings\":[\"" + c.problems[0]), std::string::npos) << json.out;
+    // --fix cannot bring the bytes back: it says so, leaves the image as it was and exits 1.
+    std::string before = readFile(dir / "cut.trd");
+    ToolResult fixed = dir.run({"check", "--fix", "cut.trd"});
+    EXPECT_EQ(fixed.exitCode, 1);
+    EXPECT_NE(fixed.out.find("--fix cannot restore"), std::string::npos) << fixed.out;
+    EXPECT_EQ(readFile(dir / "cut.trd"), before);
+  }
+}
+
 TEST(ToolCheck, FixRepairsTheSystemSectorFromTheCatalogueAndNothingElse) {
   ToolDir dir;
   for (const char* image : {"trd/ft_pong_main.trd", "trd/atarin.trd"}) {

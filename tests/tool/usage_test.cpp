@@ -73,6 +73,29 @@ TEST(ToolUsage, ExitCodesOfTheCommonMistakes) {
   EXPECT_TRUE(readFile(dir / "disk.trd") == readFile(testing_support::fixturesDir() / "trd/EyeAche.trd"));
 }
 
+TEST(ToolUsage, PutRefusesAFileWithoutAName) {
+  ToolDir dir;
+  dir.fixture("trd/EyeAche.trd", "disk.trd");
+  writeFile(dir / "code.bin", "abc");
+  std::filesystem::path input = dir / "code.bin";
+  const std::vector<std::string> cases[] = {
+      {"put", "disk.trd", "-"},                       // standard input has no name
+      {"put", "disk.trd", "code.bin", "-"},
+      {"put", "disk.trd", "code.bin", "--name", ""},
+      {"put", "disk.trd", "-", "--name="},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    SCOPED_TRACE(args.back());
+    ToolResult r = dir.run(args, input);
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_TRUE(readFile(dir / "disk.trd") == readFile(testing_support::fixturesDir() / "trd/EyeAche.trd"));
+  }
+  ToolResult named = dir.run({"put", "disk.trd", "-", "--name", "piped.C"}, input);
+  EXPECT_EQ(named.exitCode, 0) << named.err;
+  EXPECT_NE(dir.run({"ls", "disk.trd"}).out.find("piped.C"), std::string::npos);
+}
+
 TEST(ToolUsage, HelpOfEachCommandShowsItsUsage) {
   ToolDir dir;
   for (const char* command : {"ls", "get", "put", "rm", "pack", "new", "convert", "basic", "hex", "scr", "check",
