@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "frontend/cp437.h"
 #include "frontend/headless/snapshot.h"
+#include "frontend/exittext.h"
 #include "frontend/printable.h"
 
 namespace frontend {
@@ -39,13 +39,7 @@ void HeadlessHost::sleep(platform::Machine&, unsigned ms) { elapsedMs_ += ms; }
 
 void HeadlessHost::terminate(platform::Machine& machine, int exitCode) {
   snapshot(machine);
-  std::string text;
-  for (const auto& line : machine.exitText()) {
-    text += cp437ToUtf8(line.characters);
-    text.push_back('\n');
-  }
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+  printExitText(machine);
   std::exit(exitCode);
 }
 

@@ -1,11 +1,10 @@
 #include "frontend/window/windowhost.h"
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 
+#include "frontend/exittext.h"
 #include "frontend/bioskeys.h"
-#include "frontend/cp437.h"
 #include "frontend/window/placement.h"
 #include "frontend/window/windowkeys.h"
 
@@ -161,13 +160,7 @@ void WindowHost::terminate(platform::Machine& machine, int exitCode) {
   present(machine);
   SDL_Quit();
   window_ = nullptr;
-  std::string text;
-  for (const auto& line : machine.exitText()) {
-    text += cp437ToUtf8(line.characters);
-    text.push_back('\n');
-  }
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+  printExitText(machine);
   std::exit(exitCode);
 }
 
