@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -84,7 +85,12 @@ void cursorKey(benchmark::State& state, ColourDepth depth, int files, bool pastF
   right.isActive = 1;
   if (pastFirstPage) right.dosCursor = entriesPerPage;
   drawBoth(left, right);
-  size_t keyBytes = 0, repaintBytes = 0, cells = 0;
+  // The terminal as the renderer's bytes leave it, carried from key to key as the terminal
+  // front end carries it. The figures are the means over the keys after the first, which
+  // starts from a terminal of which nothing is known.
+  frontend::TerminalState terminal;
+  size_t keyBytes = 0, repaintBytes = 0, cells = 0, keys = 0;
+  bool first = true;
   for (auto _ : state) {
     frontend::TextFrame before = frontend::captureTextFrame(session.machine.video);
     lastKeyExtended = 1;
@@ -94,20 +100,26 @@ void cursorKey(benchmark::State& state, ColourDepth depth, int files, bool pastF
       right.dosCursor = entriesPerPage;
       right.dosTop = 1;
       drawBoth(left, right);
-      before = frontend::captureTextFrame(session.machine.video);
+      frontend::TextFrame back = frontend::captureTextFrame(session.machine.video);
+      frontend::renderText(&before, back, depth, terminal);
+      before = back;
       lastKeyCode = scanDown;
     }
     handleDosKey(right);
     frontend::TextFrame after = frontend::captureTextFrame(session.machine.video);
-    std::string bytes = frontend::renderText(&before, after, depth);
-    keyBytes = bytes.size();
-    cells = changedCells(before, after);
+    std::string bytes = frontend::renderText(&before, after, depth, terminal);
+    if (!first) {
+      keyBytes += bytes.size();
+      cells += changedCells(before, after);
+      ++keys;
+    }
+    first = false;
     repaintBytes = frontend::renderText(nullptr, after, depth).size();
     benchmark::DoNotOptimize(bytes);
   }
-  state.counters["bytes per cursor key"] = static_cast<double>(keyBytes);
+  state.counters["bytes per cursor key"] = static_cast<double>(keyBytes) / std::max<size_t>(keys, 1);
   state.counters["bytes per full repaint"] = static_cast<double>(repaintBytes);
-  state.counters["changed cells"] = static_cast<double>(cells);
+  state.counters["changed cells"] = static_cast<double>(cells) / std::max<size_t>(keys, 1);
   state.counters["bytes per changed cell"] = cells > 0 ? static_cast<double>(keyBytes) / cells : 0;
 }
 

@@ -134,23 +134,28 @@ TEST(Renderer, SixteenColoursMapTheTextColoursOntoTheirAnsiColours) {
 }
 
 // Random screens changed at random: single cells, runs along a row and strips down a
-// column (as a scrolled list changes), replayed on a terminal whose tab stops start odd.
+// column (as a scrolled list changes), in a few colours or in any, replayed on a terminal
+// whose tab stops start odd: each frame by itself, and frames carrying the terminal's state
+// from one to the next.
 TEST(Renderer, RandomChangesReplayToTheNewScreen) {
+  constexpr uint8_t fewColours[] = {0x1F, 0x30, 0x4E};
   for (unsigned seed : {7u, 1234u, 99999u}) {
     std::mt19937 random(seed);
     platform::Video video;
     for (ColourDepth depth : {ColourDepth::ansi16, ColourDepth::palette256, ColourDepth::trueColour}) {
       for (int i = 0; i < platform::textMemorySize; ++i) video.text[i] = static_cast<uint8_t>(random());
       TextFrame shown = frontend::captureTextFrame(video);
-      TerminalModel model;
-      for (int x = 0; x < TerminalModel::columns; ++x) model.tabStops[x] = random() % 5 == 0;
+      TerminalModel model, carried;
+      for (int x = 0; x < TerminalModel::columns; ++x) model.tabStops[x] = carried.tabStops[x] = random() % 5 == 0;
+      frontend::TerminalState state;
       model.apply(renderText(nullptr, shown, depth));
+      carried.apply(renderText(nullptr, shown, depth, state));
       for (int round = 0; round < 20; ++round) {
         int changes = static_cast<int>(random() % 40);
         for (int k = 0; k < changes; ++k) {
           int cell = static_cast<int>(random() % 2000), length = 1 + static_cast<int>(random() % 12);
           int step = random() % 2 ? 1 : 80;  // along the row or down the column
-          uint8_t attribute = static_cast<uint8_t>(random() % 3 ? 0x1F : random());
+          uint8_t attribute = round % 2 ? fewColours[random() % 3] : static_cast<uint8_t>(random() % 3 ? 0x1F : random());
           for (int n = 0; n < length && cell < 2000; ++n, cell += step) {
             video.text[cell * 2] = static_cast<uint8_t>(random());
             video.text[cell * 2 + 1] = attribute;
@@ -158,18 +163,21 @@ TEST(Renderer, RandomChangesReplayToTheNewScreen) {
         }
         TextFrame next = frontend::captureTextFrame(video);
         model.apply(renderText(&shown, next, depth));
+        carried.apply(renderText(&shown, next, depth, state));
         TerminalModel fresh;
         fresh.apply(renderText(nullptr, next, depth));
-        for (int i = 0; i < frontend::shownCells; ++i) {
-          ASSERT_EQ(static_cast<uint32_t>(model.cells[i].glyph), static_cast<uint32_t>(fresh.cells[i].glyph))
-              << "seed " << seed << " cell " << i;
-          ASSERT_EQ(model.cells[i].background, fresh.cells[i].background) << "seed " << seed << " cell " << i;
-          bool blank = model.cells[i].glyph == U' ' || model.cells[i].glyph == U'\u2007' ||
-                       model.cells[i].glyph == U'\u00A0';
-          if (!blank) {
-            ASSERT_EQ(model.cells[i].foreground, fresh.cells[i].foreground) << "seed " << seed << " cell " << i;
+        for (const TerminalModel* replayed : {&model, &carried})
+          for (int i = 0; i < frontend::shownCells; ++i) {
+            const auto& cell = replayed->cells[i];
+            std::string where = "seed " + std::to_string(seed) + " round " + std::to_string(round) + " cell " +
+                                std::to_string(i) + (replayed == &carried ? " (state carried)" : "");
+            ASSERT_EQ(static_cast<uint32_t>(cell.glyph), static_cast<uint32_t>(fresh.cells[i].glyph)) << where;
+            ASSERT_EQ(cell.background, fresh.cells[i].background) << where;
+            bool blank = cell.glyph == U' ' || cell.glyph == U'\u2007' || cell.glyph == U'\u00A0';
+            if (!blank) {
+              ASSERT_EQ(cell.foreground, fresh.cells[i].foreground) << where;
+            }
           }
-        }
         shown = next;
       }
     }
@@ -213,6 +221,56 @@ TEST(Renderer, ChangesInColumnsAreReachedByTabStops) {
   model.apply(renderText(nullptr, before, ColourDepth::ansi16));
   model.apply(bytes);
   expectGlyphs(model, after);
+}
+
+int colourSequences(const std::string& bytes) {
+  int count = 0;
+  for (size_t at = bytes.find("\x1b["); at != std::string::npos; at = bytes.find("\x1b[", at + 1)) {
+    size_t end = bytes.find_first_of("ABCDHgm", at + 2);
+    count += end != std::string::npos && bytes[end] == 'm';
+  }
+  return count;
+}
+
+TEST(Renderer, ChangesInTwoColoursArePaintedColourByColour) {
+  // A cursor bar and the names beside it, alternating down the screen: in screen order the
+  // colours would change at every cell.
+  TextFrame before = uniformFrame(' ', 0x1F);
+  TextFrame after = before;
+  for (int row = 2; row < 12; ++row) {
+    after.characters[row * 80 + 10] = 'A';
+    after.characters[row * 80 + 30] = 'B';
+    after.attributes[row * 80 + 30] = 0x30;
+  }
+  std::string bytes = renderText(&before, after, ColourDepth::trueColour);
+  EXPECT_EQ(colourSequences(bytes), 2) << bytes;
+  TerminalModel model;
+  model.apply(renderText(nullptr, before, ColourDepth::trueColour));
+  model.apply(bytes);
+  expectGlyphs(model, after);
+}
+
+TEST(Renderer, AFrameStartsFromTheTerminalTheFrameBeforeLeft) {
+  // Two keys that each change a name in the same column and colours: the second sends
+  // no colours and sets no tab stops again, and moves from where the first ended.
+  TextFrame first = uniformFrame(' ', 0x1F);
+  TextFrame second = first, third = first;
+  for (int row = 3; row < 9; ++row)
+    for (int column : {20, 21, 50, 51}) second.characters[row * 80 + column] = 'X';
+  third = second;
+  for (int row = 3; row < 9; ++row)
+    for (int column : {20, 21, 50, 51}) third.characters[row * 80 + column] = 'Y';
+  frontend::TerminalState state;
+  TerminalModel model;
+  model.apply(renderText(nullptr, first, ColourDepth::palette256, state));
+  model.apply(renderText(&first, second, ColourDepth::palette256, state));
+  std::string bytes = renderText(&second, third, ColourDepth::palette256, state);
+  EXPECT_EQ(colourSequences(bytes), 0) << bytes;
+  EXPECT_EQ(bytes.find("\x1b[3g"), std::string::npos) << bytes;
+  EXPECT_EQ(bytes.find("\x1bH"), std::string::npos) << bytes;
+  EXPECT_LT(bytes.size(), renderText(&second, third, ColourDepth::palette256).size());
+  model.apply(bytes);
+  expectGlyphs(model, third);
 }
 
 TEST(Renderer, DefaultTabStopsAreEveryEighthColumn) {

@@ -99,9 +99,13 @@ class TerminalModel {
     if (final == 'H') {
       row = p[0].empty() ? 0 : std::stoi(p[0]) - 1;
       column = p.size() < 2 || p[1].empty() ? 0 : std::stoi(p[1]) - 1;
-    } else if (final == 'C' || final == 'D' || final == 'B') {
+    } else if (final == 'C' || final == 'D' || final == 'B' || final == 'A') {
       int count = p[0].empty() ? 1 : std::stoi(p[0]);
-      (final == 'B' ? row : column) += final == 'D' ? -count : count;
+      if (final == 'A') row -= count;
+      if (final == 'B') row += count;
+      if (final == 'C') column += count;
+      if (final == 'D') column -= count;
+      ASSERT_GE(row, 0) << "moved above the first row";
       ASSERT_GE(column, 0) << "moved left of the first column";
       if (column > columns - 1) column = columns - 1;  // a cursor-forward stops at the margin
     } else if (final == 'g') {

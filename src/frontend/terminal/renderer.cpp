@@ -1,6 +1,8 @@
 #include "frontend/terminal/renderer.h"
 
+#include <algorithm>
 #include <bitset>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -61,6 +63,7 @@ int nearest256(Rgb c) {
 // A colour as the terminal is told it: an ANSI index, a palette index or 0xRRGGBB.
 using Pen = uint32_t;
 constexpr Pen unknownPen = 0xFFFFFFFF;
+static_assert(TerminalState{}.foreground == unknownPen && TerminalState{}.background == unknownPen);
 
 Pen penFor(Rgb c, ColourDepth depth) {
   switch (depth) {
@@ -110,6 +113,21 @@ struct Look {
   Pen background;
 };
 
+// Appends the SGR sequence that gives a cell its look where the pens foreground and
+// background are in effect, nothing when they suit it already, and sets the pens so.
+void appendColourChange(std::string& out, const Look& look, Pen& foreground, Pen& background, ColourDepth depth) {
+  bool setForeground = !blankGlyph(look.glyph) && look.foreground != foreground;
+  bool setBackground = look.background != background;
+  if (!setForeground && !setBackground) return;
+  out += "\x1b[";
+  if (setForeground) appendColour(out, look.foreground, false, depth);
+  if (setForeground && setBackground) out.push_back(';');
+  if (setBackground) appendColour(out, look.background, true, depth);
+  out.push_back('m');
+  if (setForeground) foreground = look.foreground;
+  background = look.background;
+}
+
 bool sameLook(const Look& a, const Look& b) {
   return a.glyph == b.glyph && a.background == b.background &&
          (blankGlyph(a.glyph) || a.foreground == b.foreground);
@@ -134,31 +152,51 @@ class FrameLooks {
 
 using Columns = std::bitset<platform::screenColumns>;
 
-// Writes cells one after another, tracking where the cursor is and which colours are
-// in effect, so that it moves and recolours only when it must. Given columns to set tab
-// stops at, it clears the terminal's tab stops first, sets each of those when the cursor
-// first gets there and from then on may reach them by tabs.
+// Writes cells one after another, from what is known of the terminal, tracking where the
+// cursor is and which colours are in effect, so that it moves and recolours only when it
+// must. Given columns to set tab stops at, it sets each of those when the cursor first gets
+// there and from then on may reach them by tabs; it clears the terminal's tab stops first
+// when told to, or when they are not all known.
 class CellWriter {
  public:
-  CellWriter(std::string& out, ColourDepth depth, Columns plannedStops = {})
-      : out_(out), depth_(depth), plannedStops_(plannedStops) {
-    if (plannedStops_.any()) out_ += "\x1b[3g";
+  CellWriter(std::string& out, ColourDepth depth, const TerminalState& start, Columns plannedStops, bool clearStops)
+      : out_(out),
+        depth_(depth),
+        row_(start.row),
+        column_(start.column),
+        foreground_(start.foreground),
+        background_(start.background),
+        plannedStops_(plannedStops) {
+    if (start.ownTabStops && !clearStops) {
+      stops_ = start.tabStops;
+      ownStops_ = true;
+    } else if (plannedStops_.any()) {
+      out_ += "\x1b[3g";
+      ownStops_ = true;
+    }
   }
 
+  // The terminal as the bytes so far leave it.
+  TerminalState state() const { return {row_, column_, foreground_, background_, ownStops_, stops_}; }
+
   // The columns past the first (a carriage return reaches that) that two or more cursor
-  // moves went to, each first of its neighbours: a stop just left of a target with the
-  // cells between written again costs fewer tabs than stops at every column.
+  // moves went to, each the one most gone to of the columns two either side of it (the
+  // leftmost of equals): a target next to a stop costs a backspace or a cell written again,
+  // fewer bytes than the tabs through stops at every column.
   Columns frequentTargets() const {
     Columns frequent;
+    auto arrivals = [this](int x) { return x >= 1 && x < platform::screenColumns ? arrivals_[x] : 0; };
     for (int x = 1; x < platform::screenColumns; ++x)
-      frequent[x] = arrivals_[x] >= 2 && !frequent[x - 1] && (x < 2 || !frequent[x - 2]);
+      frequent[x] = arrivals(x) >= 2 && arrivals(x) > arrivals(x - 1) && arrivals(x) > arrivals(x - 2) &&
+                    arrivals(x) >= arrivals(x + 1) && arrivals(x) >= arrivals(x + 2);
     return frequent;
   }
 
   // Moves to (row, column) by the shortest of: an absolute position; line feeds down from
-  // the cursor (output processing is off, so they keep the column) and then a move along
-  // the row; a carriage return, line feeds and a move right. gapLook yields the look of a
-  // cell of the target row, for a move right that writes the cells again instead.
+  // the cursor (output processing is off, so they keep the column), or a move up, and then
+  // a move along the row; a carriage return, the same down or up, and a move right. gapLook
+  // yields the look of a cell of the target row, for a move right that writes the cells
+  // again instead.
   template <typename LookAt>
   void moveTo(int row, int column, LookAt gapLook) {
     if (row == row_ && column == column_) return;
@@ -166,15 +204,15 @@ class CellWriter {
     auto consider = [&best](std::string candidate) {
       if (candidate.size() < best.size()) best = std::move(candidate);
     };
-    if (row_ >= 0 && row >= row_) {
-      std::string down = downMove(row - row_);
-      if (column_ >= 0) consider(down + alongRow(column_, column, gapLook));
-      consider("\r" + down + alongRow(0, column, gapLook));
+    if (row_ >= 0) {
+      std::string vertical = row >= row_ ? downMove(row - row_) : relativeMove(row_ - row, 'A');
+      if (column_ >= 0) consider(vertical + alongRow(column_, column, gapLook));
+      consider("\r" + vertical + alongRow(0, column, gapLook));
     }
     out_ += best;
     row_ = row;
     column_ = column;
-    if (arrivals_[column] < 2) ++arrivals_[column];
+    ++arrivals_[column];
     if (plannedStops_[column] && !stops_[column]) {
       out_ += "\x1bH";
       stops_.set(column);
@@ -182,17 +220,7 @@ class CellWriter {
   }
 
   void write(const Look& look) {
-    bool setForeground = !blankGlyph(look.glyph) && look.foreground != foreground_;
-    bool setBackground = look.background != background_;
-    if (setForeground || setBackground) {
-      out_ += "\x1b[";
-      if (setForeground) appendColour(out_, look.foreground, false, depth_);
-      if (setForeground && setBackground) out_.push_back(';');
-      if (setBackground) appendColour(out_, look.background, true, depth_);
-      out_.push_back('m');
-      if (setForeground) foreground_ = look.foreground;
-      background_ = look.background;
-    }
+    appendColourChange(out_, look, foreground_, background_, depth_);
     appendCp437AsUtf8(out_, look.glyph);
     // Past the last column the cursor position depends on the terminal's width and
     // wrap mode; only a carriage return is sure to work from there.
@@ -207,8 +235,9 @@ class CellWriter {
   Pen foreground_ = unknownPen;
   Pen background_ = unknownPen;
   Columns plannedStops_;
-  Columns stops_;  // the tab stops set so far; the terminal has no others
-  std::array<uint8_t, platform::screenColumns> arrivals_{};
+  Columns stops_;          // the tab stops known to be set
+  bool ownStops_ = false;  // and the terminal has no others
+  std::array<int, platform::screenColumns> arrivals_{};
 
   static std::string absoluteMove(int row, int column) {
     if (row == 0 && column == 0) return "\x1b[H";
@@ -237,7 +266,8 @@ class CellWriter {
 
   // From column from to column to on the cursor's row: backspaces or a cursor-back to the
   // left; to the right a cursor-forward, the cells between written again when that is
-  // fewer bytes and needs no colour change, or tabs to the last stop on the way.
+  // fewer bytes and needs no colour change, tabs to the last stop on the way, or tabs to
+  // the first stop past it and back.
   template <typename LookAt>
   std::string alongRow(int from, int to, LookAt gapLook) const {
     if (to == from) return {};
@@ -247,16 +277,22 @@ class CellWriter {
       return backspaces.size() <= back.size() ? backspaces : back;
     }
     std::string skip = relativeMove(to - from, 'C');
-    std::string tabs;
+    int passed = 0;  // the stops on the way
     int stop = from;
     for (int x = from + 1; x <= to; ++x)
       if (stops_[x]) {
-        tabs.push_back('\t');
+        ++passed;
         stop = x;
       }
-    if (!tabs.empty()) {
-      tabs += alongRow(stop, to, gapLook);
+    if (passed > 0) {
+      std::string tabs = std::string(static_cast<size_t>(passed), '\t') + alongRow(stop, to, gapLook);
       if (tabs.size() < skip.size()) skip = std::move(tabs);
+    }
+    for (int x = to + 1; x < platform::screenColumns; ++x) {
+      if (!stops_[x]) continue;
+      std::string beyond = std::string(static_cast<size_t>(passed + 1), '\t') + alongRow(x, to, gapLook);
+      if (beyond.size() < skip.size()) skip = std::move(beyond);
+      break;
     }
     std::string rewrite;
     for (int x = from; x < to && rewrite.size() <= skip.size(); ++x) {
@@ -281,27 +317,95 @@ ColourDepth colourDepthFor(const char* colorterm, const char* term) {
 
 namespace {
 
-// The cells that changed, written in screen order; the columns the cursor jumped to more
-// than once are returned in frequentTargets.
-std::string paintChanges(const TextFrame* previous, const TextFrame& next, ColourDepth depth, Columns plannedStops,
-                         Columns* frequentTargets) {
-  std::string out;
-  FrameLooks now(next, depth);
-  CellWriter writer(out, depth, plannedStops);
+// A cell to write and its new look.
+struct Change {
+  int cell;
+  Look look;
+};
+
+// The cells of next that look different from previous (all of them without one), in
+// screen order.
+std::vector<Change> changedCells(const TextFrame* previous, const FrameLooks& now, ColourDepth depth) {
+  std::vector<Change> changes;
+  changes.reserve(shownCells);
   std::optional<FrameLooks> before;
-  if (previous == nullptr)
-    out.reserve(6000);
-  else
-    before.emplace(*previous, depth);
-  for (int row = 0; row < platform::screenRows; ++row)
-    for (int x = 0; x < platform::screenColumns; ++x) {
-      int cell = row * platform::screenColumns + x;
-      Look look = now.at(cell);
-      if (before && sameLook(look, before->at(cell))) continue;
-      writer.moveTo(row, x, [&](int gx) { return now.at(row * platform::screenColumns + gx); });
-      writer.write(look);
+  if (previous) before.emplace(*previous, depth);
+  for (int cell = 0; cell < shownCells; ++cell) {
+    Look look = now.at(cell);
+    if (!before || !sameLook(look, before->at(cell))) changes.push_back({cell, look});
+  }
+  return changes;
+}
+
+// The most groups of colours for which painting by colours is tried: a change in a few
+// colours (a cursor bar moved, a list scrolled) may save more colour changes than it costs
+// moves; a whole screen in many colours is cheaper and quicker to paint in screen order.
+constexpr size_t maxColourGroups = 4;
+
+// The cells grouped by the colours they need, each group in screen order: first the group
+// that needs the fewest bytes of colour change from the pens in effect, then from each group
+// the next such one; none when they need more than maxColourGroups groups. A few colour
+// changes instead of one at every turn of colour, for moves back up the screen.
+std::vector<Change> groupedByColours(const std::vector<Change>& changes, Pen foreground, Pen background,
+                                     ColourDepth depth) {
+  struct Group {
+    Look look;  // of its first cell; the group's cells have its pens (a blank cell any foreground)
+    std::vector<Change> changes;
+  };
+  std::vector<Group> groups;
+  for (const Change& change : changes) {
+    const Look& look = change.look;
+    auto same = [&](const Group& g) {
+      return blankGlyph(g.look.glyph) == blankGlyph(look.glyph) && g.look.background == look.background &&
+             (blankGlyph(look.glyph) || g.look.foreground == look.foreground);
+    };
+    auto group = std::find_if(groups.begin(), groups.end(), same);
+    if (group == groups.end()) {
+      if (groups.size() == maxColourGroups) return {};
+      group = groups.insert(groups.end(), Group{look, {}});
     }
+    group->changes.push_back(change);
+  }
+  std::vector<Change> ordered;
+  ordered.reserve(changes.size());
+  while (!groups.empty()) {
+    auto cheapest = groups.begin();
+    size_t cheapestBytes = SIZE_MAX;
+    for (auto g = groups.begin(); g != groups.end(); ++g) {
+      Pen f = foreground, b = background;
+      std::string change;
+      appendColourChange(change, g->look, f, b, depth);
+      if (change.size() < cheapestBytes) {
+        cheapest = g;
+        cheapestBytes = change.size();
+      }
+    }
+    std::string change;
+    appendColourChange(change, cheapest->look, foreground, background, depth);
+    ordered.insert(ordered.end(), cheapest->changes.begin(), cheapest->changes.end());
+    groups.erase(cheapest);
+  }
+  return ordered;
+}
+
+// The cells written in the order given, from the terminal as start knows it; end is the
+// terminal after them, and the columns the cursor jumped to more than once are returned in
+// frequentTargets. Once the bytes reach limit the painting stops: it cannot win then.
+std::string paintCells(const std::vector<Change>& changes, const FrameLooks& now, ColourDepth depth,
+                       const TerminalState& start, Columns plannedStops, bool clearStops, TerminalState& end,
+                       Columns* frequentTargets, size_t limit = SIZE_MAX) {
+  std::string out;
+  out.reserve(std::min(limit, changes.size() * 2));
+  CellWriter writer(out, depth, start, plannedStops, clearStops);
+  for (const Change& change : changes) {
+    if (out.size() >= limit) break;
+    int row = change.cell / platform::screenColumns;
+    writer.moveTo(row, change.cell % platform::screenColumns,
+                  [&](int gx) { return now.at(row * platform::screenColumns + gx); });
+    writer.write(change.look);
+  }
   if (frequentTargets) *frequentTargets = writer.frequentTargets();
+  end = writer.state();
   return out;
 }
 
@@ -318,14 +422,40 @@ constexpr auto tabStopReset = [] {
 
 }  // namespace
 
-std::string renderText(const TextFrame* previous, const TextFrame& next, ColourDepth depth) {
+std::string renderText(const TextFrame* previous, const TextFrame& next, ColourDepth depth, TerminalState& state) {
   // Changes that line up in columns, such as a scrolled list, are cheaper with tab stops
-  // at those columns: painted both ways, the shorter wins.
+  // at those columns, and changes in a few colours may be cheaper painted colour by colour:
+  // painted in screen order and by colours, each with the stops there are, with stops added
+  // at those columns and with only those, the shortest wins.
+  FrameLooks now(next, depth);
+  std::vector<Change> inScreenOrder = changedCells(previous, now, depth);
+  std::vector<Change> byColours = groupedByColours(inScreenOrder, state.foreground, state.background, depth);
   Columns frequentTargets;
-  std::string plain = paintChanges(previous, next, depth, {}, &frequentTargets);
-  if (frequentTargets.none()) return plain;
-  std::string tabbed = paintChanges(previous, next, depth, frequentTargets, nullptr);
-  return tabbed.size() < plain.size() ? tabbed : plain;
+  TerminalState end;
+  std::string best = paintCells(inScreenOrder, now, depth, state, {}, false, end, &frequentTargets);
+  auto consider = [&](const std::vector<Change>& cells, Columns plannedStops, bool clearStops) {
+    TerminalState candidateEnd;
+    std::string candidate =
+        paintCells(cells, now, depth, state, plannedStops, clearStops, candidateEnd, nullptr, best.size());
+    if (candidate.size() < best.size()) {
+      best = std::move(candidate);
+      end = candidateEnd;
+    }
+  };
+  for (const std::vector<Change>* cells : {&inScreenOrder, &byColours}) {
+    if (cells->empty()) continue;
+    if (cells == &byColours) consider(byColours, {}, false);
+    if (frequentTargets.none()) continue;
+    if (state.ownTabStops) consider(*cells, frequentTargets, false);
+    consider(*cells, frequentTargets, true);
+  }
+  state = end;
+  return best;
+}
+
+std::string renderText(const TextFrame* previous, const TextFrame& next, ColourDepth depth) {
+  TerminalState unknown;
+  return renderText(previous, next, depth, unknown);
 }
 
 std::string_view defaultTabStops() { return {tabStopReset.data(), tabStopReset.size()}; }

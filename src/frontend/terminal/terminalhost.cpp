@@ -233,10 +233,12 @@ void TerminalHost::presentText(platform::Machine& machine) {
   TextFrame next = captureTextFrame(machine.video);
   std::string bytes;
   if (!shown_) {
+    // Whatever wrote to the terminal since the last frame, nothing of it is known now.
+    written_ = TerminalState{};
     bytes = "\x1b[0m\x1b[2J";
     if (pictureMode_ == PictureMode::kitty) bytes += "\x1b_Ga=d\x1b\\";
   }
-  bytes += renderText(shown_ ? &*shown_ : nullptr, next, depth_);
+  bytes += renderText(shown_ ? &*shown_ : nullptr, next, depth_, written_);
   writeAll(bytes);
   shown_ = next;
 }

@@ -37,6 +37,7 @@ class TerminalHost : public platform::Host {
   KeyDecoder decoder_;
   std::vector<DecodedKey> decoded_;
   std::optional<TextFrame> shown_;     // what the terminal shows in text mode; none: unknown
+  TerminalState written_;              // the terminal after the last frame's bytes, while shown_ is known
   std::vector<uint8_t> shownPicture_;  // the mode 13h picture last drawn, through the DAC
   TerminalGeometry shownGeometry_{};
   bool noticeShown_ = false;
