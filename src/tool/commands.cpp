@@ -81,8 +81,9 @@ const std::vector<Command>& commands() {
        "as put does. The image is made with all its FILEs or not at all. An existing IMAGE is\n"
        "refused.\n"
        "  --label L  the disk label (8 characters at most; default that of the panel's new image)\n"
-       "  --name, --type, --start, --autostart  as put: the raw FILEs' fields (--name for one\n"
-       "             FILE only, and needed for -)\n"
+       "  --name N, --type L, --start A, --autostart LINE\n"
+       "             the raw FILEs' fields, as put takes them (--name names one FILE only,\n"
+       "             and a FILE from standard input, -, needs it)\n"
        "Exit codes: 0 done; 2 usage, or the image exists; 3 a FILE unreadable; 4 no room; 5 a\n"
        "write failed.\n",
        withFileFields({{"--label", nullptr, true}}), 1, runNew},
