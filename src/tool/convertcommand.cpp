@@ -12,6 +12,7 @@
 #include "tool/imagework.h"
 #include "tool/names.h"
 #include "zxformats/imagelayout.h"
+#include "zxformats/imagewriter.h"
 #include "zxformats/trdos.h"
 
 namespace tool {
@@ -71,29 +72,24 @@ std::vector<uint8_t> recut(const Source& s) {
   return out;
 }
 
-int toImage(const Source& s, const std::string& outPath, std::vector<uint8_t>& out) {
+int toImage(const Source& s, std::vector<uint8_t>& out) {
   if (s.container.format == Format::trd) {
     out = recut(s);
     return exitDone;
   }
-  ScratchDrive drive;
-  std::string image;
-  if (int code = createWorkImage(outPath, drive, image, newImageLabel); code != exitDone) return code;
+  // The panels' new image with every file added, made in memory: the bytes their writer
+  // leaves in the image's file.
+  out = newImageBytes(newImageLabel);
   Outcome outcome;
-  HeldImage held(image);
   for (const ZxFile* f : liveFiles(s.container)) {
     SectorFile file;
     if (!diskFileOf(s.bytes, s.container, *f, file)) {
       complain(s.path + ": " + displayName(*f) + " is larger than a TR-DOS file can be");
       return exitNoRoom;
     }
-    addSectorFile(held, file, s.path + ": " + displayName(*f), outcome);
+    addSectorFile(out, file, s.path + ": " + displayName(*f), outcome);
     // Every file goes in or the conversion fails: no image with files missing.
     if (outcome.exitCode() != exitDone) return outcome.exitCode() == exitPartly ? exitNoRoom : outcome.exitCode();
-  }
-  if (!drive.take(workImage, out)) {
-    complain(outPath + ": the working copy cannot be read back");
-    return exitWriteFailed;
   }
   return exitDone;
 }
@@ -152,7 +148,7 @@ int runConvert(const Args& args) {
     return exitUnreadable;
   } else {
     switch (target) {
-      case Target::trd: code = toImage(source, outPath, out); break;
+      case Target::trd: code = toImage(source, out); break;
       case Target::tap:
         if (source.container.format == Format::tap || source.container.format == Format::tzx) {
           out = tapOfTape(source.bytes, source.container);

@@ -34,6 +34,21 @@ void addResult(uint8_t result, const std::string& what, Outcome& outcome) {
   }
 }
 
+// The limits the panels' adders test before the writer's append: a free catalogue record
+// and more free sectors than the file takes.
+uint8_t adderLimits(std::span<const uint8_t> diskInfo, const SectorFile& file) {
+  if (diskInfo[DiskInfo::fileCount] >= maxFiles) return addCatalogueFull;
+  if (file.sectorCount >= freeSectorsOf(diskInfo)) return addNoRoom;
+  return addOk;
+}
+
+// The file's sectors in a buffer as large as the ones the writer appends from.
+std::vector<uint8_t> appendBuffer(const SectorFile& file) {
+  std::vector<uint8_t> buffer(dataBufferSize, 0);
+  std::copy_n(file.sectors.begin(), std::min(file.sectors.size(), buffer.size()), buffer.begin());
+  return buffer;
+}
+
 }  // namespace
 
 int openWorkImage(const std::string& path, ScratchDrive& drive, std::string& dosImage, Source& source) {
@@ -47,22 +62,21 @@ int openWorkImage(const std::string& path, ScratchDrive& drive, std::string& dos
     complain(path + ": neither a TR-DOS image nor an SCL archive (convert it first)");
     return exitUnreadable;
   }
+  std::vector<uint8_t> disk;
   if (format == Format::scl) {
     // An archive is worked on as a disk of its files, each in its record of the same number.
-    if (int code = createWorkImage(path, drive, dosImage, newImageLabel); code != exitDone) return code;
+    disk = newImageBytes(newImageLabel);
     Outcome outcome;
-    HeldImage image(dosImage);
     for (const ZxFile& f : source.container.files) {
       SectorFile file;
-      if (diskFileOf(source.bytes, source.container, f, file)) addSectorFile(image, file, path, outcome);
+      if (diskFileOf(source.bytes, source.container, f, file)) addSectorFile(disk, file, path, outcome);
       if (outcome.exitCode() != exitDone) {
         complain(path + ": the archive holds more than a disk does");
         return exitNoRoom;
       }
     }
-    return exitDone;
   }
-  if (!drive.ready() || (dosImage = drive.place(workImage, source.bytes)).empty()) {
+  if (!drive.ready() || (dosImage = drive.place(workImage, format == Format::scl ? disk : source.bytes)).empty()) {
     complain(path + noScratchRoom);
     return exitWriteFailed;
   }
@@ -120,12 +134,19 @@ void addSectorFile(const HeldImage& image, const SectorFile& file, const std::st
   uint8_t diskInfo[sectorSize];
   if (!image.isOpen() || !fileio::readAt(image.handle(), diskInfoOffset, diskInfo, sectorSize))
     return outcome.failWrite(what + ": the working copy cannot be read");
-  if (diskInfo[DiskInfo::fileCount] >= maxFiles) return addResult(addCatalogueFull, what, outcome);
-  if (file.sectorCount >= freeSectorsOf(diskInfo)) return addResult(addNoRoom, what, outcome);
-  std::vector<uint8_t> buffer(dataBufferSize, 0);
-  std::copy_n(file.sectors.begin(), std::min(file.sectors.size(), buffer.size()), buffer.begin());
+  if (uint8_t limits = adderLimits(diskInfo, file); limits != addOk) return addResult(limits, what, outcome);
+  std::vector<uint8_t> buffer = appendBuffer(file);
   LoadedFile loaded{file.header, buffer.data(), file.sectorCount};
   addResult(appendToOpenImage(image.handle(), loaded) ? addOk : addNoRoom, what, outcome);
+}
+
+void addSectorFile(std::vector<uint8_t>& image, const SectorFile& file, const std::string& what, Outcome& outcome) {
+  if (image.size() < diskInfoOffset + sectorSize) return outcome.failWrite(what + ": the image is too short");
+  std::span<const uint8_t> diskInfo(image.data() + diskInfoOffset, sectorSize);
+  if (uint8_t limits = adderLimits(diskInfo, file); limits != addOk) return addResult(limits, what, outcome);
+  std::vector<uint8_t> buffer = appendBuffer(file);
+  LoadedFile loaded{file.header, buffer.data(), file.sectorCount};
+  addResult(appendToImageBytes(image, loaded) ? addOk : addNoRoom, what, outcome);
 }
 
 void addHostFile(ScratchDrive& drive, const std::string& dosImage, const std::string& path, const RawFields& fields,

@@ -1,7 +1,9 @@
 #pragma once
 // A TR-DOS image changed by the panels' own writer: a working copy on the scratch drive,
 // files added to it as the panels add them, and the real image replaced only at the end.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "containers/diskfile.h"
 #include "platform/dos/dos.h"
@@ -52,6 +54,8 @@ class HeldImage {
 // catalogue record, more free sectors than it takes); what of it stands in outcome, named
 // by what.
 void addSectorFile(const HeldImage& image, const SectorFile& file, const std::string& what, Outcome& outcome);
+// The same append on an image in memory, as the writer would leave the image's file.
+void addSectorFile(std::vector<uint8_t>& image, const SectorFile& file, const std::string& what, Outcome& outcome);
 // Adds a host file: a Hobeta file as the panels add one, a screen file as Screen$, anything
 // else as raw bytes by fields.
 void addHostFile(ScratchDrive& drive, const std::string& dosImage, const std::string& path, const RawFields& fields,
