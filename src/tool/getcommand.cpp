@@ -51,7 +51,8 @@ int runGet(const Args& args) {
     }
     std::string path = directory + "/" + e.name;
     if (!written.insert(e.name).second) {
-      outcome.refuse(path + ": another file of this run has the same name (" + displayName(*f) + " not written)");
+      outcome.refuse(path + ": another file of this run has the same name (" + displayName(*f) + ", --index " +
+                     std::to_string(f->index) + ", not written)");
       continue;
     }
     // Without -f each file is new: made in one go, or refused when its name is taken.
