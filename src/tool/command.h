@@ -18,6 +18,7 @@ struct Option {
   const char* name;  // "--json" or "-o"
   const char* alias; // the other spelling, or nullptr
   bool takesValue;
+  bool repeats = false;  // given again, its values make one comma list (--index 3 --index 5 is 3,5)
 };
 
 struct Args {

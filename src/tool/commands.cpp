@@ -2,6 +2,21 @@
 
 namespace tool {
 
+namespace {
+
+// The options of the raw FILEs that put and new add, after the command's own.
+std::vector<Option> withFileFields(std::vector<Option> options) {
+  options.insert(options.end(), {{"--name", nullptr, true},
+                                 {"--type", nullptr, true},
+                                 {"--start", nullptr, true},
+                                 {"--autostart", nullptr, true}});
+  return options;
+}
+
+// Records picked by their index, for commands that take NAMEs.
+const Option indexOption = {"--index", nullptr, true, true};
+
+}  // namespace
 
 const std::vector<Command>& commands() {
   static const std::vector<Command> table = {
@@ -19,15 +34,20 @@ const std::vector<Command>& commands() {
        "Exit codes: 0 listed; 1 a NAME matched nothing; 3 the file is unreadable, unknown or damaged.\n",
        {{"-l", "--long", false}, {"-a", "--all", false}, {"--json", nullptr, false}, {"--images", nullptr, false}},
        1, runLs},
-      {"get", "IMAGE [NAME...] [-o DIR | -O] [--as hobeta|raw|tap] [-f]",
-       "Copies files out of a container: all live files, or those matching the NAMEs.\n"
+      {"get", "IMAGE [NAME...] [--index N[,N...]] [-o DIR | -O] [--as hobeta|raw|tap] [-f]",
+       "Copies files out of a container: all live files, or those matching the NAMEs and those\n"
+       "picked by --index.\n"
+       "  --index N  the file of index N, as ls -l and ls --json give it (a catalogue record,\n"
+       "             or a tape block): one of two files of one name; a comma list, or again\n"
        "  -o DIR     into DIR (default: the current directory)\n"
        "  -O         to standard output, one after another\n"
        "  --as KIND  hobeta (the default: named as the panels name them), raw (the bare bytes,\n"
        "             named name.T) or tap (one tape of header and data per file, name.T.tap)\n"
        "  -f         replace files that exist (otherwise they are refused)\n"
-       "Exit codes: 0 done; 1 some refused; 3 input unreadable or damaged; 5 a write failed.\n",
-       {{"-o", "--output", true}, {"-O", "--stdout", false}, {"--as", nullptr, true}, {"-f", "--force", false}},
+       "Exit codes: 0 done; 1 some refused, or a NAME or index matched nothing; 3 input\n"
+       "unreadable or damaged; 5 a write failed.\n",
+       {{"-o", "--output", true}, {"-O", "--stdout", false}, {"--as", nullptr, true}, {"-f", "--force", false},
+        indexOption},
        1, runGet},
       {"put", "IMAGE FILE... [--name N] [--type L] [--start A] [--autostart LINE]",
        "Adds files to a TRD image (or an SCL archive, worked on as a disk of its files) as the\n"
@@ -39,29 +59,34 @@ const std::vector<Command>& commands() {
        "  --autostart LINE  a BASIC file starts at LINE\n"
        "All files go in, or as many as fit, in one replacement of the image.\n"
        "Exit codes: 0 done; 1 some refused; 3 a file unreadable; 4 no room; 5 a write failed.\n",
-       {{"--name", nullptr, true}, {"--type", nullptr, true}, {"--start", nullptr, true},
-        {"--autostart", nullptr, true}},
-       2, runPut},
-      {"rm", "IMAGE NAME... [--pack]",
-       "Marks the matching files of a TRD image deleted, as the panel's delete does; in an SCL\n"
-       "archive, which keeps no deleted files, they are taken out.\n"
-       "  --pack  then packs the image\n"
-       "Exit codes: 0 done; 1 a NAME matched nothing; 3 image unreadable, or damaged for the\n"
-       "pack (as pack refuses it); 5 a write failed.\n",
-       {{"--pack", nullptr, false}}, 2, runRm},
+       withFileFields({}), 2, runPut},
+      {"rm", "IMAGE [NAME...] [--index N[,N...]] [--pack]",
+       "Marks the files of a TRD image that the NAMEs match or --index picks (one of the two at\n"
+       "least) deleted, as the panel's delete does; in an SCL archive, which keeps no deleted\n"
+       "files, they are taken out.\n"
+       "  --index N  the file of index N too, as ls -l and ls --json give it: one of two files\n"
+       "             of one name; a comma list, or again\n"
+       "  --pack     then packs the image\n"
+       "Exit codes: 0 done; 1 a NAME or index matched nothing; 3 image unreadable, or damaged\n"
+       "for the pack (as pack refuses it); 5 a write failed.\n",
+       {{"--pack", nullptr, false}, indexOption}, 1, runRm},
       {"pack", "IMAGE",
        "Rebuilds a TRD image with its live files only, as the panel's pack does. A cut image\n"
        "stays cut. An image with a live file past the end of the disk or of the cut image is\n"
        "refused as damaged and left as it is.\n"
        "Exit codes: 0 done; 3 image unreadable or damaged; 5 a write failed.\n",
        {}, 1, runPack},
-      {"new", "IMAGE [--label L] [FILE...]",
+      {"new", "IMAGE [--label L] [FILE...] [--name N] [--type L] [--start A] [--autostart LINE]",
        "Makes a new, empty 640 KiB TRD image, as the panel's new image does, and adds the FILEs\n"
        "as put does. The image is made with all its FILEs or not at all. An existing IMAGE is\n"
        "refused.\n"
        "  --label L  the disk label (8 characters at most; default that of the panel's new image)\n"
-       "Exit codes: 0 done; 2 the image exists; 3 a FILE unreadable; 4 no room; 5 a write failed.\n",
-       {{"--label", nullptr, true}}, 1, runNew},
+       "  --name N, --type L, --start A, --autostart LINE\n"
+       "             the raw FILEs' fields, as put takes them (--name names one FILE only,\n"
+       "             and a FILE from standard input, -, needs it)\n"
+       "Exit codes: 0 done; 2 usage, or the image exists; 3 a FILE unreadable; 4 no room; 5 a\n"
+       "write failed.\n",
+       withFileFields({{"--label", nullptr, true}}), 1, runNew},
       {"convert", "IN OUT [--to trd|scl|tap|hobeta|raw]",
        "Converts by OUT's extension: SCL->TRD, TRD->SCL, TAP or TZX->TRD or SCL, any->TAP (a\n"
        "tape's header and data blocks as they are, headerless ones too),\n"
@@ -74,25 +99,28 @@ const std::vector<Command>& commands() {
        "Exit codes: 0 done; 2 a pair it does not convert; 3 IN unreadable or damaged; 4 no room;\n"
        "5 a write failed.\n",
        {{"--to", nullptr, true}}, 2, runConvert},
-      {"basic", "SRC [NAME] [-o FILE] [--encoding utf8|cp437]",
+      {"basic", "SRC [NAME | --index N] [-o FILE] [--encoding utf8|cp437]",
        "Lists a BASIC program as the BASIC viewer's export does: cp437 lines ended by CR LF, or\n"
        "UTF-8 ended by LF with --encoding utf8. SRC is a file, or an IMAGE and the NAME in it;\n"
        "without NAME, a container's only file or its only program.\n"
-       "  -o FILE  write to FILE (default: standard output)\n"
-       "Exit codes: 0 done; 1 NAME matched nothing; 2 several files and no NAME to choose one;\n"
-       "3 SRC unreadable or damaged; 5 a write failed.\n",
-       {{"-o", "--output", true}, {"--encoding", nullptr, true}}, 1, runBasic},
-      {"hex", "SRC [NAME] [-o FILE]",
+       "  --index N  the file of index N, as ls -l gives it (one of two files of one name)\n"
+       "  -o FILE    write to FILE (default: standard output)\n"
+       "Exit codes: 0 done; 1 NAME or index matched nothing; 2 several files and no NAME to\n"
+       "choose one; 3 SRC unreadable or damaged; 5 a write failed.\n",
+       {{"-o", "--output", true}, {"--encoding", nullptr, true}, indexOption}, 1, runBasic},
+      {"hex", "SRC [NAME | --index N] [-o FILE]",
        "Writes the framed 80-column dump the hex viewer writes, in cp437 with CR LF, to FILE or\n"
-       "standard output. SRC is a file, or an IMAGE and the NAME in it (without NAME, its only file).\n"
+       "standard output. SRC is a file, or an IMAGE and the NAME in it (without NAME, its only file);\n"
+       "--index N picks a file by its index as basic does.\n"
        "Exit codes as basic.\n",
-       {{"-o", "--output", true}}, 1, runHex},
-      {"scr", "SRC [NAME] -o OUT.png [--scale N] [--flash 0|1]",
+       {{"-o", "--output", true}, indexOption}, 1, runHex},
+      {"scr", "SRC [NAME | --index N] -o OUT.png [--scale N] [--flash 0|1]",
        "Draws a Spectrum screen as the screen viewer does, 256x192 pixels times N, as a PNG.\n"
+       "  --index N   the file of index N, as basic takes it\n"
        "  --scale N   1 to 8 (default 1)\n"
        "  --flash 1   the flashing cells in their second phase (ink and paper swapped)\n"
        "Exit codes as basic.\n",
-       {{"-o", "--output", true}, {"--scale", nullptr, true}, {"--flash", nullptr, true}}, 1, runScr},
+       {{"-o", "--output", true}, {"--scale", nullptr, true}, {"--flash", nullptr, true}, indexOption}, 1, runScr},
       {"check", "IMAGE... [--fix] [--json]",
        "Reports what the panels would trip over: the system sector against the catalogue (first\n"
        "free sector, free count, file count, deleted count), records past the end or overlapping,\n"

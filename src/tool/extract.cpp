@@ -38,6 +38,9 @@ bool hostFileOf(const Source& source, const ZxFile& file, FileForm form, HostFil
     case FileForm::raw:
       out.name = hostFileName(displayName(file));
       out.bytes = diskFileBytes(disk);
+      // A length of 0 over sectors is no length: parts that a program loads sector by sector
+      // are saved so. Their bytes are the sectors, which the Hobeta form keeps too.
+      if (out.bytes.empty()) out.bytes = disk.sectors;
       break;
     case FileForm::tap:
       out.name = hostFileName(displayName(file)) + ".tap";

@@ -1,6 +1,7 @@
 #pragma once
 // One file of a container in the form a host file takes: a Hobeta file (as the panels'
-// extract writes it), its bare bytes, or a tape of its header and data.
+// extract writes it), its bare bytes (as many as its length says, or all its sectors when
+// that is 0), or a tape of its header and data.
 #include <string>
 #include <vector>
 

@@ -7,6 +7,7 @@
 #include "tool/hostfiles.h"
 #include "tool/names.h"
 #include "tool/outputs.h"
+#include "tool/selection.h"
 
 namespace tool {
 
@@ -23,15 +24,16 @@ int runGet(const Args& args) {
     return exitWriteFailed;
   }
 
-  Source source;
+  Selection selection;
   std::string why;
+  if (!readSelection(args, 1, selection, why)) return usageError("get", why);
+  Source source;
   if (!openSource(args.positional[0], source, false, why)) {
     complain(why);
     return exitUnreadable;
   }
-  std::vector<std::string> patterns(args.positional.begin() + 1, args.positional.end());
   std::vector<std::string> unmatched;
-  std::vector<const ZxFile*> files = selectFiles(source.container, patterns, false, unmatched);
+  std::vector<const ZxFile*> files = selectedFiles(source.container, selection, unmatched);
   Outcome outcome;
   for (const std::string& p : unmatched) outcome.refuse(source.path + ": no file matches " + p);
 
@@ -49,7 +51,8 @@ int runGet(const Args& args) {
     }
     std::string path = directory + "/" + e.name;
     if (!written.insert(e.name).second) {
-      outcome.refuse(path + ": another file of this run has the same name (" + displayName(*f) + " not written)");
+      outcome.refuse(path + ": another file of this run has the same name (" + displayName(*f) + ", --index " +
+                     std::to_string(f->index) + ", not written)");
       continue;
     }
     // Without -f each file is new: made in one go, or refused when its name is taken.

@@ -7,6 +7,7 @@
 #include "tool/hostfiles.h"
 #include "tool/imagework.h"
 #include "tool/names.h"
+#include "tool/selection.h"
 #include "zxformats/imagepacker.h"
 
 namespace tool {
@@ -23,22 +24,29 @@ bool packable(const Source& source, const Container& disk) {
   return why.empty();
 }
 
-}  // namespace
-
-int runPut(const Args& args) {
-  RawFields fields;
+// The fields of the raw FILEs after the IMAGE of put and new; the usage exit code, told on
+// standard error, when they are wrong.
+int readFileFields(const std::string& command, const Args& args, RawFields& fields) {
   std::string why;
-  if (!readRawFields(args, fields, why)) return usageError("put", why);
-  if (!fields.name.empty() && args.positional.size() != 2) return usageError("put", "--name names one FILE only");
+  if (!readRawFields(args, fields, why)) return usageError(command, why);
+  if (!fields.name.empty() && args.positional.size() != 2) return usageError(command, "--name names one FILE only");
   // Standard input has no name of its own to give the file, and an empty --name names nothing.
   std::string nameless;
   if (args.has("--name") && fields.name.empty()) nameless = "--name takes a name; an empty one names nothing";
   else if (fields.name.empty() && std::find(args.positional.begin() + 1, args.positional.end(), "-") != args.positional.end())
     nameless = "a FILE from standard input (-) needs --name";
   if (!nameless.empty()) {
-    complain("put: " + nameless);
+    complain(command + ": " + nameless);
     return exitUsage;
   }
+  return exitDone;
+}
+
+}  // namespace
+
+int runPut(const Args& args) {
+  RawFields fields;
+  if (int code = readFileFields("put", args, fields); code != exitDone) return code;
   ScratchDrive drive;
   Source source;
   std::string image;
@@ -53,6 +61,7 @@ int runNew(const Args& args) {
   std::string label = args.value("--label", std::string(newImageLabel));
   if (label.size() > 8) return usageError("new", "--label takes 8 characters at most");
   RawFields fields;
+  if (int code = readFileFields("new", args, fields); code != exitDone) return code;
   const std::string& path = args.positional[0];
   if (pathExists(path)) {
     complain(path + ": exists; new makes images only where there is none");
@@ -73,13 +82,16 @@ int runNew(const Args& args) {
 }
 
 int runRm(const Args& args) {
+  Selection selection;
+  std::string why;
+  if (!readSelection(args, 1, selection, why)) return usageError("rm", why);
+  if (selection.empty()) return usageError("rm", "name the files to delete (NAME or --index)");
   ScratchDrive drive;
   Source source;
   std::string image;
   if (int code = openWorkImage(args.positional[0], drive, image, source); code != exitDone) return code;
-  std::vector<std::string> patterns(args.positional.begin() + 1, args.positional.end());
   std::vector<std::string> unmatched;
-  std::vector<const ZxFile*> chosen = selectFiles(source.container, patterns, false, unmatched);
+  std::vector<const ZxFile*> chosen = selectedFiles(source.container, selection, unmatched);
   if (args.has("--pack")) {
     Container after = source.container;
     for (const ZxFile* f : chosen) after.files[static_cast<size_t>(f - source.container.files.data())].deleted = true;

@@ -101,7 +101,9 @@ bool parseArgs(const Command& c, const std::vector<std::string>& words, Args& ar
       error = "option " + name + " takes no value";
       return false;
     }
-    args.values[o->name] = value;
+    auto given = args.values.find(o->name);
+    if (o->repeats && given != args.values.end()) given->second += "," + value;
+    else args.values[o->name] = value;
   }
   return true;
 }

@@ -5,7 +5,7 @@
 #include "containers/diskfile.h"
 #include "tool/names.h"
 #include "tool/rawfile.h"
-#include "tool/source.h"
+#include "tool/selection.h"
 
 namespace tool {
 
@@ -25,11 +25,16 @@ int openViewedFile(const Args& args, uint8_t rawType, ViewedFile& out) {
     complain(path + ": one NAME at most");
     return exitUsage;
   }
-  Source source;
+  Selection selection;
   std::string why;
+  if (!readSelection(args, 1, selection, why)) {
+    complain(why);
+    return exitUsage;
+  }
+  Source source;
   bool ok = openSource(path, source, false, why);
   SectorFile file;
-  if (!ok && source.readable && source.container.result == ReadResult::unknown && args.positional.size() == 1) {
+  if (!ok && source.readable && source.container.result == ReadResult::unknown && selection.empty()) {
     RawFields fields;
     fields.type = rawType;
     fields.typeGiven = true;
@@ -45,19 +50,20 @@ int openViewedFile(const Args& args, uint8_t rawType, ViewedFile& out) {
     complain(why);
     return exitUnreadable;
   }
-  std::vector<std::string> patterns(args.positional.begin() + 1, args.positional.end());
   std::vector<std::string> unmatched;
-  std::vector<const ZxFile*> files = selectFiles(source.container, patterns, false, unmatched);
-  if (files.empty() && !patterns.empty()) {
-    complain(path + ": no file matches " + patterns[0]);
+  std::vector<const ZxFile*> files = selectedFiles(source.container, selection, unmatched);
+  if (!unmatched.empty()) {
+    complain(path + ": no file matches " + unmatched[0]);
     return exitPartly;
   }
-  if (files.size() > 1 && patterns.empty() && rawType == 'B') {
+  if (files.size() > 1 && selection.empty() && rawType == 'B') {
     // With no NAME, basic lists the one program among the files.
     std::erase_if(files, [](const ZxFile* f) { return f->type != 'B'; });
   }
   if (files.size() != 1) {
-    complain(path + ": holds " + std::to_string(files.size()) + " files" + (patterns.empty() ? "; name one" : " of that name; name one of them"));
+    std::string count = std::to_string(files.size());
+    complain(path + (selection.empty() ? ": holds " + count + " files; name one" : ": " + count + " files match") +
+             "; --index picks one by the index ls -l shows");
     return exitUsage;
   }
   if (!diskFileOf(source.bytes, source.container, *files[0], file)) {

@@ -1,8 +1,10 @@
 #!/bin/sh
 # The extfs helper as mc calls it, without mc:
-#  - every entry it lists of every TRD, SCL and TAP fixture copies out with the size it
-#    listed, the bytes velmora-tool get --as raw gives (names with a leading dash, a blank
-#    type, pattern characters and escaped bytes among them);
+#  - every entry it lists of every TRD, SCL and TAP fixture is listed once and copies out
+#    with the size it listed (names with a leading dash, a blank type, pattern characters,
+#    escaped bytes and two files of one name among them);
+#  - two files of one name are two entries, each its own file, the second under a name no
+#    file of the image has; rm of one leaves the other;
 #  - an archive that cannot be read fails the listing; a failed copyout leaves no target;
 #  - names with a slash, a blank type and pattern characters go in, list, come out and are
 #    deleted by the names it lists.
@@ -20,10 +22,9 @@ helper() { PATH="$work/bin:$PATH" sh "$source/mc/velmora" "$@"; }
 for archive in "$fixtures"/trd/* "$fixtures"/scl/* "$fixtures"/tap/*.tap "$fixtures"/tap/*.TAP; do
   name=$(basename "$archive")
   helper list "$archive" >"$work/list" 2>"$work/err" || { fail "list $name: $(cat "$work/err")"; continue; }
-  # Two files of one name come out together; their sizes are not compared.
   sed 's/^\([^ ]* \)\{7\}//' "$work/list" | sort | uniq -d >"$work/twice"
+  [ -s "$work/twice" ] && fail "$name lists one entry twice: $(cat "$work/twice")"
   while read -r mode links owner group size day time entry; do
-    grep -qxF -- "$entry" "$work/twice" && continue
     helper copyout "$archive" "$entry" "$work/out" 2>"$work/err" || { fail "copyout $name '$entry': $(cat "$work/err")"; continue; }
     [ "$(stat -c %s "$work/out")" = "$size" ] || fail "$name '$entry': listed $size bytes, copied $(stat -c %s "$work/out")"
   done <"$work/list"
@@ -55,5 +56,24 @@ helper rm "$work/disk.trd" 'st*r?.C'
 helper rm "$work/disk.trd" 'a\x2Fb.C'
 [ "$(helper list "$work/disk.trd" | sed 's/^\([^ ]* \)\{7\}//' | tr '\n' ' ')" = 'blank.\x20 ms11.C ' ] ||
   fail "after rm the image lists $(helper list "$work/disk.trd")"
+
+# Two files called same.C, and a third called as the second would be shown.
+"$tool" new "$work/twins.trd"
+for entry in same.C:first same.C:second 'same~2.C:third'; do
+  printf '%s' "${entry##*:}" >"$work/${entry##*:}"
+  "$tool" put --name "${entry%%:*}" -- "$work/twins.trd" "$work/${entry##*:}"
+done
+helper list "$work/twins.trd" | sed 's/^\([^ ]* \)\{7\}//' >"$work/names"
+printf '%s\n' same.C 'same~3.C' 'same~2.C' >"$work/expected"
+cmp -s "$work/names" "$work/expected" || fail "the twins list as $(tr '\n' ' ' <"$work/names")"
+for entry in same.C:first 'same~3.C:second' 'same~2.C:third'; do
+  helper copyout "$work/twins.trd" "${entry%%:*}" "$work/out"
+  cmp -s "$work/out" "$work/${entry##*:}" || fail "${entry%%:*} comes out as $(cat "$work/out")"
+done
+helper rm "$work/twins.trd" 'same~3.C'
+[ "$(helper list "$work/twins.trd" | sed 's/^\([^ ]* \)\{7\}//' | tr '\n' ' ')" = 'same.C same~2.C ' ] ||
+  fail "after rm of same~3.C the twins list as $(helper list "$work/twins.trd")"
+helper copyout "$work/twins.trd" same.C "$work/out"
+cmp -s "$work/out" "$work/first" || fail "after rm of same~3.C, same.C comes out as $(cat "$work/out")"
 
 [ "$failures" -eq 0 ]

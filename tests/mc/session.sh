@@ -2,7 +2,8 @@
 # A Midnight Commander session in tmux over the extfs helper, in a temporary HOME: Enter on
 # a TRD image, an SCL archive and a TAP tape lists their files; F5 copies a file out (the
 # same bytes as velmora-tool get), F8 marks one deleted, F5 from the other panel copies a
-# Hobeta file into the image.
+# Hobeta file into the image; of two files of one name, each copies out and is deleted
+# alone.
 # Usage: session.sh VELMORA_TOOL SOURCE_DIR FIXTURES
 set -eu
 tool=$1 source=$2 fixtures=$3
@@ -28,6 +29,12 @@ cp "$fixtures/trd/example_ft.trd" "$work/disks/a.trd"
 cp "$fixtures/scl/STORM13.SCL" "$work/disks/b.scl"
 cp "$fixtures/tap/LIFE.TAP" "$work/disks/c.tap"
 cp "$fixtures/hobeta/m20.\$c" "$work/out/m20.\$c"
+# Two files called same.C.
+"$tool" new "$work/disks/d.trd"
+printf first >"$work/first"
+printf second >"$work/second"
+"$tool" put --name same.C -- "$work/disks/d.trd" "$work/first"
+"$tool" put --name same.C -- "$work/disks/d.trd" "$work/second"
 # The shared fixtures are read-only; the copies are the session's own.
 chmod u+w "$work/disks/"* "$work/out/"*
 
@@ -87,5 +94,23 @@ keys C-PageUp
 wait_for "c.tap"
 keys Home Down Down Down Enter
 wait_for "Lifeguard.B" && wait_for "ulf2^.c.C"
+
+# The image of two files called same.C: the second is same~2.C, and copies out its own
+# bytes; F8 on the first leaves the second.
+keys C-PageUp
+wait_for "d.trd"
+keys End Enter
+wait_for "same~2.C"
+keys End F5
+wait_for "Copy file"
+keys Enter
+sleep 1
+cmp -s "$work/out/same~2.C" "$work/second" || fail "same~2.C copied out is not the second same.C"
+keys Home Down F8
+wait_for "Delete"
+keys Enter
+sleep 1
+"$tool" get --as raw -O "$work/disks/d.trd" same.C >"$work/left"
+cmp -s "$work/left" "$work/second" || fail "after F8 on the first same.C, same.C is $(cat "$work/left")"
 keys F10
 [ "$failures" -eq 0 ]

@@ -101,6 +101,23 @@ TEST(ToolGet, AsTapATapeFileKeepsItsBlocksAsTheyWere) {
   }
 }
 
+TEST(ToolGet, AsRawAFileOfLengthZeroIsItsSectors) {
+  // Parts that a program loads sector by sector carry a length of 0: their sectors are the
+  // file. A length that says more than 0 still cuts the padding off.
+  ToolDir dir;
+  writeFile(dir / "disk.trd", text(trdOf({{"zero    ", 'C', 0, 0, 2},
+                                          {"prog    ", 'B', 0, 0, 1},
+                                          {"short   ", 'C', 0, 100, 1},
+                                          {"empty   ", 'C', 0, 0, 0}})));
+  const std::string expected[] = {std::string(512, '\1'), std::string(256, '\2'), std::string(100, '\3'), ""};
+  for (int index = 0; index < 4; ++index) {
+    SCOPED_TRACE(index);
+    ToolResult got = dir.run({"get", "disk.trd", "--index", std::to_string(index), "--as", "raw", "-O"});
+    EXPECT_EQ(got.exitCode, 0) << got.err;
+    EXPECT_TRUE(got.out == expected[index]) << got.out.size() << " bytes";
+  }
+}
+
 TEST(ToolConvert, HobetaToRawAndBack) {
   ToolDir dir;
   dir.fixture("hobeta/m11.$C");

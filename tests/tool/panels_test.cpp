@@ -51,6 +51,7 @@ TEST_F(ToolAsPanels, GetRefusesASecondFileOfTheSameHostName) {
   ToolResult r = dir.run({"get", "ts_my.trd", "boot"});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("boot____.$B"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--index 7,"), std::string::npos) << r.err;  // how to pick it alone
   ToolResult again = dir.run({"get", "ts_my.trd", "boot"});
   EXPECT_EQ(again.exitCode, 1);
   EXPECT_NE(again.err.find("exists"), std::string::npos) << again.err;

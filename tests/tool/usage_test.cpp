@@ -73,27 +73,41 @@ TEST(ToolUsage, ExitCodesOfTheCommonMistakes) {
   EXPECT_TRUE(readFile(dir / "disk.trd") == readFile(testing_support::fixturesDir() / "trd/EyeAche.trd"));
 }
 
-TEST(ToolUsage, PutRefusesAFileWithoutAName) {
+TEST(ToolUsage, PutAndNewRefuseAFileWithoutAName) {
   ToolDir dir;
   dir.fixture("trd/EyeAche.trd", "disk.trd");
   writeFile(dir / "code.bin", "abc");
   std::filesystem::path input = dir / "code.bin";
-  const std::vector<std::string> cases[] = {
-      {"put", "disk.trd", "-"},                       // standard input has no name
-      {"put", "disk.trd", "code.bin", "-"},
-      {"put", "disk.trd", "code.bin", "--name", ""},
-      {"put", "disk.trd", "-", "--name="},
+  struct Case {
+    std::vector<std::string> args;
+    long lines;  // of standard error
+  } cases[] = {
+      {{"put", "disk.trd", "-"}, 1},                  // standard input has no name
+      {{"put", "disk.trd", "code.bin", "-"}, 1},
+      {{"put", "disk.trd", "code.bin", "--name", ""}, 1},
+      {{"put", "disk.trd", "-", "--name="}, 1},
+      {{"new", "new.trd", "-"}, 1},
+      {{"new", "new.trd", "code.bin", "-"}, 1},
+      {{"new", "new.trd", "-", "--name", ""}, 1},
+      {{"new", "new.trd", "--name", "one.C"}, 2},     // no FILE for --name to name; the usage line
   };
-  for (const std::vector<std::string>& args : cases) {
-    SCOPED_TRACE(args.back());
-    ToolResult r = dir.run(args, input);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args.back());
+    ToolResult r = dir.run(c.args, input);
     EXPECT_EQ(r.exitCode, 2) << r.err;
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), c.lines) << r.err;
+    EXPECT_NE(r.err.find("--name"), std::string::npos) << r.err;
     EXPECT_TRUE(readFile(dir / "disk.trd") == readFile(testing_support::fixturesDir() / "trd/EyeAche.trd"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "new.trd"));
   }
   ToolResult named = dir.run({"put", "disk.trd", "-", "--name", "piped.C"}, input);
   EXPECT_EQ(named.exitCode, 0) << named.err;
   EXPECT_NE(dir.run({"ls", "disk.trd"}).out.find("piped.C"), std::string::npos);
+  // new takes the raw fields as put does.
+  ToolResult made = dir.run({"new", "new.trd", "-", "--name", "piped", "--type", "D", "--start", "0x6000"}, input);
+  EXPECT_EQ(made.exitCode, 0) << made.err;
+  ToolResult listed = dir.run({"ls", "-l", "new.trd"});
+  EXPECT_NE(listed.out.find("piped.D      D  24576     3   1"), std::string::npos) << listed.out;
 }
 
 TEST(ToolUsage, HelpOfEachCommandShowsItsUsage) {
