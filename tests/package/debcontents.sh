@@ -20,7 +20,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)'"
 [ -n "$(field Section)" ] || fail "no Section"
 case $(field Maintainer) in *'<'*@*'>') ;; *) fail "Maintainer '$(field Maintainer)' has no address" ;; esac
-for lib in libchafa0 libpng16-16 libc6; do
+for lib in libchafa0 libpng16-16 libc6 libsdl2-2.0-0; do
   field Depends | grep -q "\\b$lib\\b" || fail "Depends lacks $lib: $(field Depends)"
 done
 dpkg-deb -I "$deb" | grep -q '^ Description: .*ZX Spectrum' || fail "no Description"

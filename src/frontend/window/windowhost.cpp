@@ -20,7 +20,7 @@ constexpr char waitingTitle[] = "Velmora - waiting for the emulator to end";
 }  // namespace
 
 WindowHost::~WindowHost() {
-  if (window_ != nullptr) SDL_Quit();
+  if (window_ != nullptr) sdl_.Quit();
 }
 
 bool WindowHost::start(platform::Machine& machine, std::string& error) {
@@ -31,34 +31,35 @@ bool WindowHost::start(platform::Machine& machine, std::string& error) {
     error = "--window needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set";
     return false;
   }
+  if (!loadSdl(sdl_, error)) return false;
   // Only the window systems the environment names: SDL's other drivers (the console's
   // frame buffer, an offscreen surface) would draw where no one sees it.
   // X11 first where both are there, as SDL itself prefers it.
   std::string drivers = hasX11 ? "x11" : "";
   if (hasWayland) drivers += drivers.empty() ? "wayland" : ",wayland";
-  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = "cannot open a window on the display " + std::string(hasX11 ? x11 : wayland) + ": " + SDL_GetError();
-    SDL_Quit();
+  sdl_.SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
+  sdl_.SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  sdl_.SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (sdl_.Init(SDL_INIT_VIDEO) != 0) {
+    error = "cannot open a window on the display " + std::string(hasX11 ? x11 : wayland) + ": " + sdl_.GetError();
+    sdl_.Quit();
     return false;
   }
-  window_ = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, textWidth,
-                             textWidth * 3 / 4, SDL_WINDOW_RESIZABLE);
+  window_ = sdl_.CreateWindow(windowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, textWidth,
+                              textWidth * 3 / 4, SDL_WINDOW_RESIZABLE);
   if (window_ != nullptr) {
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    renderer_ = sdl_.CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr) renderer_ = sdl_.CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
   if (renderer_ != nullptr) {
     textTexture_ =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, textWidth, textHeight);
-    graphicsTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                         platform::graphicsWidth, platform::graphicsHeight);
+        sdl_.CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, textWidth, textHeight);
+    graphicsTexture_ = sdl_.CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                          platform::graphicsWidth, platform::graphicsHeight);
   }
   if (textTexture_ == nullptr || graphicsTexture_ == nullptr) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
-    SDL_Quit();
+    error = std::string("cannot open a window: ") + sdl_.GetError();
+    sdl_.Quit();
     window_ = nullptr;
     return false;
   }
@@ -68,15 +69,15 @@ bool WindowHost::start(platform::Machine& machine, std::string& error) {
 
 void WindowHost::draw(const FramePixels& frame) {
   SDL_Texture* texture = frame.width == textWidth ? textTexture_ : graphicsTexture_;
-  SDL_UpdateTexture(texture, nullptr, frame.pixels.data(), frame.width * 4);
+  sdl_.UpdateTexture(texture, nullptr, frame.pixels.data(), frame.width * 4);
   int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  sdl_.GetRendererOutputSize(renderer_, &width, &height);
   PictureRect place = placePicture(width, height, frame.width);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  sdl_.SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  sdl_.RenderClear(renderer_);
   SDL_Rect target{place.x, place.y, place.width, place.height};
-  SDL_RenderCopy(renderer_, texture, nullptr, &target);
-  SDL_RenderPresent(renderer_);
+  sdl_.RenderCopy(renderer_, texture, nullptr, &target);
+  sdl_.RenderPresent(renderer_);
 }
 
 void WindowHost::present(platform::Machine& machine) {
@@ -108,7 +109,7 @@ void WindowHost::handle(const SDL_Event& event, platform::Machine& machine) {
         case WindowAction::toggleFullScreen:
           if (event.key.repeat == 0) {
             fullScreen_ = !fullScreen_;
-            SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            sdl_.SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
             stale_ = true;
           }
           break;
@@ -129,9 +130,9 @@ void WindowHost::handle(const SDL_Event& event, platform::Machine& machine) {
 
 void WindowHost::takeEvents(platform::Machine& machine, int timeoutMs) {
   SDL_Event event;
-  if (!SDL_WaitEventTimeout(&event, timeoutMs)) return;
+  if (!sdl_.WaitEventTimeout(&event, timeoutMs)) return;
   handle(event, machine);
-  while (SDL_PollEvent(&event)) handle(event, machine);
+  while (sdl_.PollEvent(&event)) handle(event, machine);
 }
 
 void WindowHost::waitForKey(platform::Machine& machine) {
@@ -158,7 +159,7 @@ void WindowHost::sleep(platform::Machine& machine, unsigned ms) {
 
 void WindowHost::terminate(platform::Machine& machine, int exitCode) {
   present(machine);
-  SDL_Quit();
+  sdl_.Quit();
   window_ = nullptr;
   printExitText(machine);
   std::exit(exitCode);
@@ -167,7 +168,7 @@ void WindowHost::terminate(platform::Machine& machine, int exitCode) {
 void WindowHost::beforeProgram(void* host) {
   auto* self = static_cast<WindowHost*>(host);
   // The window cannot answer while the program runs: it says so, over a dimmed screen.
-  SDL_SetWindowTitle(self->window_, waitingTitle);
+  self->sdl_.SetWindowTitle(self->window_, waitingTitle);
   FramePixels frame = self->shown_;
   drawNotice(frame, "Waiting for the emulator to end");
   self->draw(frame);
@@ -175,10 +176,10 @@ void WindowHost::beforeProgram(void* host) {
 
 void WindowHost::afterProgram(void* host) {
   auto* self = static_cast<WindowHost*>(host);
-  SDL_SetWindowTitle(self->window_, windowTitle);
+  self->sdl_.SetWindowTitle(self->window_, windowTitle);
   // Keys pressed into the waiting window were meant for no one.
-  SDL_PumpEvents();
-  SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+  self->sdl_.PumpEvents();
+  self->sdl_.FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
   self->dropText_ = false;
   self->stale_ = true;
 }

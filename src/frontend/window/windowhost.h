@@ -2,11 +2,10 @@
 // The front end in a window of its own: the VGA screen in real pixels (the text font
 // in 9x16 cells, mode 13h at 320x200), scaled to the window, and keys from the window.
 // It sleeps in the window system's event wait: an idle window costs no CPU.
-#include <SDL.h>
-
 #include <string>
 
 #include "frontend/window/framepixels.h"
+#include "frontend/window/sdlloader.h"
 #include "platform/machine.h"
 
 namespace frontend {
@@ -18,8 +17,8 @@ class WindowHost : public platform::Host {
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
 
-  // Opens the window and installs the DOS program-execution hooks. False, with a
-  // one-line reason, when there is no display to open it on.
+  // Loads SDL, opens the window and installs the DOS program-execution hooks. False,
+  // with a one-line reason, when there is no display to open it on or no SDL to open it with.
   bool start(platform::Machine& machine, std::string& error);
 
   void waitForKey(platform::Machine& machine) override;
@@ -27,6 +26,7 @@ class WindowHost : public platform::Host {
   [[noreturn]] void terminate(platform::Machine& machine, int exitCode) override;
 
  private:
+  Sdl sdl_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* textTexture_ = nullptr;

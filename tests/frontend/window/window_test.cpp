@@ -358,4 +358,43 @@ TEST(WindowWithoutDisplay, SaysSoOnOneLineAndExitsWith2) {
   }
 }
 
+// The program opens SDL only when a window starts: it does not link it, and a session in
+// the terminal or without a screen maps none of it.
+TEST(WindowSdl, IsNotLinkedIntoTheProgram) {
+  int status = 0;
+  std::string dynamic = e2e::shellOutput("readelf -d " + e2e::quoted(VELMORA_BINARY), &status);
+  ASSERT_EQ(status, 0) << dynamic;
+  ASSERT_NE(dynamic.find("(NEEDED)"), std::string::npos) << dynamic;
+  EXPECT_EQ(dynamic.find("libSDL2"), std::string::npos) << dynamic;
+}
+
+// An SDL that cannot be used fails as a missing display does: one line naming what is
+// missing, exit code 2. The loader looks in LD_LIBRARY_PATH first, where the test puts a
+// file by SDL's soname that is no library, then a real library that is not SDL.
+TEST(WindowSdl, AnUnusableLibrarySaysWhatIsMissingOnOneLineAndExitsWith2) {
+  testing_support::TempDir temp;
+  fs::path libraries = temp / "lib", soname = libraries / "libSDL2-2.0.so.0";
+  fs::create_directories(libraries);
+  fs::create_directories(temp / "drive");
+  struct Case {
+    const char* library;  // what stands in for SDL; empty: an empty file
+    const char* missing;  // what the message must name
+  };
+  for (Case c : {Case{"", "libSDL2-2.0.so.0"}, Case{OTHER_SHARED_LIBRARY, "SDL_Init"}}) {
+    fs::remove(soname);
+    if (*c.library == 0)
+      std::ofstream{soname};
+    else
+      fs::copy_file(c.library, soname);
+    int status = 0;
+    std::string err = e2e::shellOutput("env DISPLAY=:97 LD_LIBRARY_PATH=" + e2e::quoted(libraries.string()) + " " +
+                                           e2e::quoted(noLeakCheck()) + " " + VELMORA_BINARY +
+                                           " --window --drive C:=" + (temp / "drive").string() + " 2>&1 >/dev/null",
+                                       &status);
+    EXPECT_EQ(status, 2) << c.missing << ": " << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find(c.missing), std::string::npos) << err;
+  }
+}
+
 }  // namespace
