@@ -30,6 +30,14 @@ void expectGlyphs(const TerminalModel& model, const TextFrame& frame) {
         << "cell " << i;
 }
 
+// bytes, sent to a terminal that shows before, make it show the glyphs of after.
+void expectReplayedTo(const TextFrame& before, const std::string& bytes, const TextFrame& after, ColourDepth depth) {
+  TerminalModel model;
+  model.apply(renderText(nullptr, before, depth));
+  model.apply(bytes);
+  expectGlyphs(model, after);
+}
+
 TEST(Renderer, OneChangedCellSendsOnlyThatCell) {
   TextFrame before = uniformFrame(' ', 0x1F);
   TextFrame after = before;
@@ -64,10 +72,7 @@ TEST(Renderer, ControlCodesInTextMemoryComeOutAsGlyphs) {
         EXPECT_EQ(bytes[i + 1], '[') << "a raw ESC at " << i;
       }
     }
-    TerminalModel model;
-    model.apply(renderText(nullptr, before, ColourDepth::ansi16));
-    model.apply(bytes);
-    expectGlyphs(model, after);
+    expectReplayedTo(before, bytes, after, ColourDepth::ansi16);
   }
 }
 
@@ -200,10 +205,7 @@ TEST(Renderer, CursorMovesTakeTheShortestForm) {
     for (auto [row, column] : c.changed) after.characters[row * 80 + column] = 'X';
     std::string bytes = renderText(&before, after, ColourDepth::ansi16);
     EXPECT_EQ(bytes, c.bytes);
-    TerminalModel model;
-    model.apply(renderText(nullptr, before, ColourDepth::ansi16));
-    model.apply(bytes);
-    expectGlyphs(model, after);
+    expectReplayedTo(before, bytes, after, ColourDepth::ansi16);
   }
 }
 
@@ -217,10 +219,7 @@ TEST(Renderer, ChangesInColumnsAreReachedByTabStops) {
   std::string rows;
   for (int row = 3; row < 8; ++row) rows += "\r\n\tXXXX\tXXXX";
   EXPECT_EQ(bytes, "\x1b[3g\x1b[3;21H\x1bH\x1b[97;44mXXXX\x1b[26C\x1bHXXXX" + rows);
-  TerminalModel model;
-  model.apply(renderText(nullptr, before, ColourDepth::ansi16));
-  model.apply(bytes);
-  expectGlyphs(model, after);
+  expectReplayedTo(before, bytes, after, ColourDepth::ansi16);
 }
 
 int colourSequences(const std::string& bytes) {
@@ -244,10 +243,7 @@ TEST(Renderer, ChangesInTwoColoursArePaintedColourByColour) {
   }
   std::string bytes = renderText(&before, after, ColourDepth::trueColour);
   EXPECT_EQ(colourSequences(bytes), 2) << bytes;
-  TerminalModel model;
-  model.apply(renderText(nullptr, before, ColourDepth::trueColour));
-  model.apply(bytes);
-  expectGlyphs(model, after);
+  expectReplayedTo(before, bytes, after, ColourDepth::trueColour);
 }
 
 TEST(Renderer, AFrameStartsFromTheTerminalTheFrameBeforeLeft) {

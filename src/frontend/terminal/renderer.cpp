@@ -344,8 +344,8 @@ constexpr size_t maxColourGroups = 4;
 
 // The cells grouped by the colours they need, each group in screen order: first the group
 // that needs the fewest bytes of colour change from the pens in effect, then from each group
-// the next such one; none when they need more than maxColourGroups groups. A few colour
-// changes instead of one at every turn of colour, for moves back up the screen.
+// the next such one; none when they are all in one group or need more than maxColourGroups.
+// A few colour changes instead of one at every turn of colour, for moves back up the screen.
 std::vector<Change> groupedByColours(const std::vector<Change>& changes, Pen foreground, Pen background,
                                      ColourDepth depth) {
   struct Group {
@@ -366,6 +366,7 @@ std::vector<Change> groupedByColours(const std::vector<Change>& changes, Pen for
     }
     group->changes.push_back(change);
   }
+  if (groups.size() < 2) return {};  // the screen order
   std::vector<Change> ordered;
   ordered.reserve(changes.size());
   while (!groups.empty()) {

@@ -190,7 +190,7 @@ DirectoryCache::~DirectoryCache() {
 
 const DirectoryListing* DirectoryCache::lookup(const std::string& hostDirectory, int& error,
                                                const struct stat* opened) {
-  takeNotifications();
+  if (walks_ == 0) takeNotifications();
   auto it = kept_.find(hostDirectory);
   // A watched listing with no report against it is what the directory holds. A directory
   // above it that is renamed or removed is reported to the listings on the way (the walk

@@ -85,6 +85,22 @@ class DirectoryCache {
   // it did: the listing is then checked against it.
   const DirectoryListing* lookup(const std::string& hostDirectory, int& error, const struct stat* opened = nullptr);
 
+  // While one lives, the lookups of one path's walk take the queued change reports once,
+  // when it begins, instead of at each directory on the way.
+  class Walk {
+   public:
+    explicit Walk(DirectoryCache& cache) : cache_(cache) {
+      cache_.takeNotifications();
+      ++cache_.walks_;
+    }
+    ~Walk() { --cache_.walks_; }
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+
+   private:
+    DirectoryCache& cache_;
+  };
+
   // What this process did to a directory, told right after it succeeded.
   void added(const std::string& hostDirectory, std::string_view hostName, bool isDirectory);
   void removed(const std::string& hostDirectory, std::string_view hostName);
@@ -128,6 +144,7 @@ class DirectoryCache {
   std::unordered_map<std::string, Kept> kept_;
   std::unordered_map<int, std::string> watched_;  // watch -> directory
   int notifications_ = -1;
+  int walks_ = 0;  // the Walks alive
   bool notificationsTried_ = false;
   uint64_t uses_ = 0;
 };

@@ -109,6 +109,7 @@ uint16_t Dos::Impl::locate(std::string_view path, HostEntry& entry) {
   const Drive* drive = nullptr;
   std::vector<std::string> components;
   if (uint16_t error = parse(path, drive, components)) return error;
+  DirectoryCache::Walk reportsTakenOnce(directories);
   size_t directoryCount = components.empty() ? 0 : components.size() - 1;
   if (uint16_t error = walk(*drive, components, directoryCount, entry.directory)) return error;
   if (components.empty()) {  // the root itself
