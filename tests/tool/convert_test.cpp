@@ -218,7 +218,9 @@ TEST(ToolCheck, ALiveRecordCutOffByACutImageIsAProblem) {
     writeFile(dir / "cut.trd", text(Bytes(whole.begin(), whole.begin() + c.sectors * 256)));
     ToolResult r = dir.run({"check", "cut.trd"});
     EXPECT_EQ(r.exitCode, c.problems.empty() ? 0 : 1) << r.out << r.err;
-    if (c.problems.empty()) EXPECT_EQ(r.out, "cut.trd: sound\n");
+    if (c.problems.empty()) {
+      EXPECT_EQ(r.out, "cut.trd: sound\n");
+    }
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), std::max<size_t>(c.problems.size(), 1)) << r.out;
     for (const std::string& p : c.problems) EXPECT_NE(r.out.find("cut.trd: " + p), std::string::npos) << r.out;
     if (c.problems.empty()) continue;
@@ -246,7 +248,9 @@ TEST(ToolCheck, FixRepairsTheSystemSectorFromTheCatalogueAndNothingElse) {
     std::string after = readFile(dir / name);
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < after.size(); ++i)
-      if (after[i] != before[i]) EXPECT_TRUE(i >= 2048 + 225 && i <= 2048 + 230) << "byte " << i;
+      if (after[i] != before[i]) {
+        EXPECT_TRUE(i >= 2048 + 225 && i <= 2048 + 230) << "byte " << i;
+      }
   }
   // What --fix cannot repair stays a problem.
   dir.fixture("trd/ENJOY.TRD");

@@ -73,7 +73,9 @@ TEST_F(ToolIndex, AnIndexOfNoLiveFileIsRefusedAndABadOneIsUsage) {
       ToolResult r = dir.run({command, "twins.trd", "--index", c.index});
       EXPECT_EQ(r.exitCode, c.code) << r.err;
       EXPECT_NE(r.err.find(c.code == 1 ? "matches --index" : "--index"), std::string::npos) << r.err;
-      if (c.index != "1,9") EXPECT_TRUE(readFile(dir / "twins.trd") == before);
+      if (c.index != "1,9") {
+        EXPECT_TRUE(readFile(dir / "twins.trd") == before);
+      }
     }
   }
 }
