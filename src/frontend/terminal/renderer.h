@@ -1,7 +1,7 @@
 #pragma once
 // Text mode to terminal bytes. A pure function of what the terminal shows now, what it
-// should show, and how many colours it has, so that the bytes can be tested and
-// measured without a terminal.
+// should show, how many colours it has and what the last bytes left of its cursor, colours
+// and tab stops, so that the bytes can be tested and measured without a terminal.
 #include <array>
 #include <bitset>
 #include <cstdint>
