@@ -55,23 +55,8 @@ double pictureMatch(const Image& shot, const WindowGeometry& g, const Image& png
 // Scaling to the terminal's cells blends the pixels at colour edges: most, not all, match.
 constexpr double pictureShown = 0.9;
 
-bool installed(const std::string& program) {
-  int status = 0;
-  e2e::shellOutput("command -v " + program, &status);
-  return status == 0;
-}
-
-class TerminalPictures : public ::testing::Test {
+class TerminalPictures : public window_test::DisplaySuite {
  protected:
-  static inline window_test::XDisplay* display = nullptr;
-  static void SetUpTestSuite() {
-    if (window_test::xToolsInstalled()) display = new window_test::XDisplay;
-  }
-  static void TearDownTestSuite() {
-    delete display;
-    display = nullptr;
-  }
-
   testing_support::TempDir temp;
   fs::path drive = temp / "drive";
   Image png;
@@ -91,7 +76,7 @@ class TerminalPictures : public ::testing::Test {
   // The screen viewer in a terminal started by argv (ending where the command goes) with
   // the title name; the best match seen within a few seconds.
   double viewerMatch(std::vector<std::string> argv, const std::string& name) {
-    if (!installed(argv[0])) {
+    if (!window_test::installed(argv[0])) {
       ADD_FAILURE() << argv[0] << " is not installed";
       return 0;
     }

@@ -128,18 +128,8 @@ std::string noLeakCheck() {
   return "ASAN_OPTIONS=" + std::string(options ? options : "") + (options && *options ? ":" : "") + "detect_leaks=0";
 }
 
-class WindowFrontEnd : public ::testing::Test {
+class WindowFrontEnd : public window_test::DisplaySuite {
  protected:
-  static inline window_test::XDisplay* display = nullptr;
-
-  static void SetUpTestSuite() {
-    if (window_test::xToolsInstalled()) display = new window_test::XDisplay;
-  }
-  static void TearDownTestSuite() {
-    delete display;
-    display = nullptr;
-  }
-
   testing_support::TempDir temp;
   fs::path drive = temp / "drive";
   pid_t pid = -1;
@@ -223,9 +213,7 @@ TEST_F(WindowFrontEnd, ShowsTheTitleLineAndThePanelsInTheVgaFont) {
 
 TEST_F(WindowFrontEnd, F11TogglesFullScreenAndTheProgramNeverSeesIt) {
   // Full screen is the window manager's to grant.
-  int status = 0;
-  e2e::shellOutput("command -v openbox", &status);
-  if (status != 0) GTEST_SKIP() << "needs openbox";
+  if (!window_test::installed("openbox")) GTEST_SKIP() << "needs openbox";
   pid_t manager = display->spawn({"openbox", "--sm-disable"}, temp.path(), temp / "wm.out", temp / "wm.err");
   struct Stop {
     pid_t pid;

@@ -34,11 +34,13 @@ int shiftOf(uint32_t mask) {
 
 }  // namespace
 
-bool xToolsInstalled() {
+bool installed(const std::string& program) {
   int status = 0;
-  e2e::shellOutput("command -v Xvfb && command -v xdotool && command -v xwd", &status);
+  e2e::shellOutput("command -v " + program, &status);
   return status == 0;
 }
+
+bool xToolsInstalled() { return installed("Xvfb") && installed("xdotool") && installed("xwd"); }
 
 XDisplay::XDisplay() {
   int fds[2];

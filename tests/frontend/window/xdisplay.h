@@ -1,6 +1,8 @@
 #pragma once
 // A private X server for the window tests: Xvfb on a display number it picks itself,
 // programs started on it, keys sent with xdotool, and the screen read back with xwd.
+#include <gtest/gtest.h>
+
 #include <sys/types.h>
 
 #include <cstdint>
@@ -25,6 +27,8 @@ struct WindowGeometry {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
+// True when the program is on the PATH.
+bool installed(const std::string& program);
 // True when Xvfb, xdotool and xwd are installed (the tests skip otherwise).
 bool xToolsInstalled();
 
@@ -55,6 +59,20 @@ class XDisplay {
  private:
   pid_t server_ = -1;
   std::string name_;
+};
+
+// A test suite whose tests share one private X server: display is null, or its name
+// empty, when there is none to be had.
+class DisplaySuite : public ::testing::Test {
+ protected:
+  static inline XDisplay* display = nullptr;
+  static void SetUpTestSuite() {
+    if (xToolsInstalled()) display = new XDisplay;
+  }
+  static void TearDownTestSuite() {
+    delete display;
+    display = nullptr;
+  }
 };
 
 // Parses an X window dump (xwd's output) of a TrueColor screen.
