@@ -24,25 +24,17 @@ namespace {
 constexpr std::string_view subdirViewMessage = "Crack no good today.";
 constexpr std::string_view loadFailedMessage = "You have some problems whit crack :)";
 
-// Runs a move of the page engine on the image rows.
-template <typename Move>
-void onImagePage(Panel& panel, Move move) {
-  PagePosition p{panel.imageCursor, panel.imageTop, panel.imageCount};
-  move(p);
-  panel.imageCursor = static_cast<uint16_t>(p.cursor);
-  panel.imageTop = static_cast<uint16_t>(p.top);
-}
-
 bool moveImageCursor(Panel& panel, uint8_t scanCode) {
   bool moved = false;
-  onImagePage(panel, [&](PagePosition& p) { moved = movePageCursor(p, scanCode, imagePageRules); });
+  movePanelPage(panel.imageCursor, panel.imageTop, panel.imageCount,
+                [&](PagePosition& p) { moved = movePageCursor(p, scanCode, imagePageRules); });
   return moved;
 }
 
 void toggleCursorMark(Panel& panel) {
   uint16_t c = panel.imageCursor;
   setImageMark(panel, c, !panel.imageRow(c).selected);
-  onImagePage(panel, stepPageCursorDown);
+  movePanelPage(panel.imageCursor, panel.imageTop, panel.imageCount, stepPageCursorDown);
 }
 
 template <class Mark>

@@ -26,3 +26,12 @@ constexpr PageRules imagePageRules{true};
 bool movePageCursor(PagePosition& position, uint8_t scanCode, const PageRules& rules);
 // Down by one row after a mark, in both panels: scrolls the page by one row past its last slot.
 void stepPageCursorDown(PagePosition& position);
+
+// Runs a move of the engine on a panel's own cursor and top fields over count rows.
+template <typename Move>
+void movePanelPage(uint16_t& cursor, uint16_t& top, uint16_t count, Move move) {
+  PagePosition p{cursor, top, count};
+  move(p);
+  cursor = static_cast<uint16_t>(p.cursor);
+  top = static_cast<uint16_t>(p.top);
+}
