@@ -7,8 +7,6 @@
 //   file of the drive): an add, a copy and a pack move whole files, they never alter one;
 // - in the runs whose keys cannot delete (no F8, Del, F4, F2), every live file of every
 //   image is still there afterwards, in the same image.
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <cstdint>
@@ -215,24 +213,11 @@ struct Outcome {
 
 // The headless binary on C:=root with the keys of the file; a hang is stopped by an alarm.
 Outcome runKeys(const fs::path& root, const fs::path& keys, const fs::path& errors) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(root.c_str()) != 0 || freopen("/dev/null", "w", stdout) == nullptr ||
-        freopen(errors.c_str(), "w", stderr) == nullptr)
-      _exit(126);
-    alarm(hangSeconds);  // kept across exec: SIGALRM ends a run that never ends
-    std::vector<std::string> args = {VELMORA_BINARY, "--headless",  "--drive",    "C:=" + root.string(),
-                                     "--emulator",   "true",        "--keys-file", keys.string()};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(VELMORA_BINARY, argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
+  std::vector<std::string> args = {VELMORA_BINARY, "--headless",  "--drive",    "C:=" + root.string(),
+                                   "--emulator",   "true",        "--keys-file", keys.string()};
   Outcome outcome;
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  // The alarm is kept across exec: SIGALRM ends a run that never ends.
+  outcome.status = testing_support::runProcess(std::move(args), root, {}, "/dev/null", errors, hangSeconds);
   outcome.errors = readFile(errors);
   return outcome;
 }

@@ -1,5 +1,6 @@
 #include "support/testmachine.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -113,6 +114,30 @@ int RunResult::snapshotCount() const {
   return n;
 }
 
+int runProcess(std::vector<std::string> argv, const fs::path& workingDir, const fs::path& in, const fs::path& out,
+               const fs::path& err, unsigned alarmSeconds) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(workingDir.c_str()) != 0) _exit(126);
+    int i = in.empty() ? 0 : open(in.c_str(), O_RDONLY);
+    int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (i < 0 || o < 0 || e < 0) _exit(126);
+    dup2(i, 0);
+    dup2(o, 1);
+    dup2(e, 2);
+    if (alarmSeconds != 0) alarm(alarmSeconds);  // kept across exec
+    std::vector<char*> pointers;
+    for (std::string& a : argv) pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+    execv(pointers[0], pointers.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 RunResult runVelmora(const std::vector<std::string>& arguments, const fs::path& workingDir,
                      const fs::path& snapshotDir) {
   RunResult result;
@@ -120,24 +145,9 @@ RunResult runVelmora(const std::vector<std::string>& arguments, const fs::path& 
   fs::create_directories(snapshotDir);
   fs::path out = snapshotDir / "stdout.log";
   fs::path err = snapshotDir / "stderr.log";
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(workingDir.c_str()) != 0) _exit(126);
-    FILE* o = freopen(out.c_str(), "w", stdout);
-    FILE* e = freopen(err.c_str(), "w", stderr);
-    (void)o;
-    (void)e;
-    std::vector<std::string> args = {VELMORA_BINARY, "--headless", "--snapshot-dir", snapshotDir.string()};
-    args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(VELMORA_BINARY, argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  std::vector<std::string> args = {VELMORA_BINARY, "--headless", "--snapshot-dir", snapshotDir.string()};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  result.exitCode = runProcess(std::move(args), workingDir, {}, out, err);
   result.stdoutText = readFile(out);
   result.stderrText = readFile(err);
   return result;

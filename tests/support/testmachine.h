@@ -68,6 +68,13 @@ std::filesystem::path fixturesDir();
 // Copies a file or folder of the shared fixtures into dir; returns the copy's path.
 std::filesystem::path copyFixture(std::string_view relative, const std::filesystem::path& dir);
 
+// A program run as a separate process in workingDir, its standard input from in (the
+// test's own when empty) and its output and errors into out and err; an alarm of
+// alarmSeconds, when not 0, ends a run that never ends. The exit code, or 128 + the signal.
+int runProcess(std::vector<std::string> argv, const std::filesystem::path& workingDir,
+               const std::filesystem::path& in, const std::filesystem::path& out, const std::filesystem::path& err,
+               unsigned alarmSeconds = 0);
+
 // The whole program, run headless as a separate process.
 struct RunResult {
   int exitCode = -1;

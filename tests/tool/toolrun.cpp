@@ -1,9 +1,5 @@
 #include "tool/toolrun.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace fs = std::filesystem;
 
 namespace tooltest {
@@ -13,28 +9,11 @@ ToolResult runTool(const std::vector<std::string>& arguments, const fs::path& di
   fs::create_directories(capture);
   fs::path out = capture / "stdout";
   fs::path err = capture / "stderr";
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    int in = open(stdinPath.empty() ? "/dev/null" : stdinPath.c_str(), O_RDONLY);
-    int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || o < 0 || e < 0) _exit(126);
-    dup2(in, 0);
-    dup2(o, 1);
-    dup2(e, 2);
-    std::vector<std::string> args = {VELMORA_TOOL_BINARY};
-    args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(VELMORA_TOOL_BINARY, argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
+  std::vector<std::string> args = {VELMORA_TOOL_BINARY};
+  args.insert(args.end(), arguments.begin(), arguments.end());
   ToolResult result;
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.exitCode =
+      testing_support::runProcess(std::move(args), dir, stdinPath.empty() ? "/dev/null" : stdinPath, out, err);
   result.out = testing_support::readFile(out);
   result.err = testing_support::readFile(err);
   return result;
