@@ -78,7 +78,7 @@ bool packImage(std::string_view imagePath, bool& oldContentKept) {
   // The packed image is built beside the image and replaces it only once it is complete.
   Replacement packed;
   if (!beginReplacement(imagePath, packed)) return false;
-  bool ok = writeNewImage(packed.handle, getDiskLabel(imagePath)) && appendLiveFiles(imagePath, packed.handle, records);
+  bool ok = writeNewImage(packed.handle, diskLabelOf(diskInfoOf(catalogue))) && appendLiveFiles(imagePath, packed.handle, records);
   ok = finishReplacement(packed, ok);
   oldContentKept = packed.oldContentKept;
   return ok;
