@@ -67,6 +67,7 @@ bool Dos::findFirst(std::string_view pattern, uint8_t attrMask, FindState& state
   const Drive* drive = nullptr;
   std::vector<std::string> components;
   std::string host;
+  DirectoryCache::Walk reportsTakenOnce(impl_->directories);
   uint16_t error = impl_->parse(pattern, drive, components);
   if (error == errNone && components.empty()) error = errNoMoreFiles;
   if (error == errNone) error = impl_->walk(*drive, components, components.size() - 1, host);
