@@ -12,7 +12,6 @@
 #include "tool/imagework.h"
 #include "tool/names.h"
 #include "zxformats/imagelayout.h"
-#include "zxformats/imagewriter.h"
 #include "zxformats/trdos.h"
 
 namespace tool {
@@ -73,36 +72,8 @@ std::vector<uint8_t> recut(const Source& s) {
 }
 
 int toImage(const Source& s, std::vector<uint8_t>& out) {
-  if (s.container.format == Format::trd) {
-    out = recut(s);
-    return exitDone;
-  }
-  // The panels' new image with every file added, made in memory: the bytes their writer
-  // leaves in the image's file.
-  out = newImageBytes(newImageLabel);
-  Outcome outcome;
-  for (const ZxFile* f : liveFiles(s.container)) {
-    SectorFile file;
-    if (!diskFileOf(s.bytes, s.container, *f, file)) {
-      complain(s.path + ": " + displayName(*f) + " is larger than a TR-DOS file can be");
-      return exitNoRoom;
-    }
-    addSectorFile(out, file, s.path + ": " + displayName(*f), outcome);
-    // Every file goes in or the conversion fails: no image with files missing.
-    if (outcome.exitCode() != exitDone) return outcome.exitCode() == exitPartly ? exitNoRoom : outcome.exitCode();
-  }
-  return exitDone;
-}
-
-int toSectorFiles(const Source& s, std::vector<SectorFile>& files) {
-  for (const ZxFile* f : liveFiles(s.container)) {
-    SectorFile file;
-    if (!diskFileOf(s.bytes, s.container, *f, file)) {
-      complain(s.path + ": " + displayName(*f) + " is larger than a TR-DOS file can be");
-      return exitNoRoom;
-    }
-    files.push_back(std::move(file));
-  }
+  if (s.container.format != Format::trd) return newImageOf(s, out);
+  out = recut(s);
   return exitDone;
 }
 
@@ -157,7 +128,7 @@ int runConvert(const Args& args) {
         [[fallthrough]];
       case Target::scl: {
         std::vector<SectorFile> files;
-        code = toSectorFiles(source, files);
+        code = liveSectorFiles(source.bytes, source.container, source.path, files);
         if (code != exitDone) break;
         if (target == Target::scl) {
           // An archive holds what a disk's catalogue holds, so that it can be written out again.

@@ -7,6 +7,7 @@
 #include "containers/trdimage.h"
 #include "tool/command.h"
 #include "tool/hostfiles.h"
+#include "tool/names.h"
 #include "files/fileio.h"
 #include "platform/machine.h"
 #include "zxformats/imagelayout.h"
@@ -51,6 +52,35 @@ std::vector<uint8_t> appendBuffer(const SectorFile& file) {
 
 }  // namespace
 
+int liveSectorFiles(std::span<const uint8_t> bytes, const Container& container, const std::string& what,
+                    std::vector<SectorFile>& files) {
+  for (const ZxFile& f : container.files) {
+    if (f.deleted) continue;
+    SectorFile file;
+    if (!diskFileOf(bytes, container, f, file)) {
+      complain(what + ": " + displayName(f) + " is larger than a TR-DOS file can be");
+      return exitNoRoom;
+    }
+    files.push_back(std::move(file));
+  }
+  return exitDone;
+}
+
+int newImageOf(const Source& source, std::vector<uint8_t>& image) {
+  std::vector<SectorFile> files;
+  if (int code = liveSectorFiles(source.bytes, source.container, source.path, files); code != exitDone) return code;
+  image = newImageBytes(newImageLabel);
+  Outcome outcome;
+  auto file = files.begin();
+  for (const ZxFile& f : source.container.files) {
+    if (f.deleted) continue;
+    addSectorFile(image, *file++, source.path + ": " + displayName(f), outcome);
+    // Every file goes in or none: no image with files missing.
+    if (outcome.exitCode() != exitDone) return outcome.exitCode() == exitPartly ? exitNoRoom : outcome.exitCode();
+  }
+  return exitDone;
+}
+
 int openWorkImage(const std::string& path, ScratchDrive& drive, std::string& dosImage, Source& source) {
   std::string why;
   if (!openSource(path, source, false, why)) {
@@ -62,19 +92,10 @@ int openWorkImage(const std::string& path, ScratchDrive& drive, std::string& dos
     complain(path + ": neither a TR-DOS image nor an SCL archive (convert it first)");
     return exitUnreadable;
   }
+  // An archive is worked on as a disk of its files, each in its record of the same number.
   std::vector<uint8_t> disk;
   if (format == Format::scl) {
-    // An archive is worked on as a disk of its files, each in its record of the same number.
-    disk = newImageBytes(newImageLabel);
-    Outcome outcome;
-    for (const ZxFile& f : source.container.files) {
-      SectorFile file;
-      if (diskFileOf(source.bytes, source.container, f, file)) addSectorFile(disk, file, path, outcome);
-      if (outcome.exitCode() != exitDone) {
-        complain(path + ": the archive holds more than a disk does");
-        return exitNoRoom;
-      }
-    }
+    if (int code = newImageOf(source, disk); code != exitDone) return code;
   }
   if (!drive.ready() || (dosImage = drive.place(workImage, format == Format::scl ? disk : source.bytes)).empty()) {
     complain(path + noScratchRoom);
@@ -109,10 +130,8 @@ void replaceImage(const std::string& path, ScratchDrive& drive, Outcome& outcome
     // The live files of the disk, in catalogue order, make the archive again.
     Container disk = readTrdImage(bytes, bytes.size());
     std::vector<SectorFile> files;
-    for (const ZxFile& f : disk.files) {
-      SectorFile file;
-      if (!f.deleted && diskFileOf(bytes, disk, f, file)) files.push_back(std::move(file));
-    }
+    if (liveSectorFiles(bytes, disk, path, files) != exitDone)
+      return outcome.failWrite(path + ": the working copy does not go into an archive");
     bytes = writeScl(files);
   } else if (cutSize != 0) {
     // The panels' pack builds a whole disk; past the first free sector it holds only zeros.

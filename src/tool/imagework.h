@@ -2,6 +2,7 @@
 // A TR-DOS image changed by the panels' own writer: a working copy on the scratch drive,
 // files added to it as the panels add them, and the real image replaced only at the end.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,14 @@ namespace tool {
 extern const char* const workImage;
 // The label of the panels' new image.
 extern const std::string_view newImageLabel;
+
+// The live files of a container as a disk holds them, in catalogue order. exitNoRoom, the
+// file named on standard error after what, for one larger than a TR-DOS file can be.
+int liveSectorFiles(std::span<const uint8_t> bytes, const Container& container, const std::string& what,
+                    std::vector<SectorFile>& files);
+// The panels' new image with every live file of source added, made in memory: the bytes
+// their writer leaves in the image's file. Every file goes in, or the exit code says why not.
+int newImageOf(const Source& source, std::vector<uint8_t>& image);
 
 // Reads the TR-DOS image or SCL archive at path into source and puts its copy on the drive
 // (dosImage is its DOS path); an archive becomes a disk of its files, record for file. The
