@@ -17,6 +17,18 @@ using Clock = std::chrono::steady_clock;
 constexpr char windowTitle[] = "Velmora";
 constexpr char waitingTitle[] = "Velmora - waiting for the emulator to end";
 
+// What a frame's pixels are made from, as bytes: the text cells with the colours they
+// show in, or the mode 13h picture through the DAC. The same bytes make the same pixels,
+// and they are a small part of the pixels' size in text mode.
+std::vector<uint8_t> frameSource(const platform::Video& video) {
+  if (video.mode() == 0x13) return graphicsPixels(video, 3);
+  TextFrame frame = captureTextFrame(video);
+  std::vector<uint8_t> bytes(frame.characters.begin(), frame.characters.end());
+  bytes.insert(bytes.end(), frame.attributes.begin(), frame.attributes.end());
+  for (const platform::Rgb& c : frame.colours) bytes.insert(bytes.end(), {c.r, c.g, c.b});
+  return bytes;
+}
+
 }  // namespace
 
 WindowHost::~WindowHost() {
@@ -81,10 +93,13 @@ void WindowHost::draw(const FramePixels& frame) {
 }
 
 void WindowHost::present(platform::Machine& machine) {
+  // The pixels are made again only when what they are made from changed.
+  std::vector<uint8_t> source = frameSource(machine.video);
+  if (!stale_ && source == shownSource_) return;
   FramePixels next = framePixels(machine.video);
-  if (!stale_ && next.width == shown_.width && next.pixels == shown_.pixels) return;
   draw(next);
   shown_ = std::move(next);
+  shownSource_ = std::move(source);
   stale_ = false;
 }
 

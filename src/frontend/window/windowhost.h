@@ -2,7 +2,9 @@
 // The front end in a window of its own: the VGA screen in real pixels (the text font
 // in 9x16 cells, mode 13h at 320x200), scaled to the window, and keys from the window.
 // It sleeps in the window system's event wait: an idle window costs no CPU.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "frontend/window/framepixels.h"
 #include "frontend/window/sdlloader.h"
@@ -32,6 +34,7 @@ class WindowHost : public platform::Host {
   SDL_Texture* textTexture_ = nullptr;
   SDL_Texture* graphicsTexture_ = nullptr;
   FramePixels shown_;
+  std::vector<uint8_t> shownSource_;  // what shown_ was made from (frameSource)
   bool stale_ = true;      // the window must be drawn again whatever the frame
   bool closing_ = false;   // the window was closed: F10 was given
   bool dropText_ = false;  // the key just pressed was not a typed character
