@@ -1,6 +1,7 @@
 #include "containers/tap.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "containers/tapefiles.h"
 
@@ -59,23 +60,33 @@ void appendTapBlock(std::vector<uint8_t>& tape, uint8_t flag, std::span<const ui
   tape.push_back(check);
 }
 
+namespace {
+
+// Appends a header block: the type, ten name bytes (blanks past the name), the data's
+// length and the two parameters.
+void appendHeaderBlock(std::vector<uint8_t>& tape, uint8_t type, std::string_view name, uint16_t length,
+                       uint16_t param1, uint16_t param2) {
+  uint8_t header[17];
+  header[0] = type;
+  for (size_t i = 0; i < 10; ++i) header[1 + i] = i < name.size() ? static_cast<uint8_t>(name[i]) : ' ';
+  uint16_t fields[3] = {length, param1, param2};
+  for (int k = 0; k < 3; ++k) {
+    header[11 + 2 * k] = static_cast<uint8_t>(fields[k]);
+    header[12 + 2 * k] = static_cast<uint8_t>(fields[k] >> 8);
+  }
+  appendTapBlock(tape, 0x00, header);
+}
+
+}  // namespace
+
 std::vector<uint8_t> tapOfTape(std::span<const uint8_t> bytes, const Container& tape) {
   std::vector<uint8_t> out;
   for (const ZxFile& f : tape.files) {
     // A block of no payload (at most a flag) carries nothing a loader could take.
     if (f.dataSize == 0 || f.dataOffset > bytes.size()) continue;
     std::span<const uint8_t> data = bytes.subspan(f.dataOffset, std::min<size_t>(f.dataSize, bytes.size() - f.dataOffset));
-    if (!f.headerless) {
-      uint8_t header[17];
-      header[0] = f.tapeType;
-      for (int i = 0; i < 10; ++i) header[1 + i] = static_cast<uint8_t>(f.nameBytes[static_cast<size_t>(i)]);
-      uint16_t fields[3] = {static_cast<uint16_t>(f.dataSize), f.tapeParam1, f.tapeParam2};
-      for (int k = 0; k < 3; ++k) {
-        header[11 + 2 * k] = static_cast<uint8_t>(fields[k]);
-        header[12 + 2 * k] = static_cast<uint8_t>(fields[k] >> 8);
-      }
-      appendTapBlock(out, 0x00, header);
-    }
+    if (!f.headerless)
+      appendHeaderBlock(out, f.tapeType, f.nameBytes, static_cast<uint16_t>(f.dataSize), f.tapeParam1, f.tapeParam2);
     appendTapBlock(out, bytes[f.dataOffset - 1], data);
   }
   return out;
@@ -113,15 +124,7 @@ TapeFile tapeFileOf(const SectorFile& file) {
 std::vector<uint8_t> writeTap(const std::vector<TapeFile>& files) {
   std::vector<uint8_t> tape;
   for (const TapeFile& f : files) {
-    uint8_t header[17];
-    header[0] = f.tapeType;
-    for (int i = 0; i < 10; ++i) header[1 + i] = i < static_cast<int>(f.name10.size()) ? static_cast<uint8_t>(f.name10[i]) : ' ';
-    uint16_t fields[3] = {static_cast<uint16_t>(f.data.size()), f.param1, f.param2};
-    for (int k = 0; k < 3; ++k) {
-      header[11 + 2 * k] = static_cast<uint8_t>(fields[k]);
-      header[12 + 2 * k] = static_cast<uint8_t>(fields[k] >> 8);
-    }
-    appendTapBlock(tape, 0x00, header);
+    appendHeaderBlock(tape, f.tapeType, f.name10, static_cast<uint16_t>(f.data.size()), f.param1, f.param2);
     appendTapBlock(tape, 0xFF, f.data);
   }
   return tape;
