@@ -2,6 +2,14 @@
 
 #include <algorithm>
 
+#include "zxformats/trdos.h"
+
+std::string lengthPastSectors(const ZxFile& file) {
+  uint32_t needed = file.type == 'B' ? std::max(file.start, file.length) : file.length;
+  if (needed <= uint32_t{file.sectorCount} * sectorSize) return {};
+  return "length " + std::to_string(needed) + " is more than its " + std::to_string(file.sectorCount) + " sectors hold";
+}
+
 std::vector<uint8_t> containerFileBytes(std::span<const uint8_t> bytes, const Container& container,
                                         const ZxFile& file) {
   std::span<const uint8_t> source = container.decoded.empty() ? bytes : std::span<const uint8_t>(container.decoded);

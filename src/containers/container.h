@@ -63,3 +63,7 @@ std::vector<uint8_t> containerFileBytes(std::span<const uint8_t> bytes, const Co
 
 // The short name of a format as commands and JSON show it ("trd", "scl", ...).
 const char* formatName(Format format);
+
+// "length N is more than its K sectors hold" when a disk file's length fields (a program's
+// start field too, its length with variables) ask for more than its sectors hold; else empty.
+std::string lengthPastSectors(const ZxFile& file);

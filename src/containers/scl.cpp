@@ -58,10 +58,8 @@ Container readScl(std::span<const uint8_t> bytes) {
     file.dataOffset = static_cast<uint32_t>(offset);
     file.dataSize = file.sectorCount * sectorSize;
     offset += file.dataSize;
-    uint32_t needed = file.type == 'B' ? std::max(file.start, file.length) : file.length;
-    if (needed > file.dataSize)
-      scl.warnings.push_back("file " + std::to_string(i) + ": length " + std::to_string(needed) + " is more than its " +
-                             std::to_string(file.sectorCount) + " sectors hold");
+    if (std::string problem = lengthPastSectors(file); !problem.empty())
+      scl.warnings.push_back("file " + std::to_string(i) + ": " + problem);
     scl.files.push_back(file);
   }
   if (offset + checkSize > bytes.size()) {

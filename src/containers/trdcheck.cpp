@@ -60,11 +60,7 @@ std::vector<std::string> catalogueProblems(const Container& disk) {
     if (first < sectorsPerTrack && f.sectorCount > 0) problems.push_back(recordText(f) + ": starts inside track 0");
     if (first + f.sectorCount > total)
       problems.push_back(recordText(f) + ": runs past the end of the disk (" + place(first + f.sectorCount) + ")");
-    uint32_t held = uint32_t{f.sectorCount} * sectorSize;
-    uint32_t needed = f.type == 'B' ? std::max(f.start, f.length) : f.length;
-    if (needed > held)
-      problems.push_back(recordText(f) + ": length " + std::to_string(needed) + " is more than its " +
-                         std::to_string(f.sectorCount) + " sectors hold");
+    if (std::string problem = lengthPastSectors(f); !problem.empty()) problems.push_back(recordText(f) + ": " + problem);
     if (!f.deleted && f.sectorCount > 0) placed.push_back(&f);
   }
   std::sort(placed.begin(), placed.end(), [](const ZxFile* a, const ZxFile* b) { return firstLinear(*a) < firstLinear(*b); });
