@@ -26,6 +26,10 @@ TextFrame captureTextFrame(const platform::Video& video);
 
 // A 6-bit DAC value as an 8-bit one, rounded.
 inline uint8_t dacTo8Bit(uint8_t value) { return static_cast<uint8_t>((value * 255 + 31) / 63); }
+// 0xRRGGBB of a 6-bit DAC entry.
+inline uint32_t rgb24(platform::Rgb colour) {
+  return uint32_t{dacTo8Bit(colour.r)} << 16 | uint32_t{dacTo8Bit(colour.g)} << 8 | dacTo8Bit(colour.b);
+}
 
 // The 320x200 picture through the DAC: 3 bytes (R, G, B) a pixel, or 4 with an opaque alpha.
 std::vector<uint8_t> graphicsPixels(const platform::Video& video, int bytesPerPixel);

@@ -71,7 +71,7 @@ Pen penFor(Rgb c, ColourDepth depth) {
     case ColourDepth::palette256: return static_cast<Pen>(nearest256(c));
     case ColourDepth::trueColour: break;
   }
-  return (Pen{dacTo8Bit(c.r)} << 16) | (Pen{dacTo8Bit(c.g)} << 8) | dacTo8Bit(c.b);
+  return rgb24(c);
 }
 
 void appendNumber(std::string& out, unsigned v) {
@@ -128,10 +128,12 @@ void appendColourChange(std::string& out, const Look& look, Pen& foreground, Pen
   background = look.background;
 }
 
-bool sameLook(const Look& a, const Look& b) {
-  return a.glyph == b.glyph && a.background == b.background &&
-         (blankGlyph(a.glyph) || a.foreground == b.foreground);
+// The same colours where they show: the background, and the foreground unless a shows none.
+bool samePens(const Look& a, const Look& b) {
+  return a.background == b.background && (blankGlyph(a.glyph) || a.foreground == b.foreground);
 }
+
+bool sameLook(const Look& a, const Look& b) { return a.glyph == b.glyph && samePens(a, b); }
 
 // The pens of one frame's sixteen text colours, and the look of its cells.
 class FrameLooks {
@@ -356,8 +358,7 @@ std::vector<Change> groupedByColours(const std::vector<Change>& changes, Pen for
   for (const Change& change : changes) {
     const Look& look = change.look;
     auto same = [&](const Group& g) {
-      return blankGlyph(g.look.glyph) == blankGlyph(look.glyph) && g.look.background == look.background &&
-             (blankGlyph(look.glyph) || g.look.foreground == look.foreground);
+      return blankGlyph(g.look.glyph) == blankGlyph(look.glyph) && samePens(look, g.look);
     };
     auto group = std::find_if(groups.begin(), groups.end(), same);
     if (group == groups.end()) {

@@ -12,15 +12,10 @@ bool glyphPixel(uint8_t code, int x, int y) {
   return (vgaFont[code][y] & (0x80 >> x)) != 0;
 }
 
-uint32_t pixelColour(platform::Rgb colour) {
-  return static_cast<uint32_t>(dacTo8Bit(colour.r)) << 16 | static_cast<uint32_t>(dacTo8Bit(colour.g)) << 8 |
-         dacTo8Bit(colour.b);
-}
-
 FramePixels textPixels(const TextFrame& frame) {
   FramePixels out{textWidth, textHeight, std::vector<uint32_t>(static_cast<size_t>(textWidth) * textHeight)};
   uint32_t pens[16];
-  for (int c = 0; c < 16; ++c) pens[c] = pixelColour(frame.colours[c]);
+  for (int c = 0; c < 16; ++c) pens[c] = rgb24(frame.colours[c]);
   for (int cell = 0; cell < shownCells; ++cell) {
     uint8_t code = frame.characters[cell];
     uint8_t attribute = frame.attributes[cell];
@@ -37,7 +32,7 @@ FramePixels textPixels(const TextFrame& frame) {
 FramePixels graphicsFramePixels(const platform::Video& video) {
   FramePixels out{platform::graphicsWidth, platform::graphicsHeight, {}};
   uint32_t palette[256];
-  for (int i = 0; i < 256; ++i) palette[i] = pixelColour(video.dacEntry(i));
+  for (int i = 0; i < 256; ++i) palette[i] = rgb24(video.dacEntry(i));
   out.pixels.reserve(platform::graphicsMemorySize);
   for (uint8_t index : video.graphics) out.pixels.push_back(palette[index]);
   return out;

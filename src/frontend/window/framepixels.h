@@ -25,9 +25,6 @@ struct FramePixels {
 // eighth for the line-drawing codes C0h..DFh and is background for all others.
 bool glyphPixel(uint8_t code, int x, int y);
 
-// 0xRRGGBB of a 6-bit DAC entry.
-uint32_t pixelColour(platform::Rgb colour);
-
 // Text cells in the colours the frame gives (foreground attribute bits 0..3, background
 // bits 4..6; bit 7 is the blink bit and does not brighten the background).
 FramePixels textPixels(const TextFrame& frame);
