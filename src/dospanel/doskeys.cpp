@@ -17,7 +17,6 @@
 #include "screen/messages.h"
 #include "screen/dialogs.h"
 #include "screen/keys.h"
-#include "panel/flags.h"
 #include "panel/panel.h"
 
 namespace {
@@ -67,32 +66,28 @@ void enterDirectory(Panel& panel) {
   drawDosPanel(panel);
 }
 
-void enterRow(Panel& panel) {
+CommandResult enterRow(Panel& panel) {
   switch (panel.dosRow(panel.dosCursor).kind) {
     case Subdir:
       enterDirectory(panel);
-      break;
+      return CommandResult::none();
     case DiskImage:
     case Hobeta:
     case Screen:
-      openFileRow(panel);
-      break;
+      return openFileRow(panel);
     default:
-      break;
+      return CommandResult::none();
   }
 }
 
-void deleteFiles(Panel& panel) {
-  if (!confirm(deleteQuestion)) {
-    redrawPending = 1;
-    return;
-  }
+CommandResult deleteFiles(Panel& panel) {
+  if (!confirm(deleteQuestion)) return CommandResult::redraw();
   if (onSubdir(panel)) {
     showMessage(directoryNotDeleted);
   } else {
     forEachChosenDosRow(panel, [&](uint16_t i) { deleteDosFile(panel.entryPath(i)); });
   }
-  requestReload(ReloadMarks::cleared);
+  return CommandResult::reload(ReloadMarks::cleared);
 }
 
 void changeDrive(Panel& panel) {
@@ -103,41 +98,38 @@ void changeDrive(Panel& panel) {
   drawDosPanel(panel);
 }
 
-void handleExtendedKey(Panel& panel, uint8_t scanCode) {
+CommandResult handleExtendedKey(Panel& panel, uint8_t scanCode) {
   if (moveDosCursor(panel, scanCode)) {
     drawDosPanel(panel);
-    return;
+    return CommandResult::none();
   }
   bool empty = panel.dosCount == 0;
   switch (scanCode) {
     case scanIns:
-      if (empty) return;
+      if (empty) return CommandResult::none();
       toggleCursorMark(panel);
       drawDosPanel(panel);
-      break;
+      return CommandResult::none();
     case scanF4:
-      newImageCommand(panel);
-      break;
+      return newImageCommand(panel);
     case scanF6:
-      packDosRow(panel);
-      break;
+      return packDosRow(panel);
     case scanF8:
     case scanDel:
-      if (!empty) deleteFiles(panel);
-      break;
+      return empty ? CommandResult::none() : deleteFiles(panel);
     case scanAltD:
       changeDrive(panel);
-      break;
+      return CommandResult::none();
     default:
-      break;
+      return CommandResult::none();
   }
 }
 
-void handleCharacterKey(Panel& panel, uint8_t character) {
+CommandResult handleCharacterKey(Panel& panel, uint8_t character) {
   bool empty = panel.dosCount == 0;
   switch (character) {
     case keySpace:
-      if (empty) return;
+      if (empty) return CommandResult::none();
       toggleCursorMark(panel);
       break;
     case keyStar:
@@ -150,22 +142,20 @@ void handleCharacterKey(Panel& panel, uint8_t character) {
       unmarkAll(panel);
       break;
     case keyEnter:
-      if (!empty) enterRow(panel);
-      return;
+      return empty ? CommandResult::none() : enterRow(panel);
     default:
-      return;
+      return CommandResult::none();
   }
   drawDosPanel(panel);
+  return CommandResult::none();
 }
 
 }  // namespace
 
-void handleDosKey(Panel& panel) {
-  if (!panel.isActive) return;
-  if (lastKeyExtended)
-    handleExtendedKey(panel, lastKeyCode);
-  else
-    handleCharacterKey(panel, lastKeyCode);
+CommandResult handleDosKey(Panel& panel) {
+  if (!panel.isActive) return CommandResult::none();
+  if (lastKeyExtended) return handleExtendedKey(panel, lastKeyCode);
+  return handleCharacterKey(panel, lastKeyCode);
 }
 
 uint16_t deleteDosFile(std::string_view path) {

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "panel/commandresult.h"
+
 class Panel;
 
-void handleDosKey(Panel& panel);
+CommandResult handleDosKey(Panel& panel);
 // Opens the file for reading and writing, then erases it; the DOS error code of a
 // failed open is handed back, 0 otherwise.
 uint16_t deleteDosFile(std::string_view path);

@@ -13,7 +13,6 @@
 #include "screen/keys.h"
 #include "screen/textscreen.h"
 #include "panel/addresult.h"
-#include "panel/flags.h"
 #include "panel/panel.h"
 #include "zxformats/imagewriter.h"
 
@@ -122,9 +121,9 @@ void makeImage(Panel& panel, const std::string& name) {
 
 }  // namespace
 
-void newImageCommand(Panel& panel) {
+CommandResult newImageCommand(Panel& panel) {
   std::string name;
   if (readImageName(panel, name)) makeImage(panel, name);
   // The rescan lists the new image and clears every mark.
-  requestReload(ReloadMarks::cleared);
+  return CommandResult::reload(ReloadMarks::cleared);
 }

@@ -23,22 +23,21 @@ void enterContainer(Panel& panel) {
   drawImagePanel(panel);
 }
 
-void showScreenFile(Panel& panel) {
-  if (readWholeFile(panel.cursorPath(), panel.loadedFile))
-    viewScreen(panel);
-  else
-    showMessage(readFailedMessage);
+CommandResult showScreenFile(Panel& panel) {
+  if (readWholeFile(panel.cursorPath(), panel.loadedFile)) return viewScreen(panel);
+  showMessage(readFailedMessage);
+  return CommandResult::none();
 }
 
 }  // namespace
 
-void openFileRow(Panel& panel) {
-  if (panel.dosCursor < 1 || panel.dosCursor > panel.dosCount) return;
+CommandResult openFileRow(Panel& panel) {
+  if (panel.dosCursor < 1 || panel.dosCursor > panel.dosCount) return CommandResult::none();
   switch (panel.dosRow(panel.dosCursor).kind) {
     case DiskImage:
-    case Hobeta: enterContainer(panel); break;
-    case Screen: showScreenFile(panel); break;
-    default: break;
+    case Hobeta: enterContainer(panel); return CommandResult::none();
+    case Screen: return showScreenFile(panel);
+    default: return CommandResult::none();
   }
 }
 

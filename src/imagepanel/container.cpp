@@ -7,7 +7,6 @@
 #include "imagepanel/imageload.h"
 #include "platform/machine.h"
 #include "screen/dialogs.h"
-#include "panel/flags.h"
 #include "panel/panel.h"
 #include "panel/panelmode.h"
 #include "panel/selection.h"
@@ -65,16 +64,16 @@ void refreshRows(Panel& panel) {
 
 }  // namespace
 
-void keepContainer(Panel& panel) {
-  if (panel.mode != imageMode) return;
+CommandResult keepContainer(Panel& panel) {
+  if (panel.mode != imageMode) return CommandResult::none();
   if (uint16_t row = findContainerRow(panel)) {
     panel.dosCursor = row;
     panel.containerName = panel.entryFileName(row);
     showCursorRow(panel);
     refreshRows(panel);
-    return;
+    return CommandResult::none();
   }
   enterDosMode(panel);
-  redrawPending = 1;
   showMessage(containerGoneMessage);
+  return CommandResult::redraw();
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "panel/commandresult.h"
+
 class Panel;
 
 // The kind of the DOS row under dosCursor, or noContainerRow when the cursor is off the list.
@@ -18,5 +20,6 @@ constexpr std::string_view containerGoneMessage = "The image file is gone.";
 // 8.3 alias cannot swap another image in), so that image commands act on the image the
 // panel shows and never on the file that now happens to lie under the cursor, and reads
 // the container's rows again in case another command rewrote it. When that file has gone
-// (or is no longer an image or Hobeta file) the panel returns to DOS mode and says so.
-void keepContainer(Panel& panel);
+// (or is no longer an image or Hobeta file) the panel returns to DOS mode and says so, and
+// the screen is to be redrawn.
+CommandResult keepContainer(Panel& panel);

@@ -4,7 +4,6 @@
 #include "panel/selection.h"
 #include "imagepanel/rowfile.h"
 #include "screen/dialogs.h"
-#include "panel/flags.h"
 #include "panel/panel.h"
 #include "zxformats/hobeta.h"
 
@@ -25,16 +24,16 @@ void extractRow(Panel& panel, uint16_t i) {
 
 }  // namespace
 
-void extractCommand(Panel& panel) {
+CommandResult extractCommand(Panel& panel) {
   switch (containerKindOf(panel)) {
-    case Subdir: showMessage(subdirMessage); return;
-    case Hobeta: showMessage(hobetaMessage); return;
-    case Screen: showMessage(screenMessage); return;
+    case Subdir: showMessage(subdirMessage); return CommandResult::none();
+    case Hobeta: showMessage(hobetaMessage); return CommandResult::none();
+    case Screen: showMessage(screenMessage); return CommandResult::none();
     case DiskImage: break;
-    default: return;
+    default: return CommandResult::none();
   }
-  if (panel.imageCount == 0) return;
+  if (panel.imageCount == 0) return CommandResult::none();
   forEachChosenImageRow(panel, [&](uint16_t i) { extractRow(panel, i); });
   // The new files show up once the DOS lists are read again.
-  requestReload(ReloadMarks::cleared);
+  return CommandResult::reload(ReloadMarks::cleared);
 }

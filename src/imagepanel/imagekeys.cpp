@@ -44,35 +44,34 @@ void markEveryRow(Panel& panel, Mark mark) {
 
 bool showsFiles(uint8_t kind) { return kind == DiskImage || kind == Hobeta; }
 
-void viewHex(Panel& panel) {
+CommandResult viewHex(Panel& panel) {
   uint8_t kind = containerKindOf(panel);
   if (showsFiles(kind)) {
-    if (panel.imageCount == 0) return;
+    if (panel.imageCount == 0) return CommandResult::none();
     loadRowFile(panel, panel.imageCursor);
-    viewHexDump(panel);
-  } else if (kind == Subdir) {
+    return viewHexDump(panel);
+  }
+  if (kind == Subdir) {
     showMessage(subdirViewMessage);
   } else if (kind != noContainerRow) {
     showMessage(unsupportedKindMessage);
   }
+  return CommandResult::none();
 }
 
 // Enter: a screen-like file in the picture viewer, a BASIC program in the lister.
-void viewCursorFile(Panel& panel) {
-  if (panel.imageCount == 0) return;
+CommandResult viewCursorFile(Panel& panel) {
+  if (panel.imageCount == 0) return CommandResult::none();
   const FileHeader& header = panel.imageRow(panel.imageCursor).header;
   bool screenLike = screenShaped(header);
-  if (!screenLike && header.type != 'B') return;
+  if (!screenLike && header.type != 'B') return CommandResult::none();
   if (showsFiles(containerKindOf(panel)) && !loadRowFile(panel, panel.imageCursor)) showMessage(loadFailedMessage);
-  if (screenLike)
-    viewScreen(panel);
-  else
-    viewBasicProgram(panel);
+  return screenLike ? viewScreen(panel) : viewBasicProgram(panel);
 }
 
-void showScreen(Panel& panel) {
-  if (showsFiles(containerKindOf(panel)) && panel.imageCount == 0) return;
-  screenCommand(panel);
+CommandResult showScreen(Panel& panel) {
+  if (showsFiles(containerKindOf(panel)) && panel.imageCount == 0) return CommandResult::none();
+  return screenCommand(panel);
 }
 
 void leaveImage(Panel& panel) {
@@ -81,49 +80,48 @@ void leaveImage(Panel& panel) {
   drawDosPanel(panel);
 }
 
-void handleExtendedKey(Panel& panel, uint8_t scanCode) {
+CommandResult handleExtendedKey(Panel& panel, uint8_t scanCode) {
   if (moveImageCursor(panel, scanCode)) {
     drawImagePanel(panel);
-    return;
+    return CommandResult::none();
   }
   switch (scanCode) {
     case scanIns:
-      if (panel.imageCount == 0) return;
+      if (panel.imageCount == 0) return CommandResult::none();
       toggleCursorMark(panel);
       drawImagePanel(panel);
-      break;
-    case scanF3: viewHex(panel); break;
-    case scanF4: extractCommand(panel); break;
-    case scanF6: packCommand(panel); break;
-    case scanF7: showScreen(panel); break;
+      return CommandResult::none();
+    case scanF3: return viewHex(panel);
+    case scanF4: return extractCommand(panel);
+    case scanF6: return packCommand(panel);
+    case scanF7: return showScreen(panel);
     case scanF8:
-    case scanDel: deleteCommand(panel); break;
-    default: break;
+    case scanDel: return deleteCommand(panel);
+    default: return CommandResult::none();
   }
 }
 
-void handleCharacterKey(Panel& panel, uint8_t character) {
+CommandResult handleCharacterKey(Panel& panel, uint8_t character) {
   switch (character) {
     case keySpace:
-      if (panel.imageCount == 0) return;
+      if (panel.imageCount == 0) return CommandResult::none();
       toggleCursorMark(panel);
       break;
     case keyPlus: markEveryRow(panel, [](bool) { return true; }); break;
     case keyMinus: markEveryRow(panel, [](bool) { return false; }); break;
     case keyStar: markEveryRow(panel, [](bool marked) { return !marked; }); break;
-    case keyEnter: viewCursorFile(panel); return;
-    case keyEsc: leaveImage(panel); return;
-    default: return;
+    case keyEnter: return viewCursorFile(panel);
+    case keyEsc: leaveImage(panel); return CommandResult::none();
+    default: return CommandResult::none();
   }
   drawImagePanel(panel);
+  return CommandResult::none();
 }
 
 }  // namespace
 
-void handleImageKey(Panel& panel) {
-  if (!panel.isActive) return;
-  if (lastKeyExtended)
-    handleExtendedKey(panel, lastKeyCode);
-  else
-    handleCharacterKey(panel, lastKeyCode);
+CommandResult handleImageKey(Panel& panel) {
+  if (!panel.isActive) return CommandResult::none();
+  if (lastKeyExtended) return handleExtendedKey(panel, lastKeyCode);
+  return handleCharacterKey(panel, lastKeyCode);
 }

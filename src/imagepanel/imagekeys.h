@@ -1,5 +1,7 @@
 #pragma once
 // What a panel in image mode does with a key.
+#include "panel/commandresult.h"
+
 class Panel;
 
-void handleImageKey(Panel& panel);
+CommandResult handleImageKey(Panel& panel);

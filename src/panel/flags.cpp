@@ -1,9 +1,5 @@
 #include "panel/flags.h"
 
-uint8_t redrawPending = 1;
-uint8_t reloadPending = 1;
-uint8_t reloadKeepsMarks = 0;
-
 // The separators are the box-drawing bar, B3h in code page 437.
 const std::string_view dosKeyBarText =
     "F1 Help\xB3"
@@ -23,9 +19,3 @@ const std::string_view imageKeyBarText =
     "F10 Exit";
 
 std::string keyBarText{dosKeyBarText};
-
-void requestReload(ReloadMarks marks) {
-  reloadKeepsMarks = (reloadPending == 0 || reloadKeepsMarks != 0) && marks == ReloadMarks::kept;
-  reloadPending = 1;
-  redrawPending = 1;
-}

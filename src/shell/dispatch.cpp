@@ -16,10 +16,8 @@ void draw(Panel& panel) {
 
 // One handler per key: a DOS panel that enters an image with this key must not hand the
 // same key on to the image handler.
-void handleKey(Panel& panel) {
-  if (panel.mode == dosMode) {
-    handleDosKey(panel);
-  } else if (panel.mode == imageMode) {
-    handleImageKey(panel);
-  }
+CommandResult handleKey(Panel& panel) {
+  if (panel.mode == dosMode) return handleDosKey(panel);
+  if (panel.mode == imageMode) return handleImageKey(panel);
+  return CommandResult::none();
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The Panel's two operations that depend on what it shows: a DOS directory or an image.
+#include "panel/commandresult.h"
+
 class Panel;
 
 // Any mode other than DOS or image draws nothing and ignores keys.
 void draw(Panel& panel);
 // Offers the key in lastKeyExtended / lastKeyCode; only an active panel acts on it.
-void handleKey(Panel& panel);
+CommandResult handleKey(Panel& panel);

@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "panel/flags.h"
 #include "platform/machine.h"
 #include "panel/panel.h"
 #include "screen/dialogs.h"
@@ -12,14 +11,14 @@ namespace {
 constexpr std::string_view notStartedMessage = "The emulator could not be started.";
 }
 
-void startEmulator(const Panel& panel) {
-  if (panel.dosCount == 0 || panel.dosCursor == 0) return;
-  if (panel.dosRow(panel.dosCursor).kind != DiskImage) return;
+CommandResult startEmulator(const Panel& panel) {
+  if (panel.dosCount == 0 || panel.dosCursor == 0) return CommandResult::none();
+  if (panel.dosRow(panel.dosCursor).kind != DiskImage) return CommandResult::none();
   // The platform hands the terminal back for the run and takes it again afterwards.
   if (!platform::machine().dos.execute(emulatorProgram, "-s " + panel.cursorPath())) {
     showMessage(notStartedMessage);
-    return;
+    return CommandResult::none();
   }
   // The emulator may have written to its disk: what both panels show is read again.
-  requestReload(ReloadMarks::kept);
+  return CommandResult::reload(ReloadMarks::kept);
 }

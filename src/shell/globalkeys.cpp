@@ -9,7 +9,6 @@
 #include "screen/textscreen.h"
 #include "shell/dispatch.h"
 #include "shell/emulator.h"
-#include "panel/flags.h"
 #include "panel/panel.h"
 #include "transfer/copypanels.h"
 
@@ -23,54 +22,54 @@ struct Panels {
 };
 
 // The list stays in search order, unsorted, until the next reload sorts it.
-void changeDrive(Panel& panel) {
-  if (panel.mode != dosMode) return;
+CommandResult changeDrive(Panel& panel) {
+  if (panel.mode != dosMode) return CommandResult::none();
   chooseDrive(panel);
   scanDirectory(panel);
   draw(panel);
+  return CommandResult::none();
 }
 
-void switchFocus(const Panels& panels) {
+CommandResult switchFocus(const Panels& panels) {
   panels.left.isActive = panels.left.isActive ? 0 : 1;
   panels.right.isActive = panels.right.isActive ? 0 : 1;
   draw(panels.left);
   draw(panels.right);
+  return CommandResult::none();
 }
 
-void showHelp() {
+CommandResult showHelp() {
   fillRect(0, 1, 79, 23, ' ', helpColour);
   drawFrame(0, 1, 79, 23, 2, helpColour);
   writeText(36, 1, " HELP ", helpTitleColour);
   writeText(2, 2, "No help available.", helpTextColour);
   readKey();
-  redrawPending = 1;
+  return CommandResult::redraw();
 }
 
 struct GlobalKey {
   uint8_t extended;
   uint8_t code;
-  void (*action)(const Panels&);
+  CommandResult (*action)(const Panels&);
 };
 
 constexpr GlobalKey globalKeys[] = {
-    {1, scanF1, [](const Panels&) { showHelp(); }},
-    {1, scanF5, [](const Panels& p) { copyBetweenPanels(p.active(), p.other()); }},
-    {1, scanAltF1, [](const Panels& p) { changeDrive(p.left); }},
-    {1, scanAltF2, [](const Panels& p) { changeDrive(p.right); }},
+    {1, scanF1, [](const Panels&) { return showHelp(); }},
+    {1, scanF5, [](const Panels& p) { return copyBetweenPanels(p.active(), p.other()); }},
+    {1, scanAltF1, [](const Panels& p) { return changeDrive(p.left); }},
+    {1, scanAltF2, [](const Panels& p) { return changeDrive(p.right); }},
     {0, keyTab, switchFocus},
-    {0, keyCtrlEnter, [](const Panels& p) { startEmulator(p.active()); }},
+    {0, keyCtrlEnter, [](const Panels& p) { return startEmulator(p.active()); }},
 };
 
 }  // namespace
 
-void handleGlobalKey(Panel& left, Panel& right) {
+CommandResult handleGlobalKey(Panel& left, Panel& right) {
   const Panels panels{left, right};
   for (const GlobalKey& key : globalKeys) {
-    if (lastKeyExtended == key.extended && lastKeyCode == key.code) {
-      key.action(panels);
-      return;
-    }
+    if (lastKeyExtended == key.extended && lastKeyCode == key.code) return key.action(panels);
   }
+  return CommandResult::none();
 }
 
 bool exitKeyPressed() { return extendedKey(scanF10) || extendedKey(scanAltX); }

@@ -1,5 +1,5 @@
 // Start-up, the main loop and the exit. Panels and commands talk back to the loop only
-// through redrawPending and reloadPending, which the next pass honours.
+// through the CommandResult they return, which the next pass honours.
 #include "shell/program.h"
 
 #include <cstdint>
@@ -45,20 +45,21 @@ void scanNewPanel(Panel& panel) {
   panel.isActive = 0;
 }
 
-// Only the DOS lists are read again, whatever a panel shows.
-void reloadPanels(Panel& left, Panel& right) {
+// Only the DOS lists are read again, whatever a panel shows. A panel whose image has gone
+// asks for a redraw in turn.
+CommandResult reloadPanels(Panel& left, Panel& right, bool keepMarks) {
+  CommandResult result;
   // A panel in image mode keeps showing the same container, wherever its row now sorts.
   for (Panel* panel : {&left, &right}) {
-    if (reloadKeepsMarks) {
+    if (keepMarks) {
       rescanKeepingMarks(*panel);
     } else {
       scanDirectory(*panel);
       sortDosEntries(*panel);
     }
-    keepContainer(*panel);
+    result |= keepContainer(*panel);
   }
-  reloadPending = 0;
-  reloadKeepsMarks = 0;
+  return result;
 }
 
 void redrawScreen(Panel& left, Panel& right) {
@@ -66,7 +67,21 @@ void redrawScreen(Panel& left, Panel& right) {
   drawKeyBar(keyBarText);
   draw(left);
   draw(right);
-  redrawPending = 0;
+}
+
+// What the commands since the last pass asked for: the reload first, as it may ask for
+// more, then the redraw.
+void honour(CommandResult& pending, Panel& left, Panel& right) {
+  if (pending.reloadPending) {
+    bool keepMarks = pending.reloadKeepsMarks != 0;
+    pending.reloadPending = 0;
+    pending.reloadKeepsMarks = 0;
+    pending |= reloadPanels(left, right, keepMarks);
+  }
+  if (pending.redrawPending) {
+    redrawScreen(left, right);
+    pending.redrawPending = 0;
+  }
 }
 
 [[noreturn]] void leaveProgram() {
@@ -85,9 +100,6 @@ void redrawScreen(Panel& left, Panel& right) {
 
 void runVelmora() {
   // The state a fresh start has, also when the program is run again in one process.
-  redrawPending = 1;
-  reloadPending = 1;
-  reloadKeepsMarks = 0;
   keyBarText = dosKeyBarText;
   confirmAnswer = 0;
 
@@ -101,22 +113,21 @@ void runVelmora() {
   Panel rightPanel(40, 1, 40, 23);
   scanNewPanel(rightPanel);
   rightPanel.isActive = 1;
-  reloadPanels(leftPanel, rightPanel);
-  redrawScreen(leftPanel, rightPanel);
+  CommandResult pending = CommandResult::reload(ReloadMarks::cleared);
+  honour(pending, leftPanel, rightPanel);
   fadeIn();
 
   do {
     uint32_t keysBefore = keysRead();
-    if (reloadPending) reloadPanels(leftPanel, rightPanel);
-    if (redrawPending) redrawScreen(leftPanel, rightPanel);
+    honour(pending, leftPanel, rightPanel);
     tellIfListCut();
     // Like every message, one shown before the pass reads its key (the cut list, or an
     // image panel whose file went or cannot be read when the panels were read again)
     // hands on the key that closes it: that key is the key of the pass.
     if (keysRead() == keysBefore) readKey();
-    handleKey(leftPanel);
-    handleKey(rightPanel);
-    handleGlobalKey(leftPanel, rightPanel);
+    pending |= handleKey(leftPanel);
+    pending |= handleKey(rightPanel);
+    pending |= handleGlobalKey(leftPanel, rightPanel);
   } while (!exitKeyPressed());
   leaveProgram();
 }

@@ -5,7 +5,7 @@
 
 namespace {
 
-using Transfer = void (*)(Panel& source, Panel& target);
+using Transfer = CommandResult (*)(Panel& source, Panel& target);
 
 // By source mode, then target mode.
 constexpr Transfer transfers[2][2] = {
@@ -15,7 +15,7 @@ constexpr Transfer transfers[2][2] = {
 
 }  // namespace
 
-void copyBetweenPanels(Panel& source, Panel& target) {
-  if (source.mode > imageMode || target.mode > imageMode) return;
-  transfers[source.mode][target.mode](source, target);
+CommandResult copyBetweenPanels(Panel& source, Panel& target) {
+  if (source.mode > imageMode || target.mode > imageMode) return CommandResult::none();
+  return transfers[source.mode][target.mode](source, target);
 }

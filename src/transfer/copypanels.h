@@ -1,5 +1,7 @@
 #pragma once
 // F5: copying the chosen rows of the active panel into the other panel.
+#include "panel/commandresult.h"
+
 class Panel;
 
-void copyBetweenPanels(Panel& source, Panel& target);
+CommandResult copyBetweenPanels(Panel& source, Panel& target);

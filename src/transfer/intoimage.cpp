@@ -4,7 +4,6 @@
 #include "imagepanel/imageload.h"
 #include "screen/messages.h"
 #include "panel/addresult.h"
-#include "panel/flags.h"
 #include "panel/panel.h"
 #include "panel/selection.h"
 #include "transfer/refusals.h"
@@ -13,16 +12,17 @@
 
 namespace {
 
-void reloadTarget(Panel& target) {
+CommandResult reloadTarget(Panel& target) {
   loadImagePanel(target);
-  redrawPending = 1;
+  return CommandResult::redraw();
 }
 
 }  // namespace
 
-void copyDosToImage(Panel& source, Panel& target) {
-  if (!showsDiskImage(target)) return;
+CommandResult copyDosToImage(Panel& source, Panel& target) {
+  if (!showsDiskImage(target)) return CommandResult::none();
   std::string image = target.cursorPath();
+  CommandResult asked;
   forEachChosenDosRow(source, [&](uint16_t i) {
     uint8_t kind = source.dosRow(i).kind;
     uint8_t result;
@@ -36,17 +36,18 @@ void copyDosToImage(Panel& source, Panel& target) {
     }
     showAddResult(result, dosToImageIoMessage);
     // After every file, so that the panel lists what the image now holds.
-    reloadTarget(target);
+    asked |= reloadTarget(target);
   });
+  return asked;
 }
 
-void copyImageToImage(Panel& source, Panel& target) {
+CommandResult copyImageToImage(Panel& source, Panel& target) {
   uint8_t kind = containerKindOf(source);
   if (kind != DiskImage && kind != Hobeta) {
     refuseKind(kind);
-    return;
+    return CommandResult::none();
   }
-  if (!showsDiskImage(target)) return;
+  if (!showsDiskImage(target)) return CommandResult::none();
   std::string image = target.cursorPath();
   if (kind == Hobeta) {
     // A Hobeta file holds one file: it is copied whatever the selection, which stays.
@@ -57,5 +58,5 @@ void copyImageToImage(Panel& source, Panel& target) {
       showAddResult(addImageFileToImage(sourceImage, static_cast<uint8_t>(i - 1), image), ioErrorMessage);
     });
   }
-  reloadTarget(target);
+  return reloadTarget(target);
 }

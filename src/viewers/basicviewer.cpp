@@ -7,7 +7,6 @@
 #include "screen/dialogs.h"
 #include "screen/keys.h"
 #include "screen/textscreen.h"
-#include "panel/flags.h"
 #include "panel/panel.h"
 #include "viewers/basiclister.h"
 #include "viewers/textfile.h"
@@ -52,7 +51,7 @@ std::vector<std::string> basicListingLines(const LoadedFile& file) {
   return lines;
 }
 
-void viewBasicProgram(Panel& panel) {
+CommandResult viewBasicProgram(Panel& panel) {
   drawViewerWindow(panel);
   const LoadedFile& file = panel.loadedFile;
   uint16_t position = 0;
@@ -65,7 +64,7 @@ void viewBasicProgram(Panel& panel) {
     if (lastKeyCode == keyEsc) break;
     if (extendedKey(scanF2)) exportBasicListing(panel);
   }
-  redrawPending = 1;
+  return CommandResult::redraw();
 }
 
 void exportBasicListing(Panel& panel) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "panel/commandresult.h"
 #include "zxformats/fileheader.h"
 
 class Panel;
@@ -10,8 +11,8 @@ class Panel;
 // The whole listing as the F2 export writes it: a heading line, the program's lines, a
 // closing line (code page 437, without line ends).
 std::vector<std::string> basicListingLines(const LoadedFile& file);
-// Shows the beginning of the listing until Esc, then sets redrawPending.
-void viewBasicProgram(Panel& panel);
+// Shows the beginning of the listing until Esc; the screen is then to be redrawn.
+CommandResult viewBasicProgram(Panel& panel);
 // F2 in the viewer: asks for a name and writes the whole listing into the start-up directory.
 // A file that cannot be written is reported on row 0.
 void exportBasicListing(Panel& panel);

@@ -8,7 +8,6 @@
 #include "screen/keys.h"
 #include "screen/numbers.h"
 #include "screen/textscreen.h"
-#include "panel/flags.h"
 #include "panel/panel.h"
 #include "viewers/filebytes.h"
 #include "viewers/textfile.h"
@@ -209,7 +208,7 @@ void writeHexDumpFile(Panel& panel) {
   if (!writeTextFile(name, hexDumpLines(panel.loadedFile))) showMessage(writeFailedMessage);
 }
 
-void viewHexDump(Panel& panel) {
+CommandResult viewHexDump(Panel& panel) {
   drawViewerWindow(panel);
   drawHexHead(panel.imageRow(panel.imageCursor).header);
   HexView view;
@@ -226,5 +225,5 @@ void viewHexDump(Panel& panel) {
       clearData();
     }
   }
-  redrawPending = 1;
+  return CommandResult::redraw();
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "panel/commandresult.h"
 #include "zxformats/fileheader.h"
 
 class Panel;
@@ -11,9 +12,9 @@ class Panel;
 // ends).
 std::vector<std::string> hexDumpLines(const LoadedFile& file);
 
-// Runs until Esc, then sets redrawPending. The caller has loaded the file under the image
+// Runs until Esc; the screen is then to be redrawn. The caller has loaded the file under the image
 // cursor into the panel's LoadedFile.
-void viewHexDump(Panel& panel);
+CommandResult viewHexDump(Panel& panel);
 // F2 in the viewer: asks for a name and writes the whole file as a framed 80-column dump
 // into the panel's directory. A file that cannot be written is reported on row 0.
 void writeHexDumpFile(Panel& panel);

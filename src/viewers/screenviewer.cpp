@@ -8,7 +8,6 @@
 #include "screen/messages.h"
 #include "screen/dialogs.h"
 #include "screen/keys.h"
-#include "panel/flags.h"
 #include "panel/panel.h"
 #include "viewers/filebytes.h"
 #include "zxformats/hobeta.h"
@@ -79,7 +78,7 @@ void drawSpectrumScreen(const LoadedFile& file, uint16_t offset) {
                 graphics + (pictureTop + y) * platform::graphicsWidth + pictureLeft);
 }
 
-void viewScreen(Panel& panel) {
+CommandResult viewScreen(Panel& panel) {
   auto& m = platform::machine();
   uint16_t offset = 0;
   m.setVideoMode(0x13);
@@ -109,17 +108,16 @@ void viewScreen(Panel& panel) {
   } while (lastKeyCode != keyEsc);
   setTextPalette();
   m.setVideoMode(3);
-  redrawPending = 1;
+  return CommandResult::redraw();
 }
 
-void screenCommand(Panel& panel) {
-  redrawPending = 1;
+CommandResult screenCommand(Panel& panel) {
   std::fill(panel.loadedFile.data, panel.loadedFile.data + clearedBytes, 0);
   bool loaded = false;
   switch (panel.dosRow(panel.dosCursor).kind) {
     case Subdir:
       showMessage("BAD Crack for you.");
-      return;
+      return CommandResult::redraw();
     case DiskImage:
       loaded = readImageFile(panel.cursorPath(), static_cast<uint8_t>(panel.imageCursor - 1), panel.loadedFile);
       break;
@@ -127,11 +125,9 @@ void screenCommand(Panel& panel) {
       loaded = loadHobetaFile(panel.cursorPath(), panel.loadedFile);
       break;
     default:
-      return;
+      return CommandResult::redraw();
   }
-  if (loaded) {
-    viewScreen(panel);
-  } else {
-    showMessage(readFailedMessage);
-  }
+  if (loaded) return viewScreen(panel);
+  showMessage(readFailedMessage);
+  return CommandResult::redraw();
 }

@@ -2,15 +2,17 @@
 // The Spectrum screen picture viewer of a panel's loaded file.
 #include <cstdint>
 
+#include "panel/commandresult.h"
 #include "zxformats/fileheader.h"
 
 class Panel;
 
 // Shows the loaded file as a Spectrum screen in mode 13h until Esc; Up, Down, PgUp and PgDn
-// slide the picture's start through the data. Sets redrawPending on leaving.
-void viewScreen(Panel& panel);
+// slide the picture's start through the data. The screen is then to be redrawn.
+CommandResult viewScreen(Panel& panel);
 // The image panel's screen key: loads the file under the image cursor, then views it.
-void screenCommand(Panel& panel);
+// The screen is to be redrawn whatever happened.
+CommandResult screenCommand(Panel& panel);
 
 // The largest start at which a whole 6,912-byte picture lies inside the data buffer.
 constexpr uint16_t maxScreenOffset = dataBufferSize - 6912;

@@ -11,7 +11,6 @@
 #include "screen/keys.h"
 #include "support/panelfixture.h"
 #include "support/zximages.h"
-#include "panel/flags.h"
 #include "panel/selection.h"
 
 namespace dospanel_test {
@@ -74,8 +73,6 @@ std::string regionAttributes(const platform::Machine& machine, int x0, int y0, i
 
 DosPanelTest::DosPanelTest() {
   machine.host = &scripted;
-  redrawPending = 0;
-  reloadPending = 0;
 }
 
 void DosPanelTest::put(std::string_view relative, std::string_view bytes) {
@@ -102,16 +99,13 @@ void DosPanelTest::keys(std::initializer_list<platform::KeyPress> script) {
   scripted.keys.insert(scripted.keys.end(), script.begin(), script.end());
   while (!scripted.keys.empty()) {
     readKey();
-    handleDosKey(panel);
-    if (reloadPending) {
+    CommandResult result = handleDosKey(panel);
+    asked |= result;
+    if (result.reloadPending) {
       scanDirectory(panel);
       sortDosEntries(panel);
-      reloadPending = 0;
     }
-    if (redrawPending) {
-      drawDosPanel(panel);
-      redrawPending = 0;
-    }
+    if (result.redrawPending) drawDosPanel(panel);
   }
 }
 

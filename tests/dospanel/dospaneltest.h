@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "panel/commandresult.h"
 #include "panel/panel.h"
 #include "support/testmachine.h"
 
@@ -47,6 +48,9 @@ class DosPanelTest : public testing_support::MachineTest {
   // Lists a directory of C: ("" for the root, "GAMES\ZX" below it) as the panel does on
   // entering it: scan, cursor on the first row, sort. The panel is made active.
   void show(std::string_view directory);
+  // What the keys fed so far asked of the main loop, folded together.
+  CommandResult asked;
+
   // Feeds the keys to the panel one pass each, rescanning and redrawing between passes
   // when a command asked for it.
   void keys(std::initializer_list<platform::KeyPress> script);

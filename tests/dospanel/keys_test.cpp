@@ -7,7 +7,6 @@
 #include "dospanel/doskeys.h"
 #include "screen/dialogs.h"
 #include "screen/keys.h"
-#include "panel/flags.h"
 
 namespace dospanel_test {
 namespace {
@@ -78,7 +77,7 @@ TEST_F(KeysTest, InactivePanelAndOtherKeysChangeNothing) {
   // F2, F3, F7, F9 and letters belong elsewhere.
   keys({ext(scanF2), ext(scanF3), ext(scanF7), ext(0x43), chr('a')});
   EXPECT_EQ(panel.dosCursor, 5);
-  EXPECT_EQ(redrawPending + reloadPending, 0);
+  EXPECT_EQ(asked, CommandResult::none());
 }
 
 TEST_F(KeysTest, MarksAndTheirTotals) {

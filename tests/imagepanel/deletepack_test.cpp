@@ -51,9 +51,9 @@ TEST_F(DeletePackTest, DeleteAsksAndMarksTheCursorRowOrTheMarkedRows) {
     right.imageCursor = 3;
     markRows(right, c.marked);
     confirmAnswer = 0;
-    redrawPending = 0;
+    asked = {};
     keyAnswered(right, 0, scanF8, c.answers);
-    EXPECT_EQ(redrawPending, 1);
+    EXPECT_EQ(asked.redrawPending, 1);
     EXPECT_EQ(firstBytes(host("IMG/X.TRD")), c.firstBytes);
     std::string panelFirstBytes;
     for (uint16_t i = 1; i <= right.imageCount; ++i) panelFirstBytes.push_back(right.imageRow(i).header.name[0]);
@@ -83,11 +83,11 @@ TEST_F(DeletePackTest, DelIsF8AndAHobetaFileIsOnlyReloaded) {
   std::string hobeta = hobetaBytes({"game", 'B', 10, 100, 1}, std::string(256, 'g'));
   put("IMG/GAME.$B", hobeta);
   open(right, "IMG", "GAME.$B");
-  redrawPending = 0;
+  asked = {};
   keyAnswered(right, 0, scanF8, "y");
   EXPECT_EQ(readFile(host("IMG/GAME.$B")), hobeta);
   EXPECT_EQ(right.imageCount, 1);
-  EXPECT_EQ(redrawPending, 1);
+  EXPECT_EQ(asked.redrawPending, 1);
   extendedKey(right, scanF6);
   EXPECT_EQ(readFile(host("IMG/GAME.$B")), hobeta);
 }
@@ -190,24 +190,23 @@ TEST_F(DeletePackTest, F6InADosPanelPacksOnlyADiskImageRow) {
   auto pressF6 = [&] {
     lastKeyExtended = 1;
     lastKeyCode = scanF6;
-    handleDosKey(left);
+    asked |= handleDosKey(left);
   };
   auto before = tree();
   for (const char* row : {"GAME.$B", "PIC.SCR", "T.TAP", "SUB.", "..."}) {
     left.dosCursor = rowOf(left, row);
-    redrawPending = 0;
+    asked = {};
     pressF6();
     EXPECT_EQ(tree(), before) << row;
-    EXPECT_EQ(redrawPending, 0);
+    EXPECT_EQ(asked.redrawPending, 0);
   }
   left.dosCursor = rowOf(left, "X.TRD");
-  redrawPending = 0;
-  reloadPending = 0;
+  asked = {};
   pressF6();
   EXPECT_EQ(firstBytes(host("IMG/X.TRD")), "ffff");
   // A reload and redraw follow, for the other panel may show the same image.
-  EXPECT_EQ(redrawPending, 1);
-  EXPECT_EQ(reloadPending, 1);
+  EXPECT_EQ(asked.redrawPending, 1);
+  EXPECT_EQ(asked.reloadPending, 1);
   EXPECT_TRUE(recorder.messages.empty());
 }
 

@@ -75,25 +75,25 @@ void ImagePanelTest::put(std::string_view relative, std::string_view bytes) {
 void ImagePanelTest::rescan(Panel& panel) {
   scanDirectory(panel);
   sortDosEntries(panel);
-  keepContainer(panel);
+  asked |= keepContainer(panel);
 }
 
 void ImagePanelTest::open(Panel& panel, std::string_view directory, std::string_view fileName) {
   showDirectory(panel, directory);
   panel.dosCursor = rowOf(panel, fileName);
-  openFileRow(panel);
+  asked |= openFileRow(panel);
 }
 
 void ImagePanelTest::key(Panel& panel, uint8_t character) {
   lastKeyExtended = 0;
   lastKeyCode = character;
-  handleImageKey(panel);
+  asked |= handleImageKey(panel);
 }
 
 void ImagePanelTest::extendedKey(Panel& panel, uint8_t scanCode) {
   lastKeyExtended = 1;
   lastKeyCode = scanCode;
-  handleImageKey(panel);
+  asked |= handleImageKey(panel);
 }
 
 void ImagePanelTest::keyAnswered(Panel& panel, uint8_t character, uint8_t scanCode, std::string_view answers) {

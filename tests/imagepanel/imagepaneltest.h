@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "panel/commandresult.h"
 #include "panel/panel.h"
 #include "support/panelfixture.h"
 #include "support/testmachine.h"
@@ -58,6 +59,10 @@ class ImagePanelTest : public testing_support::MachineTest {
 
   std::filesystem::path host(std::string_view relative) const { return drive / std::string(relative); }
   void put(std::string_view relative, std::string_view bytes);
+
+  // What the commands run through the helpers below asked of the main loop, folded
+  // together since the test last cleared it.
+  CommandResult asked;
 
   // What the main loop's reload does to the panel.
   void rescan(Panel& panel);

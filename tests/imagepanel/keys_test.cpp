@@ -5,7 +5,6 @@
 #include "imagepaneltest.h"
 #include "screen/dialogs.h"
 #include "screen/keys.h"
-#include "panel/flags.h"
 #include "zxformats/hobeta.h"
 
 namespace imagepanel_test {
@@ -22,10 +21,6 @@ class KeysTest : public ImagePanelTest {
     for (auto& entry : fs::directory_iterator(drive.path()))
       if (entry.is_regular_file()) files[entry.path().filename().string()] = readFile(entry.path());
     return files;
-  }
-  void clearFlags() {
-    redrawPending = 0;
-    reloadPending = 0;
   }
 };
 
@@ -125,7 +120,7 @@ TEST_F(KeysTest, AnEmptyListChangesNothing) {
   open(right, "IMG", "NEW.TRD");
   auto before = startupFiles();
   std::string image = readFile(host("IMG/NEW.TRD"));
-  clearFlags();
+  asked = {};
   for (uint8_t character : {' ', '+', '*', '-'}) key(right, character);
   for (uint8_t scan : {scanIns, scanF4, scanEnd, scanPgDn, scanRight, scanDown, scanF3, scanF7}) extendedKey(right, scan);
   key(right, keyEnter);
@@ -135,7 +130,7 @@ TEST_F(KeysTest, AnEmptyListChangesNothing) {
   EXPECT_EQ(right.imageTop, 1);
   EXPECT_EQ(right.imageSelectedCount, 0);
   EXPECT_EQ(right.imageSelectedBytes, 0);
-  EXPECT_EQ(reloadPending, 0);
+  EXPECT_EQ(asked.reloadPending, 0);
   EXPECT_EQ(startupFiles(), before);
   EXPECT_EQ(readFile(host("IMG/NEW.TRD")), image);
   EXPECT_TRUE(recorder.messages.empty());
@@ -154,11 +149,11 @@ TEST_F(KeysTest, ExtractWritesHobetaFilesIntoTheStartupDirectory) {
 
   // Nothing marked: the file under the cursor.
   right.imageCursor = 2;
-  clearFlags();
+  asked = {};
   extendedKey(right, scanF4);
   EXPECT_EQ(startupFiles(), (std::map<std::string, std::string>{{fileName(1), hobeta(1)}}));
-  EXPECT_EQ(reloadPending, 1);
-  EXPECT_EQ(redrawPending, 1);
+  EXPECT_EQ(asked.reloadPending, 1);
+  EXPECT_EQ(asked.redrawPending, 1);
   fs::remove(host(fileName(1)));
 
   // The marked files in list order: the second "one" replaces the first.
@@ -191,11 +186,11 @@ TEST_F(KeysTest, ExtractFromOtherContainers) {
     SCOPED_TRACE(c.row);
     right.dosCursor = rowOf(right, c.row);
     recorder.messages.clear();
-    clearFlags();
+    asked = {};
     recorder.type(" ");
     extendedKey(right, scanF4);
     EXPECT_EQ(recorder.messages, c.messages);
-    EXPECT_EQ(reloadPending, 0);
+    EXPECT_EQ(asked.reloadPending, 0);
   }
   EXPECT_EQ(startupFiles(), before);
 }
@@ -222,11 +217,11 @@ TEST_F(KeysTest, ViewKeys) {
     SCOPED_TRACE(c.what);
     right.imageCursor = c.row;
     recorder.videoModes.clear();
-    clearFlags();
+    asked = {};
     keyAnswered(right, c.character, c.scan, "\x1B");
     EXPECT_EQ(recorder.videoModes, c.modes);
     EXPECT_EQ(loaded(), fileData(files, c.file));
-    EXPECT_EQ(redrawPending, 1);
+    EXPECT_EQ(asked.redrawPending, 1);
     EXPECT_EQ(machine.video.mode(), 0x03);
   }
   // Enter on a file that is neither a screen nor BASIC opens nothing.

@@ -192,11 +192,10 @@ TEST_F(LoadTest, EnterOnOtherRowsOfTheDosPanel) {
   recorder.videoModes.clear();
   right.dosCursor = rowOf(right, "PIC.SCR");
   recorder.type("\x1B");
-  openFileRow(right);
+  EXPECT_EQ(openFileRow(right), CommandResult::redraw());
   EXPECT_EQ(recorder.videoModes, std::vector<uint8_t>{0x13});
   EXPECT_EQ(int{right.loadedFile.header.length}, 6144);
   EXPECT_EQ(machine.video.mode(), 0x03);
-  EXPECT_EQ(redrawPending, 1);
 }
 
 TEST_F(LoadTest, ReadWholeFileZeroFillsTheBufferAndKeepsTheOtherFields) {
@@ -276,14 +275,14 @@ TEST_F(LoadTest, AContainerThatHasGoneTakesThePanelBackToItsDirectory) {
     put("IMG/B.TRD", imageBytes(numberedFiles(3)));
     open(right, "IMG", "B.TRD");
     keyBarText = imageKeyBarText;
-    redrawPending = 0;
+    asked = {};
     recorder.messages.clear();
     c.change(host("IMG"));
     recorder.type(" ");
     rescan(right);
     EXPECT_EQ(right.mode, dosMode);
     EXPECT_EQ(keyBarText, dosKeyBarText);
-    EXPECT_EQ(redrawPending, 1);
+    EXPECT_EQ(asked.redrawPending, 1);
     EXPECT_EQ(recorder.messages, std::vector<std::string>{std::string(containerGoneMessage)});
   }
   // A panel in DOS mode is left to the scan.

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "screen/dialogs.h"
-#include "panel/flags.h"
 #include "transferfixture.h"
 #include "zxformats/hobeta.h"
 
@@ -142,7 +141,7 @@ TEST_F(MatrixTest, EverySourceKindIntoEveryTargetKind) {
         setUpSource(sourceImage, sourceKind);
         setUpTarget(targetImage, targetKind);
         Snapshot before = snapshot(drive.path());
-        copy(left, right);
+        CommandResult asked = copy(left, right);
 
         std::vector<std::string> messages;
         if (expected.message == crack) messages = {"Crack no good."};
@@ -167,8 +166,8 @@ TEST_F(MatrixTest, EverySourceKindIntoEveryTargetKind) {
         }
 
         expectSelection(sourceImage, sourceKind, expected.selectionCleared);
-        EXPECT_EQ(redrawPending, expected.flags != noFlags ? 1 : 0);
-        EXPECT_EQ(reloadPending, expected.flags == redrawAndReload ? 1 : 0);
+        EXPECT_EQ(asked.redrawPending, expected.flags != noFlags ? 1 : 0);
+        EXPECT_EQ(asked.reloadPending, expected.flags == redrawAndReload ? 1 : 0);
       }
     }
   }

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "imagepanel/imageload.h"
-#include "panel/flags.h"
 #include "panel/selection.h"
 #include "transfer/copypanels.h"
 #include "zxformats/imagewriter.h"
@@ -137,12 +136,10 @@ void TransferTest::selectAllImageRows(Panel& panel) {
   for (uint16_t i = 1; i <= panel.imageCount; ++i) selectImageRow(panel, i);
 }
 
-void TransferTest::copy(Panel& source, Panel& target) {
+CommandResult TransferTest::copy(Panel& source, Panel& target) {
   recorder.messages.clear();
-  redrawPending = 0;
-  reloadPending = 0;
   machine.keyboard.clear();
-  copyBetweenPanels(source, target);
+  return copyBetweenPanels(source, target);
 }
 
 }  // namespace transfer_test

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "panel/commandresult.h"
 #include "panel/panel.h"
 #include "support/panelfixture.h"
 #include "support/testmachine.h"
@@ -79,8 +80,9 @@ class TransferTest : public testing_support::MachineTest {
   static std::string pictureBytes();
   testing_support::TempDir sampleTree;
 
-  // F5 from source to target with the flags and the recorded messages cleared.
-  void copy(Panel& source, Panel& target);
+  // F5 from source to target with the recorded messages cleared; what it asked of the
+  // main loop.
+  CommandResult copy(Panel& source, Panel& target);
 };
 
 }  // namespace transfer_test

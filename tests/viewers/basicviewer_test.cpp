@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "screen/keys.h"
-#include "panel/flags.h"
 #include "viewers/basicviewer.h"
 #include "viewertest.h"
 
@@ -124,12 +123,10 @@ TEST_F(BasicViewerTest, LengthZeroListsNothing) {
 
 TEST_F(BasicViewerTest, EscEndsFromAnyKeyAndAsksForARedraw) {
   loadProgram(program(numberedLines(3)));
-  redrawPending = 0;
   pressExtended(scanDown);
   press('a');
   press(keyEsc);
-  runToEnd(viewBasicProgram);
-  EXPECT_EQ(redrawPending, 1);
+  EXPECT_EQ(runToEnd(viewBasicProgram), CommandResult::redraw());
 }
 
 class BasicExportTest : public BasicViewerTest {

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "screen/keys.h"
-#include "panel/flags.h"
 #include "viewers/hexviewer.h"
 #include "viewers/viewerwindow.h"
 #include "viewertest.h"
@@ -173,11 +172,9 @@ TEST_F(HexViewerTest, LengthsNearTheEndOfTheBufferShowZeros) {
 
 TEST_F(HexViewerTest, EscEndsAndAsksForARedraw) {
   loadCounting(100);
-  redrawPending = 0;
   pressExtended(scanDown);
   press(keyEsc);
-  runToEnd(viewHexDump);
-  EXPECT_EQ(redrawPending, 1);
+  EXPECT_EQ(runToEnd(viewHexDump), CommandResult::redraw());
 }
 
 // The prompt: what each typed sequence returns.

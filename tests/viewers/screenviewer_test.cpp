@@ -10,7 +10,6 @@
 
 #include "frontend/headless/snapshot.h"
 #include "screen/keys.h"
-#include "panel/flags.h"
 #include "viewers/screenviewer.h"
 #include "picture.h"
 #include "viewertest.h"
@@ -162,16 +161,14 @@ class ScreenEscTest : public ScreenViewerTest, public ::testing::WithParamInterf
 TEST_P(ScreenEscTest, BackToTextMode) {
   auto [pageDowns, extended] = GetParam();
   loadPicture(randomBytes(6912, 6), 6912);
-  redrawPending = 0;
   pressAll(scanPgDn, pageDowns);
   if (extended) {
     pressExtended(keyEsc);
   } else {
     press(keyEsc);
   }
-  runToEnd(viewScreen);
+  EXPECT_EQ(runToEnd(viewScreen), CommandResult::redraw());
   EXPECT_EQ(machine.video.mode(), 3);
-  EXPECT_EQ(redrawPending, 1);
   EXPECT_EQ(machine.video.text[0], ' ');
   EXPECT_EQ(machine.video.text[1], 0x07);
 }
@@ -279,10 +276,8 @@ TEST_F(ScreenCommandTest, RefusesADirectory) {
 
 TEST_F(ScreenCommandTest, IgnoresOtherKinds) {
   setContainer("GAME", "TAP", Tape);
-  redrawPending = 0;
-  runToEnd(screenCommand);
+  EXPECT_EQ(runToEnd(screenCommand), CommandResult::redraw());
   EXPECT_EQ(machine.video.mode(), 3);
-  EXPECT_EQ(redrawPending, 1);
   EXPECT_EQ(host.keyWaits, 0);
 }
 

@@ -32,14 +32,15 @@ class ViewerTest : public testing_support::MachineTest {
   void loadFile(const FileHeader& header, const std::vector<uint8_t>& bytes);
 
   // Runs a viewer with the keys queued so far; they must end it. Fails the test if the
-  // viewer is still waiting when the keys run out.
+  // viewer is still waiting when the keys run out. Gives what the viewer returned.
   template <typename Viewer>
-  void runToEnd(Viewer viewer) {
+  auto runToEnd(Viewer viewer) -> decltype(viewer(panel)) {
     try {
-      viewer(panel);
+      return viewer(panel);
     } catch (const testing_support::ProgramExit&) {
       ADD_FAILURE() << "the viewer was still waiting for a key";
     }
+    return decltype(viewer(panel))();
   }
   // Runs a viewer until the queued keys run out, leaving its screen as it was at that
   // wait; fails the test if the viewer ended before.
