@@ -21,7 +21,7 @@
 #include "platform/machine.h"
 #include "screen/dialogs.h"
 #include "screen/keys.h"
-#include "panel/flags.h"
+#include "panel/panelmode.h"
 #include "panel/panel.h"
 
 namespace {
@@ -60,7 +60,7 @@ struct Session {
 
 void drawBoth(Panel& left, Panel& right) {
   drawTitleLine();
-  drawKeyBar(keyBarText);
+  drawKeyBar(dosKeyBarText);
   drawDosPanel(left);
   drawDosPanel(right);
 }

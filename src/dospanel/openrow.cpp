@@ -8,7 +8,6 @@
 #include "platform/machine.h"
 #include "screen/messages.h"
 #include "screen/dialogs.h"
-#include "panel/flags.h"
 #include "panel/panel.h"
 #include "panel/panelmode.h"
 #include "files/fileio.h"
@@ -16,11 +15,12 @@
 
 namespace {
 
-void enterContainer(Panel& panel) {
-  enterImageMode(panel);
-  drawKeyBar(keyBarText);
+CommandResult enterContainer(Panel& panel) {
+  CommandResult result = enterImageMode(panel);
+  drawKeyBar(result.keyBarText);
   loadImagePanel(panel);
   drawImagePanel(panel);
+  return result;
 }
 
 CommandResult showScreenFile(Panel& panel) {
@@ -35,7 +35,7 @@ CommandResult openFileRow(Panel& panel) {
   if (panel.dosCursor < 1 || panel.dosCursor > panel.dosCount) return CommandResult::none();
   switch (panel.dosRow(panel.dosCursor).kind) {
     case DiskImage:
-    case Hobeta: enterContainer(panel); return CommandResult::none();
+    case Hobeta: return enterContainer(panel);
     case Screen: return showScreenFile(panel);
     default: return CommandResult::none();
   }

@@ -73,7 +73,7 @@ CommandResult keepContainer(Panel& panel) {
     refreshRows(panel);
     return CommandResult::none();
   }
-  enterDosMode(panel);
+  CommandResult result = enterDosMode(panel);
   showMessage(containerGoneMessage);
-  return CommandResult::redraw();
+  return result |= CommandResult::redraw();
 }

@@ -12,7 +12,6 @@
 #include "imagepanel/rowfile.h"
 #include "screen/dialogs.h"
 #include "screen/keys.h"
-#include "panel/flags.h"
 #include "panel/pagemoves.h"
 #include "panel/panel.h"
 #include "viewers/basicviewer.h"
@@ -74,10 +73,11 @@ CommandResult showScreen(Panel& panel) {
   return screenCommand(panel);
 }
 
-void leaveImage(Panel& panel) {
-  enterDosMode(panel);
-  drawKeyBar(keyBarText);
+CommandResult leaveImage(Panel& panel) {
+  CommandResult result = enterDosMode(panel);
+  drawKeyBar(result.keyBarText);
   drawDosPanel(panel);
+  return result;
 }
 
 CommandResult handleExtendedKey(Panel& panel, uint8_t scanCode) {
@@ -111,7 +111,7 @@ CommandResult handleCharacterKey(Panel& panel, uint8_t character) {
     case keyMinus: markEveryRow(panel, [](bool) { return false; }); break;
     case keyStar: markEveryRow(panel, [](bool marked) { return !marked; }); break;
     case keyEnter: return viewCursorFile(panel);
-    case keyEsc: leaveImage(panel); return CommandResult::none();
+    case keyEsc: return leaveImage(panel);
     default: return CommandResult::none();
   }
   drawImagePanel(panel);

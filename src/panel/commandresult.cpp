@@ -6,5 +6,6 @@ CommandResult& CommandResult::operator|=(const CommandResult& later) {
     reloadPending = 1;
   }
   if (later.redrawPending) redrawPending = 1;
+  if (!later.keyBarText.empty()) keyBarText = later.keyBarText;
   return *this;
 }

@@ -17,16 +17,30 @@ struct CommandResult {
   uint8_t reloadPending = 0;
   // Whether that reload marks again every DOS row whose host file was marked.
   uint8_t reloadKeepsMarks = 0;
+  // The key bar from now on, when a panel changed its mode; empty: the bar stays.
+  std::string_view keyBarText;
 
   // Nothing to do: the command drew what it changed, or changed nothing.
   static constexpr CommandResult none() { return {}; }
-  static constexpr CommandResult redraw() { return {.redrawPending = 1}; }
+  static constexpr CommandResult redraw() {
+    CommandResult result;
+    result.redrawPending = 1;
+    return result;
+  }
   static constexpr CommandResult reload(ReloadMarks marks) {
-    return {.redrawPending = 1, .reloadPending = 1, .reloadKeepsMarks = marks == ReloadMarks::kept ? uint8_t{1} : uint8_t{0}};
+    CommandResult result = redraw();
+    result.reloadPending = 1;
+    result.reloadKeepsMarks = marks == ReloadMarks::kept ? 1 : 0;
+    return result;
+  }
+  static constexpr CommandResult keyBar(std::string_view text) {
+    CommandResult result;
+    result.keyBarText = text;
+    return result;
   }
 
   // Adds what a later command asked for. Marks are kept only when every reload asked for
-  // since the last one was honoured wants that.
+  // since the last one was honoured wants that; the later key bar wins.
   CommandResult& operator|=(const CommandResult& later);
   bool operator==(const CommandResult&) const = default;
 };

@@ -16,8 +16,8 @@
 #include "screen/textscreen.h"
 #include "shell/dispatch.h"
 #include "shell/globalkeys.h"
-#include "panel/flags.h"
 #include "panel/panel.h"
+#include "panel/panelmode.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ CommandResult reloadPanels(Panel& left, Panel& right, bool keepMarks) {
   return result;
 }
 
-void redrawScreen(Panel& left, Panel& right) {
+void redrawScreen(Panel& left, Panel& right, std::string_view keyBarText) {
   drawTitleLine();
   drawKeyBar(keyBarText);
   draw(left);
@@ -70,7 +70,7 @@ void redrawScreen(Panel& left, Panel& right) {
 }
 
 // What the commands since the last pass asked for: the reload first, as it may ask for
-// more, then the redraw.
+// more, then the redraw. The key bar stays in pending until a command gives another.
 void honour(CommandResult& pending, Panel& left, Panel& right) {
   if (pending.reloadPending) {
     bool keepMarks = pending.reloadKeepsMarks != 0;
@@ -79,7 +79,7 @@ void honour(CommandResult& pending, Panel& left, Panel& right) {
     pending |= reloadPanels(left, right, keepMarks);
   }
   if (pending.redrawPending) {
-    redrawScreen(left, right);
+    redrawScreen(left, right, pending.keyBarText);
     pending.redrawPending = 0;
   }
 }
@@ -100,7 +100,6 @@ void honour(CommandResult& pending, Panel& left, Panel& right) {
 
 void runVelmora() {
   // The state a fresh start has, also when the program is run again in one process.
-  keyBarText = dosKeyBarText;
   confirmAnswer = 0;
 
   fadeOut();
@@ -114,6 +113,7 @@ void runVelmora() {
   scanNewPanel(rightPanel);
   rightPanel.isActive = 1;
   CommandResult pending = CommandResult::reload(ReloadMarks::cleared);
+  pending |= CommandResult::keyBar(dosKeyBarText);
   honour(pending, leftPanel, rightPanel);
   fadeIn();
 

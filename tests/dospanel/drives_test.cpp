@@ -5,7 +5,7 @@
 
 #include "dospaneltest.h"
 #include "dospanel/drives.h"
-#include "panel/flags.h"
+#include "panel/panelmode.h"
 #include "screen/colours.h"
 #include "screen/dialogs.h"
 

@@ -7,7 +7,6 @@
 #include "dospaneltest.h"
 #include "screen/dialogs.h"
 #include "screen/keys.h"
-#include "panel/flags.h"
 #include "panel/selection.h"
 
 namespace dospanel_test {

@@ -10,7 +10,6 @@
 #include "screen/dialogs.h"
 #include "screen/keys.h"
 #include "screen/messages.h"
-#include "panel/flags.h"
 
 namespace imagepanel_test {
 namespace {

@@ -10,7 +10,7 @@
 #include "imagepanel/rowfile.h"
 #include "imagepaneltest.h"
 #include "screen/keys.h"
-#include "panel/flags.h"
+#include "panel/panelmode.h"
 
 namespace imagepanel_test {
 namespace {
@@ -30,17 +30,17 @@ TEST_F(LoadTest, EnterShowsTheCatalogueAndEscBringsBackTheDosListAsItWas) {
   right.dosRow(rowOf(right, "X.SCR")).selected = 1;
   right.dosSelectedCount = 1;
   right.dosSelectedBytes = 6912;
-  openFileRow(right);
+  EXPECT_EQ(openFileRow(right), CommandResult::keyBar(imageKeyBarText));
 
   EXPECT_EQ(right.mode, imageMode);
-  EXPECT_EQ(keyBarText, imageKeyBarText);
   EXPECT_EQ(rowText(24), " F1 Help│F3 View│F4 Extract│F5 Copy│F6 Move│F7 Screen│F8 Delete│F10 Exit");
   EXPECT_EQ(rowNames(right), (std::vector<std::string>{"boot    .B", "pic     .C"}));
   EXPECT_EQ(panelText(right)[2], "║boot     B  │            │            ║");
 
+  asked = {};
   key(right, keyEsc);
   EXPECT_EQ(right.mode, dosMode);
-  EXPECT_EQ(keyBarText, dosKeyBarText);
+  EXPECT_EQ(asked, CommandResult::keyBar(dosKeyBarText));
   EXPECT_EQ(rowText(24), " F1 Help│F4 New TRD│F5 Copy│F6 Move│F8 Delete│F10 Exit");
   EXPECT_EQ(right.dosCursor, row);
   EXPECT_EQ(right.dosSelectedCount, 1);
@@ -274,14 +274,13 @@ TEST_F(LoadTest, AContainerThatHasGoneTakesThePanelBackToItsDirectory) {
     SCOPED_TRACE(c.what);
     put("IMG/B.TRD", imageBytes(numberedFiles(3)));
     open(right, "IMG", "B.TRD");
-    keyBarText = imageKeyBarText;
     asked = {};
     recorder.messages.clear();
     c.change(host("IMG"));
     recorder.type(" ");
     rescan(right);
     EXPECT_EQ(right.mode, dosMode);
-    EXPECT_EQ(keyBarText, dosKeyBarText);
+    EXPECT_EQ(asked.keyBarText, dosKeyBarText);
     EXPECT_EQ(asked.redrawPending, 1);
     EXPECT_EQ(recorder.messages, std::vector<std::string>{std::string(containerGoneMessage)});
   }

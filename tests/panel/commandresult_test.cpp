@@ -11,6 +11,10 @@ const CommandResult keep = CommandResult::reload(ReloadMarks::kept);
 const CommandResult clear = CommandResult::reload(ReloadMarks::cleared);
 const CommandResult redraw = CommandResult::redraw();
 const CommandResult none = CommandResult::none();
+const CommandResult dosBar = CommandResult::keyBar("DOS");
+const CommandResult imageBar = CommandResult::keyBar("image");
+
+CommandResult both(CommandResult first, const CommandResult& second) { return first |= second; }
 
 struct Case {
   const char* description;
@@ -18,7 +22,7 @@ struct Case {
   CommandResult folded;
 };
 
-TEST(CommandResultTest, FoldKeepsMarksOnlyWhenEveryReloadDoes) {
+TEST(CommandResultTest, Fold) {
   const Case cases[] = {
       {"nothing", {none, none}, none},
       {"a redraw", {none, redraw, none}, redraw},
@@ -28,6 +32,8 @@ TEST(CommandResultTest, FoldKeepsMarksOnlyWhenEveryReloadDoes) {
       {"a clearing one after a keeping one", {keep, clear}, clear},
       {"a keeping one after a clearing one", {clear, keep}, clear},
       {"a keeping one after a clearing one and another keeping", {keep, clear, keep}, clear},
+      {"the later key bar wins", {dosBar, imageBar}, imageBar},
+      {"no key bar leaves the last", {imageBar, none, redraw}, both(imageBar, redraw)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.description);
