@@ -17,6 +17,7 @@
 #include "screen/messages.h"
 #include "screen/dialogs.h"
 #include "screen/keys.h"
+#include "panel/keytable.h"
 #include "panel/panel.h"
 
 namespace {
@@ -26,22 +27,32 @@ constexpr size_t longestPath = 255;
 
 bool onSubdir(const Panel& panel) { return panel.dosRow(panel.dosCursor).kind == Subdir; }
 
-void toggleCursorMark(Panel& panel) {
+// Movement and marking keys redraw their own panel at once and ask nothing of the loop.
+CommandResult redrawn(Panel& panel) {
+  drawDosPanel(panel);
+  return CommandResult::none();
+}
+
+CommandResult toggleCursorMark(Panel& panel) {
+  if (panel.dosCount == 0) return CommandResult::none();
   if (!onSubdir(panel)) setDosMark(panel, panel.dosCursor, !panel.dosRow(panel.dosCursor).selected);
   dosCursorDown(panel);
+  return redrawn(panel);
 }
 
 // Subdirectories are never marked; mark gives a file row's new mark from its old one.
 template <typename Mark>
-void markFileRows(Panel& panel, Mark mark) {
+CommandResult markFileRows(Panel& panel, Mark mark) {
   for (uint16_t i = 1; i <= panel.dosCount; ++i) {
     const DosEntry& row = panel.dosRow(i);
     if (row.kind != Subdir) setDosMark(panel, i, mark(row.selected != 0));
   }
+  return redrawn(panel);
 }
 
-void unmarkAll(Panel& panel) {
+CommandResult unmarkAll(Panel& panel) {
   for (uint16_t i = 1; i <= panel.dosCount; ++i) setDosMark(panel, i, false);
+  return redrawn(panel);
 }
 
 void enterDirectory(Panel& panel) {
@@ -67,6 +78,7 @@ void enterDirectory(Panel& panel) {
 }
 
 CommandResult enterRow(Panel& panel) {
+  if (panel.dosCount == 0) return CommandResult::none();
   switch (panel.dosRow(panel.dosCursor).kind) {
     case Subdir:
       enterDirectory(panel);
@@ -81,6 +93,7 @@ CommandResult enterRow(Panel& panel) {
 }
 
 CommandResult deleteFiles(Panel& panel) {
+  if (panel.dosCount == 0) return CommandResult::none();
   if (!confirm(deleteQuestion)) return CommandResult::redraw();
   if (onSubdir(panel)) {
     showMessage(directoryNotDeleted);
@@ -90,72 +103,35 @@ CommandResult deleteFiles(Panel& panel) {
   return CommandResult::reload(ReloadMarks::cleared);
 }
 
-void changeDrive(Panel& panel) {
+CommandResult changeDrive(Panel& panel) {
   if (chooseDrive(panel)) {
     scanDirectory(panel);
     sortDosEntries(panel);
   }
-  drawDosPanel(panel);
+  return redrawn(panel);
 }
 
-CommandResult handleExtendedKey(Panel& panel, uint8_t scanCode) {
-  if (moveDosCursor(panel, scanCode)) {
-    drawDosPanel(panel);
-    return CommandResult::none();
-  }
-  bool empty = panel.dosCount == 0;
-  switch (scanCode) {
-    case scanIns:
-      if (empty) return CommandResult::none();
-      toggleCursorMark(panel);
-      drawDosPanel(panel);
-      return CommandResult::none();
-    case scanF4:
-      return newImageCommand(panel);
-    case scanF6:
-      return packDosRow(panel);
-    case scanF8:
-    case scanDel:
-      return empty ? CommandResult::none() : deleteFiles(panel);
-    case scanAltD:
-      changeDrive(panel);
-      return CommandResult::none();
-    default:
-      return CommandResult::none();
-  }
-}
-
-CommandResult handleCharacterKey(Panel& panel, uint8_t character) {
-  bool empty = panel.dosCount == 0;
-  switch (character) {
-    case keySpace:
-      if (empty) return CommandResult::none();
-      toggleCursorMark(panel);
-      break;
-    case keyStar:
-      markFileRows(panel, [](bool marked) { return !marked; });
-      break;
-    case keyPlus:
-      markFileRows(panel, [](bool) { return true; });
-      break;
-    case keyMinus:
-      unmarkAll(panel);
-      break;
-    case keyEnter:
-      return empty ? CommandResult::none() : enterRow(panel);
-    default:
-      return CommandResult::none();
-  }
-  drawDosPanel(panel);
-  return CommandResult::none();
-}
+// The keys after the movement keys, which come first.
+constexpr KeyAction<Panel> dosKeys[] = {
+    {1, scanIns, toggleCursorMark},
+    {1, scanF4, newImageCommand},
+    {1, scanF6, packDosRow},
+    {1, scanF8, deleteFiles},
+    {1, scanDel, deleteFiles},
+    {1, scanAltD, changeDrive},
+    {0, keySpace, toggleCursorMark},
+    {0, keyStar, [](Panel& panel) { return markFileRows(panel, [](bool marked) { return !marked; }); }},
+    {0, keyPlus, [](Panel& panel) { return markFileRows(panel, [](bool) { return true; }); }},
+    {0, keyMinus, unmarkAll},
+    {0, keyEnter, enterRow},
+};
 
 }  // namespace
 
 CommandResult handleDosKey(Panel& panel) {
   if (!panel.isActive) return CommandResult::none();
-  if (lastKeyExtended) return handleExtendedKey(panel, lastKeyCode);
-  return handleCharacterKey(panel, lastKeyCode);
+  if (lastKeyExtended && moveDosCursor(panel, lastKeyCode)) return redrawn(panel);
+  return actOnKey(dosKeys, panel);
 }
 
 uint16_t deleteDosFile(std::string_view path) {

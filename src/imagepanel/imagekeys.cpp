@@ -12,6 +12,7 @@
 #include "imagepanel/rowfile.h"
 #include "screen/dialogs.h"
 #include "screen/keys.h"
+#include "panel/keytable.h"
 #include "panel/pagemoves.h"
 #include "panel/panel.h"
 #include "viewers/basicviewer.h"
@@ -30,15 +31,24 @@ bool moveImageCursor(Panel& panel, uint8_t scanCode) {
   return moved;
 }
 
-void toggleCursorMark(Panel& panel) {
+// Movement and marking keys redraw their own panel at once and ask nothing of the loop.
+CommandResult redrawn(Panel& panel) {
+  drawImagePanel(panel);
+  return CommandResult::none();
+}
+
+CommandResult toggleCursorMark(Panel& panel) {
+  if (panel.imageCount == 0) return CommandResult::none();
   uint16_t c = panel.imageCursor;
   setImageMark(panel, c, !panel.imageRow(c).selected);
   movePanelPage(panel.imageCursor, panel.imageTop, panel.imageCount, stepPageCursorDown);
+  return redrawn(panel);
 }
 
 template <class Mark>
-void markEveryRow(Panel& panel, Mark mark) {
+CommandResult markEveryRow(Panel& panel, Mark mark) {
   for (uint16_t i = 1; i <= panel.imageCount; ++i) setImageMark(panel, i, mark(panel.imageRow(i).selected != 0));
+  return redrawn(panel);
 }
 
 bool showsFiles(uint8_t kind) { return kind == DiskImage || kind == Hobeta; }
@@ -80,48 +90,27 @@ CommandResult leaveImage(Panel& panel) {
   return result;
 }
 
-CommandResult handleExtendedKey(Panel& panel, uint8_t scanCode) {
-  if (moveImageCursor(panel, scanCode)) {
-    drawImagePanel(panel);
-    return CommandResult::none();
-  }
-  switch (scanCode) {
-    case scanIns:
-      if (panel.imageCount == 0) return CommandResult::none();
-      toggleCursorMark(panel);
-      drawImagePanel(panel);
-      return CommandResult::none();
-    case scanF3: return viewHex(panel);
-    case scanF4: return extractCommand(panel);
-    case scanF6: return packCommand(panel);
-    case scanF7: return showScreen(panel);
-    case scanF8:
-    case scanDel: return deleteCommand(panel);
-    default: return CommandResult::none();
-  }
-}
-
-CommandResult handleCharacterKey(Panel& panel, uint8_t character) {
-  switch (character) {
-    case keySpace:
-      if (panel.imageCount == 0) return CommandResult::none();
-      toggleCursorMark(panel);
-      break;
-    case keyPlus: markEveryRow(panel, [](bool) { return true; }); break;
-    case keyMinus: markEveryRow(panel, [](bool) { return false; }); break;
-    case keyStar: markEveryRow(panel, [](bool marked) { return !marked; }); break;
-    case keyEnter: return viewCursorFile(panel);
-    case keyEsc: return leaveImage(panel);
-    default: return CommandResult::none();
-  }
-  drawImagePanel(panel);
-  return CommandResult::none();
-}
+// The keys after the movement keys, which come first.
+constexpr KeyAction<Panel> imageKeys[] = {
+    {1, scanIns, toggleCursorMark},
+    {1, scanF3, viewHex},
+    {1, scanF4, extractCommand},
+    {1, scanF6, packCommand},
+    {1, scanF7, showScreen},
+    {1, scanF8, deleteCommand},
+    {1, scanDel, deleteCommand},
+    {0, keySpace, toggleCursorMark},
+    {0, keyPlus, [](Panel& panel) { return markEveryRow(panel, [](bool) { return true; }); }},
+    {0, keyMinus, [](Panel& panel) { return markEveryRow(panel, [](bool) { return false; }); }},
+    {0, keyStar, [](Panel& panel) { return markEveryRow(panel, [](bool marked) { return !marked; }); }},
+    {0, keyEnter, viewCursorFile},
+    {0, keyEsc, leaveImage},
+};
 
 }  // namespace
 
 CommandResult handleImageKey(Panel& panel) {
   if (!panel.isActive) return CommandResult::none();
-  if (lastKeyExtended) return handleExtendedKey(panel, lastKeyCode);
-  return handleCharacterKey(panel, lastKeyCode);
+  if (lastKeyExtended && moveImageCursor(panel, lastKeyCode)) return redrawn(panel);
+  return actOnKey(imageKeys, panel);
 }

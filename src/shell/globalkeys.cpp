@@ -9,6 +9,7 @@
 #include "screen/textscreen.h"
 #include "shell/dispatch.h"
 #include "shell/emulator.h"
+#include "panel/keytable.h"
 #include "panel/panel.h"
 #include "transfer/copypanels.h"
 
@@ -47,13 +48,7 @@ CommandResult showHelp() {
   return CommandResult::redraw();
 }
 
-struct GlobalKey {
-  uint8_t extended;
-  uint8_t code;
-  CommandResult (*action)(const Panels&);
-};
-
-constexpr GlobalKey globalKeys[] = {
+constexpr KeyAction<const Panels> globalKeys[] = {
     {1, scanF1, [](const Panels&) { return showHelp(); }},
     {1, scanF5, [](const Panels& p) { return copyBetweenPanels(p.active(), p.other()); }},
     {1, scanAltF1, [](const Panels& p) { return changeDrive(p.left); }},
@@ -66,10 +61,7 @@ constexpr GlobalKey globalKeys[] = {
 
 CommandResult handleGlobalKey(Panel& left, Panel& right) {
   const Panels panels{left, right};
-  for (const GlobalKey& key : globalKeys) {
-    if (lastKeyExtended == key.extended && lastKeyCode == key.code) return key.action(panels);
-  }
-  return CommandResult::none();
+  return actOnKey(globalKeys, panels);
 }
 
 bool exitKeyPressed() { return extendedKey(scanF10) || extendedKey(scanAltX); }
