@@ -11,11 +11,6 @@
 #include "panel/panelmode.h"
 #include "panel/selection.h"
 
-uint8_t containerKindOf(const Panel& panel) {
-  if (panel.dosCursor < 1 || panel.dosCursor > panel.dosCount) return noContainerRow;
-  return panel.dosRow(panel.dosCursor).kind;
-}
-
 namespace {
 
 bool holdsCatalogue(uint8_t kind) { return kind == DiskImage || kind == Hobeta; }

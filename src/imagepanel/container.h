@@ -1,16 +1,12 @@
 #pragma once
-// The container an image-mode panel shows: the DOS row under its dosCursor, held by its
-// file name across rescans of the directory.
-#include <cstdint>
+// Holding on to the container an image-mode panel shows (the DOS row under its
+// dosCursor) across rescans of the directory, by its file name and its host file. It
+// reads the container's rows again through imageload.h, which never calls back here.
 #include <string_view>
 
 #include "panel/commandresult.h"
 
 class Panel;
-
-// The kind of the DOS row under dosCursor, or noContainerRow when the cursor is off the list.
-constexpr uint8_t noContainerRow = 0xFF;
-uint8_t containerKindOf(const Panel& panel);
 
 // Shown when the file an image panel showed is no longer in its directory.
 constexpr std::string_view containerGoneMessage = "The image file is gone.";

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "imagepanel/container.h"
+#include "imagepanel/containerkind.h"
 #include "imagepanel/imagedisplay.h"
 #include "imagepanel/imageload.h"
 #include "panel/selection.h"

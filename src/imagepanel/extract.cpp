@@ -1,6 +1,6 @@
 #include "imagepanel/extract.h"
 
-#include "imagepanel/container.h"
+#include "imagepanel/containerkind.h"
 #include "panel/selection.h"
 #include "imagepanel/rowfile.h"
 #include "screen/dialogs.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "imagepanel/container.h"
+#include "imagepanel/containerkind.h"
 #include "imagepanel/rowfile.h"
 #include "screen/colours.h"
 #include "screen/dialogs.h"

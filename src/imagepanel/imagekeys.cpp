@@ -3,7 +3,7 @@
 #include "imagepanel/imagekeys.h"
 
 #include "doslist/dosdisplay.h"
-#include "imagepanel/container.h"
+#include "imagepanel/containerkind.h"
 #include "imagepanel/deletepack.h"
 #include "imagepanel/extract.h"
 #include "imagepanel/imagedisplay.h"

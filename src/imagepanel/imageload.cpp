@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "imagepanel/container.h"
+#include "imagepanel/containerkind.h"
 #include "platform/machine.h"
 #include "screen/dialogs.h"
 #include "panel/panel.h"

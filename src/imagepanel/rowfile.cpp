@@ -1,6 +1,6 @@
 #include "imagepanel/rowfile.h"
 
-#include "imagepanel/container.h"
+#include "imagepanel/containerkind.h"
 #include "panel/panel.h"
 #include "zxformats/hobeta.h"
 #include "zxformats/trdos.h"

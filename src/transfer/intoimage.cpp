@@ -1,6 +1,6 @@
 // Transfers into an image panel: each file goes through an adder, whose result is shown,
 // and the target's catalogue is read again. The DOS lists have not changed.
-#include "imagepanel/container.h"
+#include "imagepanel/containerkind.h"
 #include "imagepanel/imageload.h"
 #include "screen/messages.h"
 #include "panel/addresult.h"

@@ -1,6 +1,6 @@
 #include "transfer/refusals.h"
 
-#include "imagepanel/container.h"
+#include "imagepanel/containerkind.h"
 #include "screen/dialogs.h"
 #include "panel/panel.h"
 
