@@ -12,8 +12,8 @@ class Panel;
 // ends).
 std::vector<std::string> hexDumpLines(const LoadedFile& file);
 
-// Runs until Esc; the screen is then to be redrawn. The caller has loaded the file under the image
-// cursor into the panel's LoadedFile.
+// Runs until Esc; the screen is then to be redrawn. The caller has loaded the file under
+// the image cursor into the panel's LoadedFile.
 CommandResult viewHexDump(Panel& panel);
 // F2 in the viewer: asks for a name and writes the whole file as a framed 80-column dump
 // into the panel's directory. A file that cannot be written is reported on row 0.

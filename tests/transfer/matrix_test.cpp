@@ -1,5 +1,5 @@
 // F5 from every kind of source into every kind of target: the message shown, what
-// changed on disk, the source's selection and the main loop's flags afterwards.
+// changed on disk, the source's selection and what the copy asks of the main loop.
 #include <array>
 #include <string>
 
