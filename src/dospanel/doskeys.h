@@ -7,6 +7,7 @@
 
 class Panel;
 
+// Only an active panel acts; what its command asks of the main loop comes back.
 CommandResult handleDosKey(Panel& panel);
 // Opens the file for reading and writing, then erases it; the DOS error code of a
 // failed open is handed back, 0 otherwise.

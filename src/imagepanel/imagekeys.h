@@ -4,4 +4,5 @@
 
 class Panel;
 
+// Only an active panel acts; what its command asks of the main loop comes back.
 CommandResult handleImageKey(Panel& panel);

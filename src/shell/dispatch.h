@@ -6,5 +6,6 @@ class Panel;
 
 // Any mode other than DOS or image draws nothing and ignores keys.
 void draw(Panel& panel);
-// Offers the key in lastKeyExtended / lastKeyCode; only an active panel acts on it.
+// Offers the key in lastKeyExtended / lastKeyCode; only an active panel acts on it, and
+// what it asks of the main loop comes back.
 CommandResult handleKey(Panel& panel);

@@ -1,7 +1,5 @@
 #include "shell/globalkeys.h"
 
-#include <cstdint>
-
 #include "dospanel/drives.h"
 #include "doslist/scan.h"
 #include "screen/colours.h"
