@@ -52,6 +52,12 @@ int runPut(const Args& args) {
   std::string image;
   if (int code = openWorkImage(args.positional[0], drive, image, source); code != exitDone) return code;
   Outcome outcome;
+  // The adders go by the system sector: when it lies, a file it keeps out is kept out by
+  // damage, as pack refuses damaged images.
+  if (std::vector<std::string> lies = source.container.format == Format::trd ? diskInfoProblems(source.container)
+                                                                               : std::vector<std::string>{};
+      !lies.empty())
+    outcome.blameRoomOn(source.path + " is damaged: " + lies[0] + " (check --fix repairs it)");
   for (size_t i = 1; i < args.positional.size(); ++i) addHostFile(drive, image, args.positional[i], fields, outcome);
   if (outcome.anyDone()) replaceImage(args.positional[0], drive, outcome, source.container.format, cutSizeOf(source));
   return outcome.exitCode();
