@@ -104,7 +104,7 @@ int runLs(const Args& args) {
       continue;
     }
     warn(source);
-    if (several) std::printf("%s%s:\n", i ? "\n" : "", source.path.c_str());
+    if (several) std::printf("%s%s:\n", i ? "\n" : "", terminalText(source.path).c_str());
     bool disk = source.container.format == Format::trd;
     if (args.has("-l")) printSummary(source);
     for (const ZxFile* f : files) {
@@ -139,12 +139,12 @@ int runIdentify(const Args& args) {
       continue;
     }
     if (!ok) {
-      std::printf("%s: %s\n", source.path.c_str(), statusOf(source).c_str());
+      std::printf("%s: %s\n", terminalText(source.path).c_str(), statusOf(source).c_str());
       complain(why);
       continue;
     }
     const Container& c = source.container;
-    std::printf("%s: %s%s, %zu file%s%s\n", source.path.c_str(), formatName(c.format), geometryText(c).c_str(),
+    std::printf("%s: %s%s, %zu file%s%s\n", terminalText(source.path).c_str(), formatName(c.format), geometryText(c).c_str(),
                 c.files.size(), c.files.size() == 1 ? "" : "s", c.warnings.empty() ? "" : (", " + std::to_string(c.warnings.size()) + " warnings").c_str());
   }
   if (json) std::fputs("]\n", stdout);
