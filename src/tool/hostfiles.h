@@ -7,7 +7,8 @@
 
 namespace tool {
 
-// The most bytes a whole read takes, and what is never larger: "a container".
+// The most bytes a whole read takes, and the kind of file that is never larger, as the
+// refusal names it ("a TR-DOS file").
 struct ReadBound {
   size_t maxBytes;
   const char* kind;
@@ -32,7 +33,6 @@ enum class NewFile { written, exists, failed, unsupported };
 NewFile writeNewFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& why);
 bool pathExists(const std::string& path);
 bool isDirectory(const std::string& path);
-bool isRegularFile(const std::string& path);
 // The last component of a path.
 std::string baseName(const std::string& path);
 

@@ -24,9 +24,9 @@ const std::string_view newImageLabel = "Velmora ";
 namespace {
 
 constexpr size_t screenFileBytes = 6912;
+constexpr size_t bitmapFileBytes = 6144;
 // A file added to an image is never larger than a Hobeta file of 255 sectors.
 constexpr ReadBound addedFileBound{hobetaHeaderSize + 255 * sectorSize, "a TR-DOS file"};
-constexpr size_t bitmapFileBytes = 6144;
 constexpr const char* noScratchRoom = ": no room for a working copy in the temporary directory";
 
 void addResult(uint8_t result, const std::string& what, Outcome& outcome) {
