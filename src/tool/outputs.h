@@ -13,8 +13,8 @@ class Outcome {
   // An input that could not be read.
   void unreadable(const std::string& why);
   void failWrite(const std::string& why);
-  // From here on, what no room keeps out is put down to damage (a system sector that does
-  // not agree with its catalogue): told with it, and counted as unreadable input.
+  // From here on, what no room keeps out is put down to damage (a system sector that lies):
+  // told with it, and counted as unreadable input.
   void blameRoomOn(const std::string& damage) { damage_ = damage; }
   // One part of the work was done.
   void did() { done_ = true; }

@@ -163,6 +163,15 @@ TEST(ToolVerdicts, OneCauseOneExitCode) {
   lying[2048 + 229] = 0;  // the system sector says no sector is free
   lying[2048 + 230] = 0;
   writeFile(dir / "lying.trd", text(lying));
+  // The disk type says 40 tracks of one side, and the second file lies on track 50.
+  Bytes shortDisk = trdOf({{"first   ", 'C', 0, 256, 1}, {"second  ", 'C', 0, 256, 1}});
+  shortDisk[2048 + 227] = 0x19;
+  shortDisk[16 + 15] = 50;
+  shortDisk[2048 + 225] = 2;
+  shortDisk[2048 + 226] = 50;
+  shortDisk[2048 + 229] = 0;
+  shortDisk[2048 + 230] = 0;
+  writeFile(dir / "short.trd", text(shortDisk));
   writeFile(dir / "small.C", "abc");
   writeFile(dir / "large.C", std::string(255 * 256 + 1, 'x'));
   writeFile(dir / "empty.tap", "");
@@ -176,6 +185,8 @@ TEST(ToolVerdicts, OneCauseOneExitCode) {
   } cases[] = {
       // The system sector lies: the image is damaged for put as for pack, not full.
       {{"put", "lying.trd", "small.C"}, 3, "lying.trd is damaged: free sectors 0, the catalogue leaves 2543"},
+      {{"put", "short.trd", "small.C"}, 3, "short.trd is damaged: record 1 runs past the end of the disk"},
+      {{"pack", "short.trd"}, 3, "short.trd: cannot be packed: record 1 runs past the end of the disk"},
       // A file larger than a TR-DOS file can be, whatever takes it.
       {{"put", "d.trd", "large.C"}, 3, "large.C: not added, larger than a TR-DOS file can be"},
       {{"new", "n.trd", "large.C"}, 3, "large.C: not added, larger than a TR-DOS file can be"},
