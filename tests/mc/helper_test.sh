@@ -91,8 +91,10 @@ cmp -s "$work/out" "$work/blank" || fail "\\x2E. comes out as $(cat "$work/out")
 "$tool" new "$work/over.trd"
 "$tool" put --name notes.C --start 0 -- "$work/over.trd" "$work/first"
 "$tool" put --name boot.B -- "$work/over.trd" "$work/first"
-"$tool" put --name boot.B -- "$work/over.trd" "$work/second"
+"$tool" put --name boot.B --autostart 10 -- "$work/over.trd" "$work/second"
 "$tool" put --name code.C --start 0x1234 -- "$work/over.trd" "$work/first"
+"$tool" get --as hobeta -O --index 2 -- "$work/over.trd" >"$work/boot2.hobeta"
+"$tool" get --as hobeta -O --index 3 -- "$work/over.trd" >"$work/code.hobeta"
 printf 'new notes' >"$work/notes"
 helper copyin "$work/over.trd" notes.C "$work/notes"
 helper copyout "$work/over.trd" 'boot~2.B' "$work/boot2"
@@ -104,10 +106,14 @@ printf '%s\n' boot.B 'boot~2.B' code.C notes.C >"$work/expected"
 cmp -s "$work/names" "$work/expected" || fail "after the overwrites the image lists $(tr '\n' ' ' <"$work/names")"
 helper copyout "$work/over.trd" notes.C "$work/out"
 cmp -s "$work/out" "$work/notes" || fail "the overwritten notes.C comes out as $(cat "$work/out")"
-helper copyout "$work/over.trd" 'boot~2.B' "$work/out"
-cmp -s "$work/out" "$work/second" || fail "boot~2.B copied out and in comes out as $(cat "$work/out")"
-"$tool" ls -l "$work/over.trd" notes.C code.C >"$work/long"
+"$tool" ls -l "$work/over.trd" notes.C >"$work/long"
 grep -q '^ *[0-9]*  notes.C *C *0 *9 ' "$work/long" || fail "notes.C lost its start: $(cat "$work/long")"
-grep -q '^ *[0-9]*  code.C *C *4660 *5 ' "$work/long" || fail "code.C lost its start: $(cat "$work/long")"
+# Copied out and back in, the second boot.B (its autostart line too) and code.C are as they
+# were: header and sectors.
+find_index() { "$tool" ls --json -- "$work/over.trd" | grep -o "{\"index\":[0-9]*,\"name\":\"$1\"" | sed -n "${2}s/[^0-9]//gp"; }
+"$tool" get --as hobeta -O --index "$(find_index boot.B 2)" -- "$work/over.trd" | cmp -s - "$work/boot2.hobeta" ||
+  fail "boot~2.B copied out and in is not as it was: $("$tool" ls -l "$work/over.trd")"
+"$tool" get --as hobeta -O --index "$(find_index code.C 1)" -- "$work/over.trd" | cmp -s - "$work/code.hobeta" ||
+  fail "code.C copied out and in is not as it was: $("$tool" ls -l "$work/over.trd")"
 
 [ "$failures" -eq 0 ]
