@@ -7,6 +7,15 @@
 #include "tool/toolrun.h"
 #include "tool/tooltest.h"
 
+// The sanitizer build, as GCC and clang tell it.
+#if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -99,7 +108,7 @@ class ToolBounds : public testing::Test {
   // Runs the program with its memory capped, so that a read that never ends fails fast
   // rather than filling the machine (the sanitizer's own limit where it runs).
   int runCapped(const std::string& binary, std::vector<std::string> args, const fs::path& in = "/dev/null") const {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(UNDER_ADDRESS_SANITIZER)
     std::vector<std::string> argv = {"/usr/bin/env", "ASAN_OPTIONS=hard_rss_limit_mb=1024:detect_leaks=1", binary};
 #else
     std::vector<std::string> argv = {"/bin/sh", "-c", "ulimit -v 1048576 && exec \"$0\" \"$@\"", binary};
