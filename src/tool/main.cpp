@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tool/archivewrites.h"
 #include "tool/command.h"
 
 namespace tool {
@@ -152,6 +153,7 @@ int main(int argc, char** argv) {
   std::string error;
   if (!parseArgs(*c, rest, args, error) || args.positional.size() < c->minPositional)
     return usageError(c->name, error.empty() ? "missing arguments" : error);
+  if (int refused = refuseWritesIntoArchives(*c, args); refused != exitDone) return refused;
   int code = c->run(args);
   // What the command printed is only written once flushed: a listing lost to a full disk or
   // a closed pipe is a failed write, not a listing.
