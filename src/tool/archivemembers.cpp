@@ -10,7 +10,7 @@ std::string forEachMemberSource(const Source& archive,
                                 std::string& damaged, int depth) {
   std::string objects;
   archives::ArchiveRead read = archives::forEachMember(
-      archive.bytes, maxMemberBytes, archives::plainNameOf(archive.path), [&](archives::Member& m) {
+      archive.bytes, archives::maxMemberBytes, archives::plainNameOf(archive.path), [&](archives::Member& m) {
         Source member;
         member.path = archive.path + "//" + m.name;
         member.readable = true;
@@ -21,19 +21,19 @@ std::string forEachMemberSource(const Source& archive,
           member.container.problem = member.path + ": " + m.problem;
           object = each(member, member.container.problem);
         } else {
-          Unpacked unpacked;
-          if (!unpackMembers(ArchivePath{member.path, {}}, std::move(m.bytes), unpacked, why)) {
+          archives::Unpacked unpacked;
+          if (!archives::unpackMembers(archives::MemberPath{member.path, {}}, std::move(m.bytes), unpacked, why)) {
             member.container.result = ReadResult::damaged;
             member.container.problem = why;
             object = each(member, why);
           } else if (unpacked.archive != archives::ArchiveKind::none) {
             member.archive = unpacked.archive;
             member.bytes = std::move(unpacked.bytes);
-            if (depth >= maxArchiveDepth) {
+            if (depth >= archives::maxArchiveDepth) {
               member.archive = archives::ArchiveKind::none;
               member.container.result = ReadResult::damaged;
               member.container.problem =
-                  member.path + ": archives nested deeper than " + std::to_string(maxArchiveDepth) + " levels";
+                  member.path + ": archives nested deeper than " + std::to_string(archives::maxArchiveDepth) + " levels";
               object = each(member, member.container.problem);
             } else {
               object = forEachMemberSource(member, each, damaged, depth + 1);

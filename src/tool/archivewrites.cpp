@@ -13,7 +13,7 @@ namespace {
 // The archive that path is or lies in, or nothing.
 std::string archiveOf(const std::string& path) {
   if (path == "-") return {};
-  ArchivePath split = splitArchivePath(path);
+  archives::MemberPath split = splitArchivePath(path);
   if (!split.members.empty()) return split.host;
   std::vector<uint8_t> first;
   uint64_t size = 0;

@@ -43,10 +43,20 @@ bool openSource(const std::string& path, Source& source, bool listingOnly, std::
       return verdict(source, why);
     }
   }
-  if (!readWholeFile(host, source.bytes, why)) return false;
+  if (inArchive) {
+    // An archive is read whole into memory, within its bound.
+    if (!readFilePrefix(host, maxArchiveBytes + 1, source.bytes, source.size, why)) return false;
+    if (source.bytes.size() > maxArchiveBytes) {
+      source.bytes.clear();
+      why = host + ": larger than " + std::to_string(maxArchiveBytes) + " bytes";
+      return false;
+    }
+  } else if (!readWholeFile(host, source.bytes, why)) {
+    return false;
+  }
   if (!inArchive && archives::archiveKindOf(source.bytes) == archives::ArchiveKind::none)
     return identifySource(source, path, why);
-  Unpacked unpacked;
+  archives::Unpacked unpacked;
   bool ok = unpackPath(path, std::move(source.bytes), unpacked, why);
   source.readable = !unpacked.missing;
   source.bytes = std::move(unpacked.bytes);
