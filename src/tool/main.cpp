@@ -35,7 +35,9 @@ void printHelp(const Command& c, FILE* out) {
 void printOverview(FILE* out) {
   std::fputs(overview, out);
   for (const Command& c : commands()) std::fprintf(out, "  %-9s %s\n", c.name, c.synopsis);
-  std::fputs("\n'velmora-tool help COMMAND' or 'velmora-tool COMMAND --help' tells more.\n"
+  std::fputs("\nA file inside a zip is ARCHIVE//MEMBER (outer.zip//set.zip//game.trd, three deep at most);\n"
+             "a gzip, bzip2 or xz file is the file it holds. Archives are read, never written.\n"
+             "\n'velmora-tool help COMMAND' or 'velmora-tool COMMAND --help' tells more.\n"
              "Exit codes: 0 done; 1 partly done or problems found; 2 usage; 3 input unreadable,\n"
              "unknown or damaged; 4 no room; 5 a write failed.\n",
              out);
