@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "archives/unpack.h"
+#include "tool/hostfiles.h"
 
 namespace tool {
 
 // The most an archive file may hold, read whole into memory.
-constexpr size_t maxArchiveBytes = 256u << 20;
+constexpr ReadBound archiveBound{256u << 20, "an archive"};
 
 archives::MemberPath splitArchivePath(const std::string& path);
 

@@ -68,7 +68,7 @@ int runCheck(const Args& args) {
       (member ? problems : unreadable) = true;
       complain(why);
       if (json) return containerJson(source.path, statusOf(source), why, &source.container, true, nullptr, nullptr);
-      std::printf("%s: %s\n", source.path.c_str(), statusOf(source).c_str());
+      std::printf("%s: %s\n", terminalText(source.path).c_str(), statusOf(source).c_str());
       return {};
     }
     if (source.container.format == Format::trd && source.container.result == ReadResult::ok)
@@ -77,9 +77,10 @@ int runCheck(const Args& args) {
     if (fix && source.container.format == Format::trd) fixDiskInfo(source, report, outcome);
     problems = problems || !report.problems.empty();
     if (json) return containerJson(source.path, statusOf(source), ok ? "" : why, &source.container, true, nullptr, &report);
-    if (report.problems.empty() && report.repaired.empty()) std::printf("%s: sound\n", source.path.c_str());
-    for (const std::string& p : report.repaired) std::printf("%s: repaired: %s\n", source.path.c_str(), p.c_str());
-    for (const std::string& p : report.problems) std::printf("%s: %s\n", source.path.c_str(), p.c_str());
+    std::string shown = terminalText(source.path);
+    if (report.problems.empty() && report.repaired.empty()) std::printf("%s: sound\n", shown.c_str());
+    for (const std::string& p : report.repaired) std::printf("%s: repaired: %s\n", shown.c_str(), terminalText(p).c_str());
+    for (const std::string& p : report.problems) std::printf("%s: %s\n", shown.c_str(), terminalText(p).c_str());
     return {};
   };
   for (size_t i = 0; i < args.positional.size(); ++i) {

@@ -27,14 +27,16 @@ bool openSource(const std::string& path, Source& source, bool listingOnly, std::
   source.path = path;
   std::string host = path == "-" ? path : splitArchivePath(path).host;
   bool inArchive = host != path;
-  if (listingOnly && path != "-" && !inArchive) {
-    if (!readFilePrefix(path, trdListingBytes, source.bytes, source.size, why)) return false;
-    if (archives::archiveKindOf(source.bytes) == archives::ArchiveKind::none) {
+  bool archiveFile = inArchive;
+  if (!inArchive && path != "-") {
+    if (!readFilePrefix(path, listingOnly ? trdListingBytes : 16, source.bytes, source.size, why)) return false;
+    archiveFile = archives::archiveKindOf(source.bytes) != archives::ArchiveKind::none;
+    if (listingOnly && !archiveFile) {
       Format format = guessFormat(source.bytes, source.size, path);
       if (format == Format::trd) {
         source.container = readTrdImage(source.bytes, source.size);
       } else if (source.bytes.size() < source.size) {
-        if (!readWholeFile(path, source.bytes, why)) return false;
+        if (!readWholeFile(path, spectrumFileBound, source.bytes, why)) return false;
         source.container = readContainer(source.bytes, guessFormat(source.bytes, source.size, path));
       } else {
         source.container = readContainer(source.bytes, format);
@@ -43,18 +45,9 @@ bool openSource(const std::string& path, Source& source, bool listingOnly, std::
       return verdict(source, why);
     }
   }
-  if (inArchive) {
-    // An archive is read whole into memory, within its bound.
-    if (!readFilePrefix(host, maxArchiveBytes + 1, source.bytes, source.size, why)) return false;
-    if (source.bytes.size() > maxArchiveBytes) {
-      source.bytes.clear();
-      why = host + ": larger than " + std::to_string(maxArchiveBytes) + " bytes";
-      return false;
-    }
-  } else if (!readWholeFile(host, source.bytes, why)) {
-    return false;
-  }
-  if (!inArchive && archives::archiveKindOf(source.bytes) == archives::ArchiveKind::none)
+  // An archive is read whole into memory, within its own bound.
+  if (!readWholeFile(host, archiveFile ? archiveBound : spectrumFileBound, source.bytes, why)) return false;
+  if (!archiveFile && archives::archiveKindOf(source.bytes) == archives::ArchiveKind::none)
     return identifySource(source, path, why);
   archives::Unpacked unpacked;
   bool ok = unpackPath(path, std::move(source.bytes), unpacked, why);

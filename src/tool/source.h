@@ -6,6 +6,7 @@
 
 #include "archives/archive.h"
 #include "containers/container.h"
+#include "tool/hostfiles.h"
 
 namespace tool {
 
@@ -18,6 +19,10 @@ struct Source {
   // A zip named without a member: bytes are the archive's, and container is not read.
   archives::ArchiveKind archive = archives::ArchiveKind::none;
 };
+
+// No file the commands read as a container or as bare bytes is larger: the largest SCL
+// archive, 255 files of 255 sectors, is 16,649,982 bytes, a disk image 655,360.
+constexpr ReadBound spectrumFileBound{16 * 1024 * 1024, "a Spectrum file"};
 
 // "ok", "unreadable", "unknown" or "damaged", as the JSON status.
 std::string statusOf(const Source& source);
