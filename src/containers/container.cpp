@@ -21,6 +21,11 @@ std::vector<uint8_t> containerFileBytes(std::span<const uint8_t> bytes, const Co
   return out;
 }
 
+bool keepsTapeFields(Format format) {
+  return format == Format::tap || format == Format::tzx || format == Format::pzx || format == Format::dsk ||
+         format == Format::mgt;
+}
+
 const char* formatName(Format format) {
   switch (format) {
     case Format::trd: return "trd";
@@ -30,6 +35,13 @@ const char* formatName(Format format) {
     case Format::tzx: return "tzx";
     case Format::scr: return "scr";
     case Format::z80: return "z80";
+    case Format::sna: return "sna";
+    case Format::szx: return "szx";
+    case Format::dsk: return "dsk";
+    case Format::fdi: return "fdi";
+    case Format::udi: return "udi";
+    case Format::mgt: return "mgt";
+    case Format::pzx: return "pzx";
     case Format::unknown: break;
   }
   return "unknown";

@@ -4,9 +4,13 @@
 #include <cctype>
 #include <string>
 
+#include "containers/dskimage.h"
 #include "containers/hobetafile.h"
+#include "containers/plus3dos.h"
 #include "containers/scl.h"
+#include "containers/sna.h"
 #include "containers/snapshot.h"
+#include "containers/szx.h"
 #include "containers/tap.h"
 #include "containers/trdimage.h"
 #include "containers/tzx.h"
@@ -28,6 +32,8 @@ std::string lowerExtension(std::string_view fileName) {
 Format guessFormat(std::span<const uint8_t> bytes, uint64_t fileSize, std::string_view fileName) {
   if (looksLikeScl(bytes)) return Format::scl;
   if (looksLikeTzx(bytes)) return Format::tzx;
+  if (looksLikeSzx(bytes)) return Format::szx;
+  if (looksLikeDsk(bytes)) return Format::dsk;
   std::string ext = lowerExtension(fileName);
   if (ext == "trd") return Format::trd;
   if (ext == "scl") return Format::scl;
@@ -35,10 +41,14 @@ Format guessFormat(std::span<const uint8_t> bytes, uint64_t fileSize, std::strin
   if (ext == "tzx") return Format::tzx;
   if (ext == "z80") return Format::z80;
   if (ext == "scr") return Format::scr;
+  if (ext == "sna") return Format::sna;
+  if (ext == "szx") return Format::szx;
+  if (ext == "dsk") return Format::dsk;
   if (ext == "hob" || (ext.size() == 2 && ext[0] == '$')) return Format::hobeta;
   if (looksLikeTrd(bytes)) return Format::trd;
   if (looksLikeHobeta(bytes)) return Format::hobeta;
   if (fileSize == screenBytes) return Format::scr;
+  if (fileSize == sna48Bytes) return Format::sna;
   if (bytes.size() == fileSize && looksLikeTap(bytes)) return Format::tap;
   return Format::unknown;
 }
@@ -52,6 +62,9 @@ Container readContainer(std::span<const uint8_t> bytes, Format format) {
     case Format::tzx: return readTzx(bytes);
     case Format::scr: return readScreenFile(bytes);
     case Format::z80: return readZ80Screen(bytes);
+    case Format::sna: return readSna(bytes);
+    case Format::szx: return readSzx(bytes);
+    case Format::dsk: return readPlus3Disk(bytes);
     case Format::unknown: break;
   }
   Container none;
