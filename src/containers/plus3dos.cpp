@@ -93,6 +93,7 @@ struct Reader {
 struct Entry {
   uint32_t extent;  // logical 16K extent of its last records
   uint32_t records;
+  uint8_t lastRecordBytes;  // CP/M 3: the bytes used of the last record, 0 for all 128
   std::vector<uint32_t> blocks;
 };
 
@@ -143,6 +144,7 @@ Container readPlus3Disk(std::span<const uint8_t> bytes) {
     Entry entry;
     entry.extent = uint32_t(e[12] & 0x1F) + uint32_t(e[14] & 0x3F) * 32;
     entry.records = e[15];
+    entry.lastRecordBytes = e[13] < recordBytes ? e[13] : 0;
     for (uint32_t k = 0; k < pointers; ++k) {
       uint32_t n = wideBlocks ? word(e + 16 + 2 * k) : e[16 + k];
       if (n != 0) entry.blocks.push_back(n);
@@ -158,7 +160,14 @@ Container readPlus3Disk(std::span<const uint8_t> bytes) {
     const std::string& name = std::get<1>(key);
     std::vector<Entry>& parts = entries[key];
     uint64_t records = 0;
-    for (const Entry& p : parts) records = std::max<uint64_t>(records, uint64_t{p.extent} * 128 + p.records);
+    uint64_t size = 0;
+    for (const Entry& p : parts) {
+      uint64_t upTo = uint64_t{p.extent} * 128 + p.records;
+      if (upTo < records) continue;
+      records = upTo;
+      size = records * recordBytes;
+      if (p.lastRecordBytes != 0 && size > 0) size -= recordBytes - p.lastRecordBytes;
+    }
     std::vector<uint8_t> content(records * recordBytes, 0);
     for (const Entry& p : parts) {
       uint64_t at = uint64_t(p.extent & ~extentMask) * extentBytes;
@@ -170,6 +179,7 @@ Container readPlus3Disk(std::span<const uint8_t> bytes) {
         at += g.blockBytes;
       }
     }
+    content.resize(size);
     ZxFile file;
     file.index = index;
     file.nameBytes = name.substr(0, 8);

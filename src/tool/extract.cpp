@@ -39,7 +39,8 @@ bool hostFileOf(const Source& source, const ZxFile& file, FileForm form, HostFil
       return false;
     }
     TapeFile one;
-    one.name10 = file.nameBytes;
+    // A CP/M name keeps its extension as far as ten characters go.
+    one.name10 = file.extension.empty() ? file.nameBytes : displayName(file);
     one.name10.resize(10, ' ');
     one.tapeType = file.tapeType;
     one.param1 = file.tapeParam1;
