@@ -21,6 +21,8 @@ std::vector<uint8_t> containerFileBytes(std::span<const uint8_t> bytes, const Co
   return out;
 }
 
+bool isTrdosDisk(Format format) { return format == Format::trd || format == Format::fdi || format == Format::udi; }
+
 bool keepsTapeFields(Format format) {
   return format == Format::tap || format == Format::tzx || format == Format::pzx || format == Format::dsk ||
          format == Format::mgt;

@@ -63,6 +63,9 @@ struct Container {
 std::vector<uint8_t> containerFileBytes(std::span<const uint8_t> bytes, const Container& container,
                                         const ZxFile& file);
 
+// Whether the format is a TR-DOS disk image: a TRD, or one kept track by track (FDI, UDI).
+bool isTrdosDisk(Format format);
+
 // Whether the format's files keep a tape header's fields (tapeType, tapeParam1, tapeParam2)
 // and are their dataSize bytes, with no sectors' padding: tapes, and the disks that keep them.
 bool keepsTapeFields(Format format);

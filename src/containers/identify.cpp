@@ -5,8 +5,11 @@
 #include <string>
 
 #include "containers/dskimage.h"
+#include "containers/fdi.h"
 #include "containers/hobetafile.h"
+#include "containers/mgt.h"
 #include "containers/plus3dos.h"
+#include "containers/pzx.h"
 #include "containers/scl.h"
 #include "containers/sna.h"
 #include "containers/snapshot.h"
@@ -14,6 +17,7 @@
 #include "containers/tap.h"
 #include "containers/trdimage.h"
 #include "containers/tzx.h"
+#include "containers/udi.h"
 
 namespace {
 
@@ -34,6 +38,8 @@ Format guessFormat(std::span<const uint8_t> bytes, uint64_t fileSize, std::strin
   if (looksLikeTzx(bytes)) return Format::tzx;
   if (looksLikeSzx(bytes)) return Format::szx;
   if (looksLikeDsk(bytes)) return Format::dsk;
+  if (looksLikeUdi(bytes)) return Format::udi;
+  if (looksLikePzx(bytes)) return Format::pzx;
   std::string ext = lowerExtension(fileName);
   if (ext == "trd") return Format::trd;
   if (ext == "scl") return Format::scl;
@@ -44,8 +50,13 @@ Format guessFormat(std::span<const uint8_t> bytes, uint64_t fileSize, std::strin
   if (ext == "sna") return Format::sna;
   if (ext == "szx") return Format::szx;
   if (ext == "dsk") return Format::dsk;
+  if (ext == "fdi") return Format::fdi;
+  if (ext == "udi") return Format::udi;
+  if (ext == "mgt") return Format::mgt;
+  if (ext == "pzx") return Format::pzx;
   if (ext == "hob" || (ext.size() == 2 && ext[0] == '$')) return Format::hobeta;
   if (looksLikeTrd(bytes)) return Format::trd;
+  if (looksLikeFdi(bytes)) return Format::fdi;
   if (looksLikeHobeta(bytes)) return Format::hobeta;
   if (fileSize == screenBytes) return Format::scr;
   if (fileSize == sna48Bytes) return Format::sna;
@@ -65,6 +76,10 @@ Container readContainer(std::span<const uint8_t> bytes, Format format) {
     case Format::sna: return readSna(bytes);
     case Format::szx: return readSzx(bytes);
     case Format::dsk: return readPlus3Disk(bytes);
+    case Format::fdi: return readFdi(bytes);
+    case Format::udi: return readUdi(bytes);
+    case Format::mgt: return readMgt(bytes);
+    case Format::pzx: return readPzx(bytes);
     case Format::unknown: break;
   }
   Container none;

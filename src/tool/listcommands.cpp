@@ -13,7 +13,7 @@ namespace tool {
 namespace {
 
 std::string geometryText(const Container& c) {
-  if (c.format != Format::trd) return {};
+  if (!isTrdosDisk(c.format)) return {};
   return ", " + std::to_string(c.tracks) + " tracks, " + std::to_string(c.sides) + (c.sides == 1 ? " side" : " sides") +
          (c.cut ? ", cut" : "");
 }
@@ -28,7 +28,7 @@ void printLong(const ZxFile& f, bool disk) {
 void printSummary(const Source& s) {
   const Container& c = s.container;
   std::printf("# %s%s", formatName(c.format), geometryText(c).c_str());
-  if (c.format == Format::trd)
+  if (isTrdosDisk(c.format))
     std::printf(", label \"%s\", %d free sectors, first free %u:%u, %u files, %u deleted", escapedBytes(c.label).c_str(),
                 c.freeSectors, c.firstFreeTrack, c.firstFreeSector, c.fileCount, c.deletedCount);
   else
@@ -105,7 +105,7 @@ int runLs(const Args& args) {
     }
     warn(source);
     if (several) std::printf("%s%s:\n", i ? "\n" : "", source.path.c_str());
-    bool disk = source.container.format == Format::trd;
+    bool disk = isTrdosDisk(source.container.format);
     if (args.has("-l")) printSummary(source);
     for (const ZxFile* f : files) {
       if (args.has("-l"))
