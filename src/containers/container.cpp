@@ -21,6 +21,22 @@ std::vector<uint8_t> containerFileBytes(std::span<const uint8_t> bytes, const Co
   return out;
 }
 
+std::string printableBytes(std::string_view bytes) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string out;
+  for (char c : bytes) {
+    auto b = static_cast<unsigned char>(c);
+    if (b >= 0x20 && b < 0x7F && b != '\\') {
+      out.push_back(c);
+    } else {
+      out += "\\x";
+      out.push_back(hex[b >> 4]);
+      out.push_back(hex[b & 15]);
+    }
+  }
+  return out;
+}
+
 bool isTrdosDisk(Format format) { return format == Format::trd || format == Format::fdi || format == Format::udi; }
 
 bool keepsTapeFields(Format format) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class Format : uint8_t { unknown, trd, scl, hobeta, tap, tzx, scr, z80, sna, szx, dsk, fdi, udi, mgt, pzx };
@@ -62,6 +63,10 @@ struct Container {
 // The bytes of one file of a container: its dataSize bytes from dataOffset, zeros past the end.
 std::vector<uint8_t> containerFileBytes(std::span<const uint8_t> bytes, const Container& container,
                                         const ZxFile& file);
+
+// Bytes of a file (a name, a chunk id) as a problem or warning shows them: bytes outside
+// 20h-7Eh and the backslash written \xNN, so that a problem stays one line of text.
+std::string printableBytes(std::string_view bytes);
 
 // Whether the format is a TR-DOS disk image: a TRD, or one kept track by track (FDI, UDI).
 bool isTrdosDisk(Format format);

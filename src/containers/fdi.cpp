@@ -50,6 +50,8 @@ Container readFdi(std::span<const uint8_t> bytes) {
   size_t at = headerSize + le16(bytes, 12);
   if (heads < 1 || heads > 2) return damaged(std::to_string(heads) + " heads");
   if (textAt > bytes.size() || dataAt > bytes.size()) return damaged("its text or data offset is past the end");
+  if (uint64_t(cylinders) * heads * trackHeaderSize > bytes.size())
+    return damaged(std::to_string(cylinders) + " cylinders do not fit its " + std::to_string(bytes.size()) + " bytes");
   std::vector<uint8_t> trd(size_t(cylinders) * heads * trdTrackBytes, 0);
   size_t missing = 0;
   for (int track = 0; track < cylinders * heads; ++track) {

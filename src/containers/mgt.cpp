@@ -59,8 +59,8 @@ Container readMgt(std::span<const uint8_t> bytes) {
     for (uint32_t k = 0; k < sectors; ++k) {
       uint32_t offset = 0;
       if (!sectorAt(track, sector, offset))
-        return damaged(name + ": its chain leaves the disk at track " + std::to_string(track) + " sector " + std::to_string(sector));
-      if (used[offset / sectorBytes]) return damaged(name + ": its chain comes back to a sector it used");
+        return damaged(printableBytes(name) + ": its chain leaves the disk at track " + std::to_string(track) + " sector " + std::to_string(sector));
+      if (used[offset / sectorBytes]) return damaged(printableBytes(name) + ": its chain comes back to a sector it used");
       used[offset / sectorBytes] = true;
       content.insert(content.end(), bytes.begin() + offset, bytes.begin() + offset + dataPerSector);
       track = bytes[offset + dataPerSector];

@@ -157,8 +157,8 @@ Container readPlus3Disk(std::span<const uint8_t> bytes) {
   int index = 0;
   for (const Key& key : order) {
     ++index;
-    const std::string& name = std::get<1>(key);
     std::vector<Entry>& parts = entries[key];
+    std::string shown = printableBytes(std::get<1>(key).substr(0, 8)) + "." + printableBytes(std::get<1>(key).substr(8));
     uint64_t records = 0;
     uint64_t size = 0;
     for (const Entry& p : parts) {
@@ -168,13 +168,17 @@ Container readPlus3Disk(std::span<const uint8_t> bytes) {
       size = records * recordBytes;
       if (p.lastRecordBytes != 0 && size > 0) size -= recordBytes - p.lastRecordBytes;
     }
+    // A file's bytes come from the image's sectors: a directory that gives its files more
+    // than the image holds is lying.
+    if (records * recordBytes > bytes.size() - std::min<size_t>(bytes.size(), disk.decoded.size()))
+      return damaged(shown + ": its extents say more than the image holds");
     std::vector<uint8_t> content(records * recordBytes, 0);
     for (const Entry& p : parts) {
       uint64_t at = uint64_t(p.extent & ~extentMask) * extentBytes;
       for (uint32_t n : p.blocks) {
         if (n < uint32_t(g.directoryBlocks) || n >= blockCount)
-          return damaged(name + ": block " + std::to_string(n) + " is outside the disk's data");
-        if (!reader.block(n, one)) return damaged(name + ": a sector of block " + std::to_string(n) + " is missing");
+          return damaged(shown + ": block " + std::to_string(n) + " is outside the disk's data");
+        if (!reader.block(n, one)) return damaged(shown + ": a sector of block " + std::to_string(n) + " is missing");
         if (at < content.size()) std::copy_n(one.begin(), std::min<uint64_t>(one.size(), content.size() - at), content.begin() + at);
         at += g.blockBytes;
       }
@@ -182,14 +186,13 @@ Container readPlus3Disk(std::span<const uint8_t> bytes) {
     content.resize(size);
     ZxFile file;
     file.index = index;
-    file.nameBytes = name.substr(0, 8);
-    file.extension = name.substr(8);
+    file.nameBytes = std::get<1>(key).substr(0, 8);
+    file.extension = std::get<1>(key).substr(8);
     file.dataOffset = static_cast<uint32_t>(disk.decoded.size());
     file.dataSize = static_cast<uint32_t>(content.size());
     bool signature = content.size() >= headerBytes && std::memcmp(content.data(), headerSignature, 9) == 0;
     uint8_t sum = 0;
     for (size_t i = 0; signature && i < headerBytes - 1; ++i) sum = static_cast<uint8_t>(sum + content[i]);
-    std::string shown = name.substr(0, 8) + "." + name.substr(8);
     if (signature && sum != content[headerBytes - 1]) {
       disk.warnings.push_back(shown + ": its PLUS3DOS header's check byte does not match; read without it");
       signature = false;

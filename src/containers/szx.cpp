@@ -68,7 +68,7 @@ Container readSzx(std::span<const uint8_t> bytes) {
   for (size_t at = headerSize; at < bytes.size();) {
     if (bytes.size() - at < chunkHeaderSize) return refuse(ReadResult::damaged, "a chunk header is cut off");
     uint32_t length = le32(bytes, at + 4);
-    std::string id(reinterpret_cast<const char*>(bytes.data() + at), 4);
+    std::string id = printableBytes({reinterpret_cast<const char*>(bytes.data() + at), 4});
     if (length > bytes.size() - at - chunkHeaderSize)
       return refuse(ReadResult::damaged, "chunk " + id + " runs past the end");
     std::span<const uint8_t> body = bytes.subspan(at + chunkHeaderSize, length);
