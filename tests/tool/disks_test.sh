@@ -4,7 +4,7 @@
 #    standard DSK of an extended one) and cpmtools (cpmcp puts files in and takes them out,
 #    cpmls lists them), with the +3 disk definition and the CPC data one: the same names and
 #    the same bytes; a PLUS3DOS header read for ls, taken off by --as raw, kept by --as plus3,
-#    made a tape header by --as tap; a program listed by basic.
+#    made a tape header by --as tap; a program listed by basic, a screen drawn by scr.
 # Usage: disks_test.sh VELMORA_TOOL FIXTURES
 set -eu
 tool=$1 fixtures=$2
@@ -14,18 +14,19 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 random() { perl -e 'srand($ARGV[1]); print pack "C*", map { int rand 256 } 1 .. $ARGV[0]' "$1" "$2"; }
 
-# A program of one line, 10 PRINT "HI", saved by +3DOS with autostart line 10: the 128-byte
-# header (signature, soft end of file, issue and version, the file's length with it, the
-# tape header fields, the check byte) and the program's 10 bytes.
-plus3_program() {
+# A file saved by +3DOS: the header of a type, length, two parameters, the bytes on stdin.
+plus3_file() {
   perl -e '
-    my $line = "\xF5\"HI\"\x0D";
-    my $prog = pack("n v", 10, length $line) . $line;
-    my $h = "PLUS3DOS\x1A\x01\x00" . pack("V", 128 + length $prog)
-          . pack("C v v v", 0, length $prog, 10, length $prog) . "\x00";
+    binmode STDIN; local $/; my $data = <STDIN>;
+    my $h = "PLUS3DOS\x1A\x01\x00" . pack("V", 128 + length $data) . pack("C v v v", @ARGV) . "\x00";
     $h .= "\x00" x (127 - length $h);
     my $sum = 0; $sum += $_ for unpack "C*", $h;
-    print $h, chr($sum % 256), $prog;'
+    print $h, chr($sum % 256), $data;' "$@"
+}
+# A program of one line, 10 PRINT "HI", with autostart line 10: a program's length field
+# holds all of it, its first parameter the line, its second the length without variables.
+plus3_program() {
+  printf '\000\012\006\000\365"HI"\015' | plus3_file 0 10 10 10
 }
 
 plus3="$work/plus3"
@@ -33,11 +34,12 @@ mkdir "$plus3"
 random 3000 1 >"$plus3/small.bin"
 random 40000 2 >"$plus3/large.bin"   # three extents
 plus3_program >"$plus3/hello.bas"
+plus3_file 3 6912 16384 32768 <"$fixtures/scr/flagUK.scr" >"$plus3/screen.scr"
 for format in pcw:pcw180 cpcdata:cpcdata; do
   def=${format%%:*} libdsk=${format#*:}
   disk="$work/$def.dsk"
   dskform -type edsk -format "$libdsk" "$disk" >/dev/null 2>&1
-  for f in small.bin large.bin hello.bas; do
+  for f in small.bin large.bin hello.bas screen.scr; do
     cpmcp -f "$def" -T edsk "$disk" "$plus3/$f" "0:$f"
   done
   dsktrans -otype dsk "$disk" "$work/$def-standard.dsk" >/dev/null 2>&1
@@ -49,7 +51,7 @@ for format in pcw:pcw180 cpcdata:cpcdata; do
     cmp -s "$work/peer.ls" "$work/ours.ls" || fail "$what: ls differs: $(cat "$work/ours.ls") against $(cat "$work/peer.ls")"
     rm -rf "$work/got" && mkdir "$work/got"
     "$tool" get "$image" -o "$work/got" --as plus3 || fail "$what: get exit $?"
-    for f in SMALL.BIN LARGE.BIN HELLO.BAS; do
+    for f in SMALL.BIN LARGE.BIN HELLO.BAS SCREEN.SCR; do
       cpmcp -f "$def" -T "$type" "$image" "0:$f" "$work/peer.$f"
       cmp -s "$work/got/$f" "$work/peer.$f" || fail "$what: $f differs from cpmcp's"
     done
@@ -69,6 +71,8 @@ tail -c +129 "$plus3/hello.bas" | cmp -s - "$work/got/HELLO.BAS" || fail "get --
 grep -q "10 *PRINT \"HI\"" "$work/disk.txt" || fail "basic HELLO.BAS: $(cat "$work/disk.txt")"
 cmp -s "$work/tape.txt" "$work/disk.txt" || fail "the tape's program lists otherwise"
 "$tool" ls -l "$work/got/HELLO.BAS.tap" | grep -q 'HELLO.BAS' || fail "the tape's name"
+"$tool" scr "$disk" SCREEN.SCR -o "$work/disk.png" && "$tool" scr "$fixtures/scr/flagUK.scr" -o "$work/bare.png" &&
+  cmp -s "$work/disk.png" "$work/bare.png" || fail "scr SCREEN.SCR is not the screen it holds"
 status=0
 "$tool" get "$disk" SMALL.BIN -o "$work/got" --as tap 2>"$work/err" || status=$?
 [ "$status" -eq 1 ] && grep -q 'no file header' "$work/err" || fail "a headerless file as a tape: exit $status"
