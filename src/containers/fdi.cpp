@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "containers/littleendian.h"
 #include "containers/trdtracks.h"
 #include "zxformats/trdos.h"
 
@@ -14,8 +15,6 @@ constexpr size_t sectorHeaderSize = 7;
 constexpr uint8_t noData = 0x80;
 constexpr uint8_t crcGood256 = 0x02;  // the flag of a 256-byte sector read without a CRC error
 
-uint16_t le16(std::span<const uint8_t> b, size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
-uint32_t le32(std::span<const uint8_t> b, size_t at) { return le16(b, at) | uint32_t{le16(b, at + 2)} << 16; }
 void put16(std::vector<uint8_t>& b, uint32_t v) {
   b.push_back(static_cast<uint8_t>(v));
   b.push_back(static_cast<uint8_t>(v >> 8));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "containers/littleendian.h"
 #include "containers/tapefiles.h"
 
 namespace {
@@ -27,8 +28,6 @@ bool sectorAt(uint8_t track, uint8_t sector, uint32_t& offset) {
 
 // File types 1 to 4 and 7 (program, number and character arrays, code, screen) keep a tape header.
 bool hasTapeHeader(uint8_t type) { return (type >= 1 && type <= 4) || type == 7; }
-
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 }  // namespace
 
@@ -73,12 +72,13 @@ Container readMgt(std::span<const uint8_t> bytes) {
     file.dataOffset = static_cast<uint32_t>(disk.decoded.size());
     file.dataSize = static_cast<uint32_t>(content.size());
     if (hasTapeHeader(type) && content.size() >= tapeHeaderBytes) {
-      const uint8_t* h = e + 211;  // the header as the directory keeps it: type, length, start, two more
+      // The header as the directory keeps it: type, length, start, two more.
+      std::span<const uint8_t> h(e + 211, tapeHeaderBytes);
       file.headerSize = tapeHeaderBytes;
       file.dataOffset += tapeHeaderBytes;
-      file.dataSize = std::min<uint32_t>(le16(h + 1), static_cast<uint32_t>(content.size()) - tapeHeaderBytes);
+      file.dataSize = std::min<uint32_t>(le16(h, 1), static_cast<uint32_t>(content.size()) - tapeHeaderBytes);
       bool program = h[0] == 0;
-      setTapeFields(file, h[0], program ? le16(h + 7) : le16(h + 3), program ? le16(h + 5) : 32768);
+      setTapeFields(file, h[0], program ? le16(h, 7) : le16(h, 3), program ? le16(h, 5) : 32768);
     } else {
       setTapeFields(file, 3, 0, 32768);
     }

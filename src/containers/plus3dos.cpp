@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "containers/dskimage.h"
+#include "containers/littleendian.h"
 #include "containers/tapefiles.h"
 
 namespace {
@@ -97,8 +98,6 @@ struct Entry {
   std::vector<uint32_t> blocks;
 };
 
-uint16_t word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-
 }  // namespace
 
 Container readPlus3Disk(std::span<const uint8_t> bytes) {
@@ -146,7 +145,7 @@ Container readPlus3Disk(std::span<const uint8_t> bytes) {
     entry.records = e[15];
     entry.lastRecordBytes = e[13] < recordBytes ? e[13] : 0;
     for (uint32_t k = 0; k < pointers; ++k) {
-      uint32_t n = wideBlocks ? word(e + 16 + 2 * k) : e[16 + k];
+      uint32_t n = wideBlocks ? le16(directory, at + 16 + 2 * k) : e[16 + k];
       if (n != 0) entry.blocks.push_back(n);
     }
     Key key{e[0], name};
@@ -198,13 +197,12 @@ Container readPlus3Disk(std::span<const uint8_t> bytes) {
       signature = false;
     }
     if (signature) {
-      const uint8_t* h = content.data();
-      uint32_t total = uint32_t(h[11]) | uint32_t(h[12]) << 8 | uint32_t(h[13]) << 16 | uint32_t(h[14]) << 24;
-      total = std::clamp<uint32_t>(total, headerBytes, static_cast<uint32_t>(content.size()));
+      // The file's length with its header, then the tape header's type and fields.
+      uint32_t total = std::clamp<uint32_t>(le32(content, 11), headerBytes, static_cast<uint32_t>(content.size()));
       file.headerSize = headerBytes;
       file.dataOffset += headerBytes;
       file.dataSize = total - headerBytes;
-      setTapeFields(file, h[15], word(h + 18), word(h + 20));
+      setTapeFields(file, content[15], le16(content, 18), le16(content, 20));
     } else {
       setTapeFields(file, 3, 0, 32768);
     }

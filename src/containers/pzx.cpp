@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "containers/littleendian.h"
 #include "containers/tapefiles.h"
 
 namespace {
@@ -11,10 +12,6 @@ namespace {
 constexpr size_t blockHeader = 8;
 constexpr uint8_t knownMajorVersion = 1;
 constexpr size_t dataFixed = 8;  // bit count, tail, the two pulse counts
-
-uint32_t le32(std::span<const uint8_t> b, size_t at) {
-  return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
-}
 
 bool tagIs(std::span<const uint8_t> b, size_t at, const char (&tag)[5]) { return std::memcmp(b.data() + at, tag, 4) == 0; }
 

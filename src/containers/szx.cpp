@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "containers/littleendian.h"
 #include "containers/snapshot.h"
 
 namespace {
@@ -14,10 +15,6 @@ constexpr size_t headerSize = 8;
 constexpr size_t chunkHeaderSize = 8;
 constexpr uint8_t knownMajorVersion = 1;
 constexpr uint16_t pageCompressed = 1;
-
-uint32_t le32(std::span<const uint8_t> b, size_t at) {
-  return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
-}
 
 bool isChunk(std::span<const uint8_t> b, size_t at, const char (&id)[5]) { return std::memcmp(b.data() + at, id, 4) == 0; }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "containers/littleendian.h"
 #include "containers/trdtracks.h"
 #include "zxformats/trdos.h"
 
@@ -18,9 +19,6 @@ constexpr size_t trackBytes = 6250;  // a 300 rpm MFM track at 250 kbit/s
 constexpr uint8_t idMark = 0xFE, dataMark = 0xFB, deletedDataMark = 0xF8;
 constexpr size_t dataMarkWithin = 64;  // bytes after an ID field its data mark must come in
 
-uint32_t le32(std::span<const uint8_t> b, size_t at) {
-  return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
-}
 void put32(std::vector<uint8_t>& b, uint32_t v) {
   for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> 8 * i));
 }
@@ -134,7 +132,7 @@ Container readUdi(std::span<const uint8_t> bytes) {
     if (at > end || end - at < 3) return refuse(ReadResult::damaged, where + " is cut off");
     uint8_t type = bytes[at];
     if (type != mfmTrack) return refuse(ReadResult::unknown, where + ": track type " + std::to_string(type) + " is not MFM");
-    size_t length = bytes[at + 1] | bytes[at + 2] << 8;
+    size_t length = le16(bytes, at + 1);
     size_t clockLength = (length + 7) / 8;
     at += 3;
     if (end - at < length + clockLength) return refuse(ReadResult::damaged, where + " runs past the end");
