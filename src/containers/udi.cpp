@@ -29,6 +29,21 @@ uint32_t udiCrc(std::span<const uint8_t> bytes) {
   return static_cast<uint32_t>(crc32(0xFFFFFFFFul, bytes.data(), static_cast<uInt>(bytes.size())));
 }
 
+// The same as the format's first writer computed it, in a signed 32-bit register whose
+// shifts keep the top bit: images it made carry this one.
+uint32_t signedUdiCrc(std::span<const uint8_t> bytes) {
+  int32_t crc = -1;
+  for (uint8_t b : bytes) {
+    crc = ~crc ^ b;
+    for (int k = 0; k < 8; ++k) {
+      int32_t low = -(crc & 1);
+      crc = (crc >> 1) ^ (static_cast<int32_t>(0xEDB88320u) & low);
+    }
+    crc = ~crc;
+  }
+  return static_cast<uint32_t>(crc);
+}
+
 // The CRC-CCITT of an address mark and what follows it, as the disk controller writes it.
 uint16_t fieldCrc(std::span<const uint8_t> bytes) {
   uint16_t crc = 0xFFFF;
@@ -117,8 +132,9 @@ Container readUdi(std::span<const uint8_t> bytes) {
     return refuse(ReadResult::damaged, "its size field says " + std::to_string(declared) + " bytes before the CRC, not " +
                                            std::to_string(bytes.size() - crcSize));
   uint32_t stored = le32(bytes, bytes.size() - crcSize);
-  uint32_t computed = udiCrc(bytes.first(bytes.size() - crcSize));
-  if (stored != computed) return refuse(ReadResult::damaged, "its CRC does not match");
+  std::span<const uint8_t> covered = bytes.first(bytes.size() - crcSize);
+  if (stored != udiCrc(covered) && stored != signedUdiCrc(covered))
+    return refuse(ReadResult::damaged, "its CRC does not match");
   if (bytes[8] > lastKnownVersion) return refuse(ReadResult::unknown, "version " + std::to_string(bytes[8]) + " is not 0 or 1");
   int cylinders = bytes[9] + 1;
   int heads = bytes[10] + 1;

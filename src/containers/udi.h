@@ -2,7 +2,8 @@
 // UDI disk images: a 16-byte header (UDI!, the file's size without its CRC, version, last
 // cylinder, last head, the length of more header), then each track as recorded, MFM: its
 // type, length, the bytes with gaps and address marks, and a bitmap of the bytes written
-// with a missing clock (the A1h of the marks); a CRC-32 of all that ends the file.
+// with a missing clock (the A1h of the marks); a CRC-32 of all that ends the file: as the
+// format describes it, or as its first writer computed it in a signed register.
 #include <cstdint>
 #include <span>
 #include <vector>

@@ -1,6 +1,6 @@
 // TR-DOS disks kept track by track: TRD to FDI and UDI and back, byte for byte, and FDI and
 // UDI files as other writers make them (sectors out of order, a description, more header,
-// more cylinders than a TRD holds), UDI's CRC and versions.
+// more cylinders than a TRD holds), UDI's CRC (either writer's) and versions.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -24,10 +24,29 @@ void put32(Bytes& b, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> 8 * i);
 }
 
-// A UDI's size field and CRC made again after an edit.
-void reseal(Bytes& udi) {
+// The format's reference CRC routine run in a 32-bit signed register, as its first writer
+// ran it: a right shift keeps the top bit.
+uint32_t firstWritersCrc(const Bytes& bytes, size_t count) {
+  int32_t crc = -1;
+  for (size_t i = 0; i < count; ++i) {
+    crc ^= -1 ^ bytes[i];
+    for (int k = 8; k--;) {
+      int32_t temp = -(crc & 1);
+      crc >>= 1;
+      crc ^= static_cast<int32_t>(0xEDB88320u) & temp;
+    }
+    crc ^= -1;
+  }
+  return static_cast<uint32_t>(crc);
+}
+
+// A UDI's size field and CRC made again after an edit: as the format describes the CRC, or
+// as its first writer computed it.
+void reseal(Bytes& udi, bool firstWriters = false) {
   put32(udi, 4, static_cast<uint32_t>(udi.size() - 4));
-  put32(udi, udi.size() - 4, static_cast<uint32_t>(crc32(0xFFFFFFFFul, udi.data(), static_cast<uInt>(udi.size() - 4))));
+  uint32_t crc = firstWriters ? firstWritersCrc(udi, udi.size() - 4)
+                              : static_cast<uint32_t>(crc32(0xFFFFFFFFul, udi.data(), static_cast<uInt>(udi.size() - 4)));
+  put32(udi, udi.size() - 4, crc);
 }
 
 Bytes twoFiles() { return trdOf({{"first   ", 'C', 32768, 700, 3}, {"second  ", 'B', 300, 300, 2}}); }
@@ -100,7 +119,10 @@ TEST(TrackImages, UdiWithMoreHeaderAndCylindersAndItsChecks) {
   described.insert(described.begin() + 16, {'d', 'e', 's', 'c'});
   described[12] = 4;
   reseal(described);
-  for (const Bytes* image : {&udi, &described}) {
+  Bytes firstWriters = udi;
+  reseal(firstWriters, true);
+  ASSERT_NE(firstWriters, udi);  // the two CRCs differ
+  for (const Bytes* image : {&udi, &described, &firstWriters}) {
     Container read = readUdi(*image);
     ASSERT_EQ(read.result, ReadResult::ok) << read.problem;
     EXPECT_TRUE(read.decoded == trd);
