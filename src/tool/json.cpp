@@ -35,6 +35,7 @@ std::string fileJson(const ZxFile& f, bool disk) {
   if (disk) out += ",\"track\":" + std::to_string(f.track) + ",\"sector\":" + std::to_string(f.sector);
   out += std::string(",\"deleted\":") + (f.deleted ? "true" : "false");
   if (!disk) out += ",\"bytes\":" + std::to_string(f.dataSize);
+  if (!f.extension.empty()) out += std::string(",\"plus3Header\":") + (f.headerSize ? "true" : "false");
   return out + "}";
 }
 

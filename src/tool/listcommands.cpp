@@ -19,6 +19,12 @@ std::string geometryText(const Container& c) {
 }
 
 void printLong(const ZxFile& f, bool disk) {
+  // A +3DOS file without a PLUS3DOS header has no type or start: its size alone.
+  if (!f.extension.empty() && f.headerSize == 0) {
+    std::printf("%3d%c %-12s %-2s %5s %5u %3u\n", f.index, f.deleted ? '*' : ' ', displayName(f).c_str(), "-", "-",
+                f.dataSize, f.sectorCount);
+    return;
+  }
   std::printf("%3d%c %-12s %-2s %5u %5u %3u", f.index, f.deleted ? '*' : ' ', displayName(f).c_str(),
               escapedBytes(std::string(1, static_cast<char>(f.type))).c_str(), f.start, f.length, f.sectorCount);
   if (disk) std::printf(" %3u %2u", f.track, f.sector);

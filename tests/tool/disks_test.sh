@@ -79,7 +79,7 @@ status=0
 # A header whose check byte is wrong is no header: warned of, the file read whole.
 perl -e 'open my $f, "+<", $ARGV[0] or die; binmode $f; local $/; my $d = <$f>;
          my $at = index $d, "PLUS3DOS"; seek $f, $at + 127, 0; print $f "\x00"' "$disk"
-"$tool" ls -l "$disk" HELLO.BAS 2>"$work/err" | grep -q 'HELLO.BAS    C' || fail "a wrong check byte still read as a header"
+"$tool" ls -l "$disk" HELLO.BAS 2>"$work/err" | grep -q 'HELLO.BAS    -' || fail "a wrong check byte still read as a header"
 grep -q "check byte does not match" "$work/err" || fail "a wrong check byte not warned of"
 
 [ "$failures" -eq 0 ] || { echo "$failures failures" >&2; exit 1; }
