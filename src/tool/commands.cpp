@@ -137,6 +137,27 @@ const std::vector<Command>& commands() {
        "  --fix   repairs a TRD image's system sector from its catalogue (a file, not -)\n"
        "Exit codes: 0 sound (or all repaired); 1 problems found; 3 unreadable; 5 a write failed.\n",
        {{"--fix", nullptr, false}, {"--json", nullptr, false}}, 1, runCheck},
+      {"preview", "FILE [--width COLS] [--height ROWS] [--format text|ansi|sixel|kitty]",
+       "Shows a file in a file manager's preview pane, on standard output: a disk, archive or\n"
+       "tape's catalogue (beside or above its loading screen, or else its first screen, in any\n"
+       "format but text), a Hobeta BASIC program's listing in UTF-8, a screen file's, Z80\n"
+       "snapshot's or Hobeta screen's picture. Reads regular files only and writes no file.\n"
+       "  --width COLS   columns of the pane (default: the terminal's, else 80)\n"
+       "  --height ROWS  lines of the pane, never more are printed (default: the terminal's, else 24)\n"
+       "  --format F     text (no colours), ansi (pictures as coloured half blocks; the default),\n"
+       "                 sixel or kitty (pictures as terminal graphics)\n"
+       "Exit codes: 0 shown; 2 usage; 3 the file is no regular file, or unreadable, unknown or\n"
+       "damaged (the reason on standard error).\n",
+       {{"--width", nullptr, true}, {"--height", nullptr, true}, {"--format", nullptr, true}}, 1, runPreview},
+      {"thumbnail", "FILE OUT.png [--size N]",
+       "Draws a file's screen as a PNG N pixels wide (and 3/4 of that high), for a desktop's\n"
+       "thumbnails: a screen file's or snapshot's own, or a disk, archive or tape's loading\n"
+       "screen (its first file of screen size loaded at 16384), else its first screen; a file\n"
+       "that holds none gets a fixed placeholder picture. Reads regular files only.\n"
+       "  --size N  8 to 1024 (default 128)\n"
+       "Exit codes: 0 the file's own screen; 1 the placeholder; 2 usage; 3 the file is no\n"
+       "regular file, or unreadable, unknown or damaged (no PNG); 5 a write failed.\n",
+       {{"--size", "-s", true}}, 2, runThumbnail},
       {"identify", "FILE... [--json]",
        "Tells the format of each file and whether it can be read: one line a file.\n"
        "Exit codes: 0 all readable; 3 one or more unreadable, unknown or damaged.\n",
