@@ -27,9 +27,11 @@ FoundScreen findScreen(const Container& container) {
   if (container.result != ReadResult::ok) return {};
   bool ownScreen = container.format == Format::scr || container.format == Format::z80;
   if (ownScreen || container.format == Format::hobeta) {
-    if (container.files.size() != 1 || !screenSized(container.files[0])) return {};
-    if (!ownScreen && !codeFile(container.files[0])) return {};
-    return {ScreenKind::own, &container.files[0]};
+    // A screen file may carry more after its 6,912 bytes (a palette, a second screen).
+    if (container.files.size() != 1) return {};
+    const ZxFile& file = container.files[0];
+    if (ownScreen ? file.length < bitmapOnly : !codeFile(file) || !screenSized(file)) return {};
+    return {ScreenKind::own, &file};
   }
   const ZxFile* first = nullptr;
   for (const ZxFile& file : container.files) {
@@ -48,6 +50,8 @@ bool screenPicture(const std::vector<uint8_t>& bytes, const Container& container
   std::copy_n(disk.sectors.begin(), std::min(disk.sectors.size(), buffer.size()), buffer.begin());
   LoadedFile loaded{disk.header, buffer.data(), disk.sectorCount};
   if (file.headerless) loaded.header.length = static_cast<uint16_t>(file.dataSize);
+  // Its colours come with the first 6,912 bytes, whatever follows them.
+  if (loaded.header.length > wholeScreen) loaded.header.length = wholeScreen;
   pixels.assign(size_t{pictureWidth} * pictureHeight, 0);
   spectrumPicture(loaded, 0, false, pixels.data());
   return true;
