@@ -9,7 +9,7 @@ set -eu
 tool=$1 source=$2 fixtures=$3
 work=$(mktemp -d)
 session=none
-pane() { tmux -L velmora-desktop "$@"; }
+pane() { tmux -L "velmora-desktop-$$" "$@"; }
 cleanup() {
   pane kill-server 2>/dev/null || true
   rm -rf "$work"
@@ -32,7 +32,7 @@ wait_for() {
   tries=0
   until screen | grep -qF -- "$1"; do
     tries=$((tries + 1))
-    if [ "$tries" -gt 100 ]; then
+    if [ "$tries" -gt 300 ]; then
       fail "$2: never shown: $1"
       screen >&2
       return 1
