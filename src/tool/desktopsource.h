@@ -1,14 +1,11 @@
 #pragma once
 // A container read for a file manager's preview or thumbnail: a regular file only (a FIFO or
-// device would never end), and no larger than any Spectrum container is.
+// device would never end), and no larger than any Spectrum file is.
 #include <string>
 
 #include "tool/source.h"
 
 namespace tool {
-
-// Larger than the largest tape or disk image a Spectrum collection holds.
-constexpr uint64_t largestShownFile = 16u << 20;
 
 // Reads and identifies path; false with the one-line reason when it is no regular file, too
 // large, unreadable, unknown or damaged.

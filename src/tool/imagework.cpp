@@ -10,6 +10,7 @@
 #include "tool/names.h"
 #include "files/fileio.h"
 #include "platform/machine.h"
+#include "zxformats/hobeta.h"
 #include "zxformats/imagelayout.h"
 #include "zxformats/imagewriter.h"
 #include "zxformats/openimage.h"
@@ -25,6 +26,8 @@ namespace {
 constexpr size_t screenFileBytes = 6912;
 constexpr size_t bitmapFileBytes = 6144;
 constexpr uint16_t screenAddress = 16384;
+// A file added to an image is never larger than a Hobeta file of 255 sectors.
+constexpr ReadBound addedFileBound{hobetaHeaderSize + 255 * sectorSize, "a TR-DOS file"};
 constexpr const char* noScratchRoom = ": no room for a working copy in the temporary directory";
 
 void addResult(uint8_t result, const std::string& what, Outcome& outcome) {
@@ -60,7 +63,7 @@ int liveSectorFiles(std::span<const uint8_t> bytes, const Container& container, 
     SectorFile file;
     if (!diskFileOf(bytes, container, f, file)) {
       complain(what + ": " + displayName(f) + " is larger than a TR-DOS file can be");
-      return exitNoRoom;
+      return exitUnreadable;
     }
     files.push_back(std::move(file));
   }
@@ -173,7 +176,7 @@ void addHostFile(ScratchDrive& drive, const std::string& dosImage, const std::st
                  RunNames& names, Outcome& outcome) {
   std::vector<uint8_t> bytes;
   std::string why;
-  if (!readWholeFile(path, bytes, why)) return outcome.unreadable(why);
+  if (!readWholeFile(path, addedFileBound, bytes, why)) return outcome.unreadable(why);
   bool own = fields.name.empty();
   if (own && looksLikeHobeta(bytes)) {
     uint8_t name8[8];
@@ -188,7 +191,8 @@ void addHostFile(ScratchDrive& drive, const std::string& dosImage, const std::st
   if (own && (bytes.size() == screenFileBytes || bytes.size() == bitmapFileBytes) && !fields.startGiven)
     placing.start = screenAddress;
   SectorFile file;
-  if (!rawSectorFile(path, std::move(bytes), placing, file, why)) return outcome.refuse(path + ": not added, " + why);
+  // Too large for a TR-DOS file, as for a longer read: the input cannot be taken.
+  if (!rawSectorFile(path, std::move(bytes), placing, file, why)) return outcome.unreadable(path + ": not added, " + why);
   names.note(path, file.header.name, file.header.type, own && hostStem(path).size() > 8);
   addSectorFile(HeldImage(dosImage), file, path, outcome);
 }

@@ -28,7 +28,7 @@ bool readRawFields(const Args& args, RawFields& fields, std::string& why);
 // A file named after its host name (no --name) whose stem is longer than 8 is cut there.
 bool rawSectorFile(const std::string& hostPath, std::vector<uint8_t> bytes, const RawFields& fields, SectorFile& out,
                    std::string& why);
-// A whole number from low to high, decimal or 0x hexadecimal.
+// A whole number from low to high: decimal (leading zeros change nothing) or 0x hexadecimal.
 bool parseNumber(const std::string& text, long low, long high, long& value);
 
 }  // namespace tool
