@@ -70,11 +70,18 @@ std::vector<std::string> halfBlockRows(const std::vector<uint8_t>& pixels, CellB
     int y0 = row * pictureHeight / box.rows;
     int ym = (2 * row + 1) * pictureHeight / (2 * box.rows);
     int y1 = (row + 1) * pictureHeight / box.rows;
+    // A colour is sent only where it changes: a row of a picture stays short for a pipe.
+    Rgb lastTop{}, lastBottom{};
     for (int column = 0; column < box.columns; ++column) {
       int x0 = column * pictureWidth / box.columns;
       int x1 = (column + 1) * pictureWidth / box.columns;
-      line += colourCode(38, meanColour(pixels, x0, x1, y0, ym)) + colourCode(48, meanColour(pixels, x0, x1, ym, y1)) +
-              "\u2580";
+      Rgb top = meanColour(pixels, x0, x1, y0, ym);
+      Rgb bottom = meanColour(pixels, x0, x1, ym, y1);
+      if (column == 0 || top != lastTop) line += colourCode(38, top);
+      if (column == 0 || bottom != lastBottom) line += colourCode(48, bottom);
+      line += "\u2580";
+      lastTop = top;
+      lastBottom = bottom;
     }
     rows.push_back(line + "\x1b[0m");
   }
