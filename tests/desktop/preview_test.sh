@@ -1,7 +1,8 @@
 #!/bin/sh
-# velmora-tool preview as a preview pane runs it: for every fixture, in every format and in
-# panes large and small, it ends (5 s at most), prints no more lines than the pane has,
-# writes no file, and in text format sends no escape sequence. A FIFO, a device, a folder
+# velmora-tool preview as a preview pane runs it: for every fixture (a tape library's
+# malformed test files too), in every format and in panes large and small, it ends (5 s at
+# most), prints no more lines than the pane has, writes no file, and in text format sends
+# no escape sequence. A FIFO, a device, a folder
 # and malformed files end at once with exit 3 and nothing on standard output. What it shows:
 # a catalogue, a listing in UTF-8, a picture beside a catalogue.
 # Usage: preview_test.sh VELMORA_TOOL SOURCE_DIR FIXTURES
@@ -16,7 +17,7 @@ esc=$(printf '\033')
 
 lines_of() { tr -cd '\n' <"$1" | wc -c; }
 for file in "$fixtures"/trd/* "$fixtures"/scl/* "$fixtures"/tap/*.[tT][aA][pP] "$fixtures"/tap/*.tzx \
-  "$fixtures"/z80/* "$fixtures"/scr/* "$fixtures"/hobeta/*; do
+  "$fixtures"/z80/* "$fixtures"/scr/* "$fixtures"/hobeta/* "$fixtures"/peer/libspectrum/*; do
   for format in text ansi sixel kitty; do
     for pane in "80 24" "30 5" "200 60" "1 1"; do
       set -- $pane

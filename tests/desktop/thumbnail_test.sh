@@ -4,7 +4,7 @@
 # format has one, whatever the name); the thumbnailer's Exec line, run as a file manager
 # runs it (%i, %o and %s put in, no shell), makes a PNG of the size asked for every fixture
 # container, the file's screen (exit 0) or the placeholder (exit 1), and ends on malformed
-# files at once without one.
+# files (a tape library's test files among them) at once without one.
 # Usage: thumbnail_test.sh VELMORA_TOOL SOURCE_DIR FIXTURES
 set -eu
 tool=$1 source=$2 fixtures=$3
@@ -75,7 +75,7 @@ thumbnail() { # FILE OUT SIZE: the exit code of the thumbnailer's run
 }
 shown=0
 for file in "$fixtures"/trd/* "$fixtures"/scl/* "$fixtures"/tap/*.[tT][aA][pP] "$fixtures"/tap/*.tzx \
-  "$fixtures"/z80/* "$fixtures"/scr/* "$fixtures"/hobeta/*; do
+  "$fixtures"/z80/* "$fixtures"/scr/* "$fixtures"/hobeta/* "$fixtures"/peer/libspectrum/*; do
   for size in 128 256; do
     rm -f "$work/thumb.png"
     code=0
