@@ -2,9 +2,9 @@
 # velmora-tool preview as a preview pane runs it: for every fixture (a tape library's
 # malformed test files too), in every format and in panes large and small, it ends (5 s at
 # most), prints no more lines than the pane has, writes no file, and in text format sends
-# no escape sequence. A FIFO, a device, a folder
-# and malformed files end at once with exit 3 and nothing on standard output. What it shows:
-# a catalogue, a listing in UTF-8, a picture beside a catalogue.
+# no escape sequence. A FIFO, a device, a folder and malformed files end at once with exit 3
+# and nothing on standard output. What it shows: a catalogue, a listing in UTF-8, a picture
+# beside a catalogue.
 # Usage: preview_test.sh VELMORA_TOOL SOURCE_DIR FIXTURES
 set -eu
 tool=$1 fixtures=$3
