@@ -25,7 +25,8 @@ bool codeFile(const ZxFile& file) { return file.type == 'C' || file.headerless; 
 
 FoundScreen findScreen(const Container& container) {
   if (container.result != ReadResult::ok) return {};
-  bool ownScreen = container.format == Format::scr || container.format == Format::z80;
+  bool ownScreen = container.format == Format::scr || container.format == Format::z80 ||
+                   container.format == Format::sna || container.format == Format::szx;
   if (ownScreen || container.format == Format::hobeta) {
     // A screen file may carry more after its 6,912 bytes (a palette, a second screen).
     if (container.files.size() != 1) return {};

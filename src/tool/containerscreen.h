@@ -11,7 +11,7 @@ namespace tool {
 
 enum class ScreenKind : uint8_t {
   none,
-  own,      // the file is a screen (SCR, Z80, a Hobeta screen)
+  own,      // the file is a screen (SCR, a snapshot, a Hobeta screen)
   loading,  // the first file of screen size loaded at 16384, where it shows as it loads
   first,    // the first file of screen size elsewhere
 };
