@@ -75,16 +75,6 @@ agree() {
        }
        END { if (FNR < lines) print "missing lines from " FNR + 1 }' "$1" "$2"
 }
-# Where a line's last control code (ink, paper, at, a number...) takes its bytes from past
-# the end of the line, we take the next line from where they end, as the panels do;
-# listbasic goes by the line's length. The listings part at the line after it (counted
-# among the program lines), and are compared up to there.
-parted_at() {
-  case $1 in
-    celticENYA.tap) echo 41 ;;  # line 9004, the 40th, ends inside a run of control codes
-    *) echo 0 ;;
-  esac
-}
 for tap in "$fixtures"/tap/*.tap "$fixtures"/tap/*.TAP; do
   name=$(basename "$tap")
   peer_status=0
@@ -105,11 +95,6 @@ for tap in "$fixtures"/tap/*.tap "$fixtures"/tap/*.TAP; do
   if [ "$peer_status" -ne 0 ]; then
     head -n "$(wc -l <"$work/peer.norm")" "$work/ours.norm" >"$work/ours.cut"
     mv "$work/ours.cut" "$work/ours.norm"
-  fi
-  parted=$(parted_at "$name")
-  if [ "$parted" -gt 0 ]; then
-    head -n $((parted - 1)) "$work/peer.norm" >"$work/peer.cut" && mv "$work/peer.cut" "$work/peer.norm"
-    head -n $((parted - 1)) "$work/ours.norm" >"$work/ours.cut" && mv "$work/ours.cut" "$work/ours.norm"
   fi
   agree "$work/peer.norm" "$work/ours.norm" >"$work/disagree"
   [ -s "$work/disagree" ] && fail "$name: the listings disagree: $(head -n 5 "$work/disagree")"
