@@ -1,10 +1,13 @@
 #include "frontend/window/windowhost.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 #include "frontend/exittext.h"
 #include "frontend/bioskeys.h"
+#include "frontend/printable.h"
+#include "frontend/window/displayloss.h"
 #include "frontend/window/placement.h"
 #include "frontend/window/windowkeys.h"
 
@@ -32,7 +35,8 @@ std::vector<uint8_t> frameSource(const platform::Video& video) {
 }  // namespace
 
 WindowHost::~WindowHost() {
-  if (window_ != nullptr) sdl_.Quit();
+  // Should another connection of SDL's have ended the process, the window's is gone too.
+  if (window_ != nullptr && !lost_ && !displayLost()) sdl_.Quit();
 }
 
 bool WindowHost::start(platform::Machine& machine, std::string& error) {
@@ -75,6 +79,7 @@ bool WindowHost::start(platform::Machine& machine, std::string& error) {
     window_ = nullptr;
     return false;
   }
+  watchDisplay(window_);
   machine.dos.setExecHooks(beforeProgram, afterProgram, this);
   return true;
 }
@@ -93,6 +98,7 @@ void WindowHost::draw(const FramePixels& frame) {
 }
 
 void WindowHost::present(platform::Machine& machine) {
+  if (lost_) return;
   // The pixels are made again only when what they are made from changed.
   std::vector<uint8_t> source = frameSource(machine.video);
   if (!stale_ && source == shownSource_) return;
@@ -103,12 +109,29 @@ void WindowHost::present(platform::Machine& machine) {
   stale_ = false;
 }
 
+void WindowHost::close(platform::Machine& machine) {
+  // Closing is F10; should the program still run after it, Ctrl+Break follows.
+  if (!closing_) machine.keyboard.push(bios::function(10));
+  closing_ = true;
+}
+
+void WindowHost::loseDisplay(platform::Machine& machine) {
+  lost_ = true;
+  window_ = nullptr;
+  // Only this client was cut off: the window is gone, as if it had been closed.
+  if (displayServerAnswers()) {
+    close(machine);
+    return;
+  }
+  std::fprintf(stderr, "velmora: the connection to the display %s was lost\n",
+               printable(watchedDisplayName()).c_str());
+  std::exit(displayLostExit);
+}
+
 void WindowHost::handle(const SDL_Event& event, platform::Machine& machine) {
   switch (event.type) {
     case SDL_QUIT:
-      // Closing is F10; should the program still run after it, Ctrl+Break follows.
-      if (!closing_) machine.keyboard.push(bios::function(10));
-      closing_ = true;
+      close(machine);
       return;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -144,10 +167,15 @@ void WindowHost::handle(const SDL_Event& event, platform::Machine& machine) {
 }
 
 void WindowHost::takeEvents(platform::Machine& machine, int timeoutMs) {
+  if (lost_) return;
   SDL_Event event;
-  if (!sdl_.WaitEventTimeout(&event, timeoutMs)) return;
-  handle(event, machine);
-  while (sdl_.PollEvent(&event)) handle(event, machine);
+  // A loss found by any call since the last look (drawing too) ends the window here.
+  bool got = !displayLost() && sdl_.WaitEventTimeout(&event, timeoutMs);
+  while (got && !displayLost()) {
+    handle(event, machine);
+    got = sdl_.PollEvent(&event);
+  }
+  if (displayLost()) loseDisplay(machine);
 }
 
 void WindowHost::waitForKey(platform::Machine& machine) {
@@ -167,14 +195,14 @@ void WindowHost::sleep(platform::Machine& machine, unsigned ms) {
   // Keys pressed meanwhile are queued, as the BIOS buffers them.
   for (;;) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) break;
+    if (left <= 0 || lost_) break;
     takeEvents(machine, static_cast<int>(left));
   }
 }
 
 void WindowHost::terminate(platform::Machine& machine, int exitCode) {
   present(machine);
-  sdl_.Quit();
+  if (!lost_) sdl_.Quit();
   window_ = nullptr;
   printExitText(machine);
   std::exit(exitCode);
@@ -182,6 +210,7 @@ void WindowHost::terminate(platform::Machine& machine, int exitCode) {
 
 void WindowHost::beforeProgram(void* host) {
   auto* self = static_cast<WindowHost*>(host);
+  if (self->lost_) return;
   // The window cannot answer while the program runs: it says so, over a dimmed screen.
   self->sdl_.SetWindowTitle(self->window_, waitingTitle);
   FramePixels frame = self->shown_;
@@ -191,6 +220,7 @@ void WindowHost::beforeProgram(void* host) {
 
 void WindowHost::afterProgram(void* host) {
   auto* self = static_cast<WindowHost*>(host);
+  if (self->lost_) return;
   self->sdl_.SetWindowTitle(self->window_, windowTitle);
   // Keys pressed into the waiting window were meant for no one.
   self->sdl_.PumpEvents();
