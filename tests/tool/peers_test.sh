@@ -43,7 +43,7 @@ done
 # Both listings brought to one form: numbered lines only, without blanks (we put a blank
 # each side of every keyword, as the Spectrum does; listbasic trims them), every block
 # graphic, user-defined graphic and the circled C as "?" (listbasic escapes them, we give
-# the PC characters of their codes), and our "=>" as the ">=" it stands for. Our lines are
+# the PC characters of their codes), and our "=>" and "ASC" as listbasic's ">=" and "ACS". Our lines are
 # cut at 255 characters, so a line that reaches it need only begin the peer's. Our header
 # and trailer lines begin with ";".
 normal_form() {
@@ -57,9 +57,21 @@ normal_form() {
       if (ours) {
         sub(/\r$/, "", text)
         gsub(/ => /, ">=", text)
+        gsub(/ ASC /, "ACS", text)
         gsub(/[\177-\377]/, "?", text)
       } else {
-        gsub(/\\[ .'"'"':][ .'"'"':]|\\\*|\\[a-u]/, "?", text)
+        # Its escapes read from left to right, so that an escaped backslash ("\\") is
+        # never taken for the start of another escape.
+        out = ""
+        while ((i = index(text, "\\")) > 0) {
+          out = out substr(text, 1, i - 1)
+          rest = substr(text, i + 1)
+          if (substr(rest, 1, 1) == "\\") { out = out "\\"; text = substr(rest, 2) }
+          else if (substr(rest, 1, 1) ~ /[*a-u]/) { out = out "?"; text = substr(rest, 2) }
+          else if (substr(rest, 1, 2) ~ /^[ .'"'"':][ .'"'"':]$/) { out = out "?"; text = substr(rest, 3) }
+          else { out = out "\\"; text = rest }
+        }
+        text = out text
       }
       gsub(/ /, "", text)
       print (cut ? "cut " : "") number " " text
