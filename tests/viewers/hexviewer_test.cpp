@@ -261,6 +261,7 @@ TEST_F(HexViewerTest, DumpLinesFollowTheLength) {
     press(keyEnter);
     writeHexDumpFile(panel);
     std::string file = readFile(drive / "d.txt");
+    std::filesystem::remove(drive / "d.txt");
     EXPECT_EQ(file.size(), static_cast<size_t>(dataLines + 4) * 82) << length;
   }
 }
@@ -284,6 +285,25 @@ TEST_F(HexViewerTest, ScreenShowsGlyphsWhereTheFileHasDots) {
   EXPECT_EQ(screenRow(7).substr(62, 16), bytes.substr(16, 16));
 }
 
+// A dump file of the typed name that is there already is replaced only on Yes; on No the
+// viewer goes on as it was, the box gone from its window.
+TEST_F(HexViewerTest, AnExistingDumpFileIsReplacedOnlyOnYes) {
+  loadCounting(100);
+  runUntilIdle(viewHexDump);
+  // Row 0 aside, which the name prompt gives back as the title line.
+  const std::string shown = screenText().substr(81);
+  for (auto [answer, replaced] : {std::pair{'n', false}, {'y', true}}) {
+    testing_support::writeFile(drive / "old.txt", "old");
+    pressExtended(scanF2);
+    type("old");
+    press(keyEnter);
+    press(static_cast<uint8_t>(answer));
+    runUntilIdle(viewHexDump);
+    EXPECT_EQ(readFile(drive / "old.txt") == "old", !replaced) << answer;
+    EXPECT_TRUE(screenText().substr(81) == shown) << answer;
+  }
+}
+
 // A dump that cannot be made is reported, and the viewer goes on.
 class DumpFailureTest : public HexViewerTest, public ::testing::WithParamInterface<bool> {
  protected:
@@ -300,6 +320,7 @@ class DumpFailureTest : public HexViewerTest, public ::testing::WithParamInterfa
     pressExtended(scanF2);
     type("ro");
     press(keyEnter);
+    if (GetParam()) press('y');  // the file is there: replace it
   }
 };
 
