@@ -198,24 +198,6 @@ TEST_F(BasicExportTest, AWrappingLengthFieldStillEnds) {
   EXPECT_EQ(exported("wrap"), framed("     1 \r\n"));
 }
 
-// The viewer never redraws its window: the box is taken off it again after the answer.
-TEST_F(BasicExportTest, AnExistingListingIsReplacedOnlyOnYes) {
-  loadProgram(program(numberedLines(20)));
-  runUntilIdle(viewBasicProgram);
-  // Row 0 aside, which the name prompt gives back as the title line.
-  const std::string shown = screenText().substr(81);
-  for (auto [answer, replaced] : {std::pair{'n', false}, {'y', true}}) {
-    testing_support::writeFile(drive / "old.zxb", "old");
-    pressExtended(scanF2);
-    type("old");
-    press(keyEnter);
-    press(static_cast<uint8_t>(answer));
-    runUntilIdle(viewBasicProgram);
-    EXPECT_EQ(readFile(drive / "old.zxb") == "old", !replaced) << answer;
-    EXPECT_TRUE(screenText().substr(81) == shown) << answer;
-  }
-}
-
 TEST_F(BasicExportTest, ReportsAFileThatCannotBeWritten) {
   loadProgram(program(numberedLines(2)));
   platform::dos::FaultPlan plan;

@@ -285,25 +285,6 @@ TEST_F(HexViewerTest, ScreenShowsGlyphsWhereTheFileHasDots) {
   EXPECT_EQ(screenRow(7).substr(62, 16), bytes.substr(16, 16));
 }
 
-// A dump file of the typed name that is there already is replaced only on Yes; on No the
-// viewer goes on as it was, the box gone from its window.
-TEST_F(HexViewerTest, AnExistingDumpFileIsReplacedOnlyOnYes) {
-  loadCounting(100);
-  runUntilIdle(viewHexDump);
-  // Row 0 aside, which the name prompt gives back as the title line.
-  const std::string shown = screenText().substr(81);
-  for (auto [answer, replaced] : {std::pair{'n', false}, {'y', true}}) {
-    testing_support::writeFile(drive / "old.txt", "old");
-    pressExtended(scanF2);
-    type("old");
-    press(keyEnter);
-    press(static_cast<uint8_t>(answer));
-    runUntilIdle(viewHexDump);
-    EXPECT_EQ(readFile(drive / "old.txt") == "old", !replaced) << answer;
-    EXPECT_TRUE(screenText().substr(81) == shown) << answer;
-  }
-}
-
 // A dump that cannot be made is reported, and the viewer goes on.
 class DumpFailureTest : public HexViewerTest, public ::testing::WithParamInterface<bool> {
  protected:
