@@ -36,7 +36,7 @@ std::vector<uint8_t> frameSource(const platform::Video& video) {
 
 WindowHost::~WindowHost() {
   // Should another connection of SDL's have ended the process, the window's is gone too.
-  if (window_ != nullptr && !lost_ && !displayLost()) sdl_.Quit();
+  if (window_ != nullptr && !gone()) sdl_.Quit();
 }
 
 bool WindowHost::start(platform::Machine& machine, std::string& error) {
@@ -98,7 +98,7 @@ void WindowHost::draw(const FramePixels& frame) {
 }
 
 void WindowHost::present(platform::Machine& machine) {
-  if (lost_) return;
+  if (gone()) return;
   // The pixels are made again only when what they are made from changed.
   std::vector<uint8_t> source = frameSource(machine.video);
   if (!stale_ && source == shownSource_) return;
@@ -202,7 +202,7 @@ void WindowHost::sleep(platform::Machine& machine, unsigned ms) {
 
 void WindowHost::terminate(platform::Machine& machine, int exitCode) {
   present(machine);
-  if (!lost_) sdl_.Quit();
+  if (!gone()) sdl_.Quit();
   window_ = nullptr;
   printExitText(machine);
   std::exit(exitCode);
@@ -210,7 +210,7 @@ void WindowHost::terminate(platform::Machine& machine, int exitCode) {
 
 void WindowHost::beforeProgram(void* host) {
   auto* self = static_cast<WindowHost*>(host);
-  if (self->lost_) return;
+  if (self->gone()) return;
   // The window cannot answer while the program runs: it says so, over a dimmed screen.
   self->sdl_.SetWindowTitle(self->window_, waitingTitle);
   FramePixels frame = self->shown_;
@@ -220,7 +220,7 @@ void WindowHost::beforeProgram(void* host) {
 
 void WindowHost::afterProgram(void* host) {
   auto* self = static_cast<WindowHost*>(host);
-  if (self->lost_) return;
+  if (self->gone()) return;
   self->sdl_.SetWindowTitle(self->window_, windowTitle);
   // Keys pressed into the waiting window were meant for no one.
   self->sdl_.PumpEvents();

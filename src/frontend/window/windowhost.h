@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/window/displayloss.h"
 #include "frontend/window/framepixels.h"
 #include "frontend/window/sdlloader.h"
 #include "platform/machine.h"
@@ -39,11 +40,13 @@ class WindowHost : public platform::Host {
   bool closing_ = false;   // the window was closed: F10 was given
   bool dropText_ = false;  // the key just pressed was not a typed character
   bool fullScreen_ = false;
-  bool lost_ = false;      // the X connection is gone: no more calls on it
+  bool lost_ = false;      // the loss of the X connection was dealt with
 
   // The exit status when the X server itself went away.
   static constexpr int displayLostExit = 1;
 
+  // The X connection is gone, found or not yet dealt with: no more calls on it.
+  bool gone() const { return lost_ || displayLost(); }
   void present(platform::Machine& machine);
   void draw(const FramePixels& frame);
   // Waits up to timeoutMs (-1: without limit) for an event, then takes all that came.
