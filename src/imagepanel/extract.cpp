@@ -36,7 +36,7 @@ void extractCommand(Panel& panel) {
     default: return;
   }
   if (panel.imageCount == 0) return;
-  ReplaceQuestions questions;
+  ReplaceQuestions questions(panel.imageSelectedCount > 1);
   forEachChosenImageRow(panel, [&](uint16_t i) { extractRow(panel, i, questions); });
   questions.reportKept();
   // The new files show up once the DOS lists are read again.

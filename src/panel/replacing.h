@@ -17,13 +17,20 @@ bool confirmReplace(std::string_view name);
 bool mayWriteHostFile(std::string_view path, std::string_view name);
 
 // The questions of one run of a command that may write several files, counting the files
-// the user kept.
+// the user kept. When the run may replace more than one file, the box offers All (replace
+// this file and every later one without asking) and None (keep them all) besides Yes and No.
 class ReplaceQuestions {
  public:
+  explicit ReplaceQuestions(bool severalFiles) : severalFiles_(severalFiles) {}
   bool mayWrite(std::string_view path, std::string_view name);
   // Says on one line how many files were not written, when any were kept.
   void reportKept() const;
 
  private:
+  enum class Later : uint8_t { ask, replace, keep };
+  bool severalFiles_;
+  Later later_ = Later::ask;
   uint16_t kept_ = 0;
+
+  bool ask(std::string_view name);
 };

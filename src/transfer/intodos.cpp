@@ -15,7 +15,7 @@ void copyDosToDos(Panel& source, Panel& target) {
   // The row's kind is not looked at: a directory or ".." fails to open as a source and
   // so changes nothing, and a copy onto the file itself leaves it intact. Neither replaces
   // a file, so neither asks.
-  ReplaceQuestions questions;
+  ReplaceQuestions questions(source.dosSelectedCount > 1);
   forEachChosenDosRow(source, [&](uint16_t i) {
     std::string from = source.entryPath(i);
     std::string name = source.entryFileName(i);
@@ -32,7 +32,7 @@ void copyImageToDos(Panel& source, Panel& target) {
   if (!showsDiskImage(source)) return;
   std::string image = source.cursorPath();
   // Two records of one name in one run: the second finds the first's file and asks.
-  ReplaceQuestions questions;
+  ReplaceQuestions questions(source.imageSelectedCount > 1);
   forEachChosenImageRow(source, [&](uint16_t i) {
     const FileHeader& header = source.imageRow(i).header;
     std::string name = makeHobetaName(header.name, header.type);

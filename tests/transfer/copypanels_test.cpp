@@ -5,6 +5,7 @@
 #include "doslist/scan.h"
 #include "screen/colours.h"
 #include "screen/dialogs.h"
+#include "screen/keys.h"
 #include "panel/flags.h"
 #include "transferfixture.h"
 #include "zxformats/hobeta.h"
@@ -151,6 +152,32 @@ TEST_F(CopyPanelsTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
                 a.replaced ? std::vector<std::string>{} : std::vector<std::string>{"1 file(s) not written."});
       EXPECT_EQ(reloadPending, 1);
     }
+  }
+}
+
+// A run over several files offers All and None too: each answers for the rest of the run,
+// so only the first file asks.
+TEST_F(CopyPanelsTest, AllAndNoneAnswerForTheRestOfTheRun) {
+  const std::string old = "an older file";
+  const std::vector<std::string> names = {"GAME.$B", "PROG.TAP", "SNAP.Z80"};
+  for (auto [answer, replaced] : {std::pair{'a', true}, {'\r', false}}) {
+    SCOPED_TRACE(answer == 'a' ? "All" : "None");
+    for (const std::string& name : names) writeFile(drive / "DST" / name, old);
+    showDirectory(left, "SRC");
+    showDirectory(right, "DST");
+    for (const std::string& name : names) selectDosRow(left, rowOf(left, name));
+    recorder.keys.clear();
+    if (answer == 'a') {
+      recorder.type("a");
+    } else {
+      recorder.keys = {testing_support::extended(scanRight), testing_support::extended(scanRight)};
+      recorder.type("\r");
+    }
+    copy(left, right);
+    for (const std::string& name : names) EXPECT_EQ(readFile(drive / "DST" / name) != old, replaced) << name;
+    EXPECT_TRUE(recorder.keys.empty());
+    EXPECT_EQ(recorder.messages,
+              replaced ? std::vector<std::string>{} : std::vector<std::string>{"3 file(s) not written."});
   }
 }
 

@@ -33,8 +33,9 @@ TEST(RealFilesScenario, NewImageFilledWithF5) {
 }
 
 // The whole program: every file of an image with two records of one name copied out with
-// F5. The second of the two asks in the box, which opens on No; No keeps the first's file
-// and the run ends saying how many files it did not write.
+// F5. The second of the two asks in the box, which opens on No and, as the run copies
+// several files, offers All and None too; No keeps the first's file and the run ends
+// saying how many files it did not write.
 TEST(Scenario, TwoRecordsOfOneNameAskBeforeTheSecondReplacesTheFirst) {
   testing_support::TempDir work;
   testing_support::TempDir snapshots;
@@ -54,9 +55,10 @@ TEST(Scenario, TwoRecordsOfOneNameAskBeforeTheSecondReplacesTheFirst) {
   std::string text = run.snapshotText(box);
   EXPECT_NE(text.find("╔════════════════ Confirm ════════════════╗"), std::string::npos) << text;
   EXPECT_NE(text.find("║ boot____.$C already exists. Replace it? ║"), std::string::npos) << text;
+  EXPECT_NE(text.find("║           Yes  No  All  None            ║"), std::string::npos) << text;
   char focus[3];
   std::snprintf(focus, sizeof focus, "%02X", confirmFocusColour);
-  EXPECT_EQ(run.snapshotAttributes(box).substr((9 * 80 + 41) * 2, 8), std::string(focus) + focus + focus + focus)
+  EXPECT_EQ(run.snapshotAttributes(box).substr((9 * 80 + 35) * 2, 8), std::string(focus) + focus + focus + focus)
       << "No has the focus";
   EXPECT_NE(run.snapshotText(box + 1).find("1 file(s) not written."), std::string::npos);
 
