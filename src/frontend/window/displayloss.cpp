@@ -9,11 +9,13 @@ namespace frontend {
 
 namespace {
 
+using ErrorHandler = int (*)(Display*, XErrorEvent*);
 using IoErrorHandler = int (*)(Display*);
 using IoErrorExitHandler = void (*)(Display*, void*);
 
 // Xlib is opened by SDL itself; these are its functions, found in the copy it opened.
 struct Xlib {
+  ErrorHandler (*SetErrorHandler)(ErrorHandler) = nullptr;
   IoErrorHandler (*SetIOErrorHandler)(IoErrorHandler) = nullptr;
   void (*SetIOErrorExitHandler)(Display*, IoErrorExitHandler, void*) = nullptr;
   Display* (*OpenDisplay)(const char*) = nullptr;
@@ -30,6 +32,10 @@ extern "C" int onIoError(Display*) {
   lost = true;
   return 0;
 }
+// An error of one request, such as a drawable the server dropped as it went away: Xlib's
+// own handler would end the process. Drawing is all the window asks of the server, and a
+// connection that is really gone is dealt with where it is found.
+extern "C" int onError(Display*, XErrorEvent*) { return 0; }
 // For the window's connection: returning, instead of ending the process, lets the call
 // that found the loss return.
 extern "C" void onIoErrorExit(Display*, void*) {}
@@ -54,12 +60,14 @@ void watchDisplay(SDL_Window* window) {
   void* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
   if (library == nullptr) return;
   // An Xlib older than its exit handler can only end the process as it always did.
-  if (!find(library, "XSetIOErrorHandler", xlib.SetIOErrorHandler) ||
+  if (!find(library, "XSetErrorHandler", xlib.SetErrorHandler) ||
+      !find(library, "XSetIOErrorHandler", xlib.SetIOErrorHandler) ||
       !find(library, "XSetIOErrorExitHandler", xlib.SetIOErrorExitHandler) ||
       !find(library, "XOpenDisplay", xlib.OpenDisplay) || !find(library, "XCloseDisplay", xlib.CloseDisplay))
     return;
   const char* name = std::getenv("DISPLAY");
   displayName = name != nullptr ? name : "";
+  xlib.SetErrorHandler(onError);
   xlib.SetIOErrorHandler(onIoError);
   xlib.SetIOErrorExitHandler(info.info.x11.display, onIoErrorExit, nullptr);
 }

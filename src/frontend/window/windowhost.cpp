@@ -19,6 +19,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr char windowTitle[] = "Velmora";
 constexpr char waitingTitle[] = "Velmora - waiting for the emulator to end";
+// How long an idle window sleeps in one event wait. Once its X connection is gone, SDL's
+// wait no longer sleeps but goes round without end inside itself: a wait that ends lets
+// the window find the loss.
+constexpr int idleWaitMs = 500;
 
 // What a frame's pixels are made from, as bytes: the text cells with the colours they
 // show in, or the mode 13h picture through the DAC. The same bytes make the same pixels,
@@ -64,22 +68,24 @@ bool WindowHost::start(platform::Machine& machine, std::string& error) {
   window_ = sdl_.CreateWindow(windowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, textWidth,
                               textWidth * 3 / 4, SDL_WINDOW_RESIZABLE);
   if (window_ != nullptr) {
-    renderer_ = sdl_.CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) renderer_ = sdl_.CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    // From as soon as there is a window to kill.
+    watchDisplay(window_);
+    if (!displayLost()) renderer_ = sdl_.CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr && !displayLost()) renderer_ = sdl_.CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
-  if (renderer_ != nullptr) {
+  if (renderer_ != nullptr && !displayLost()) {
     textTexture_ =
         sdl_.CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, textWidth, textHeight);
     graphicsTexture_ = sdl_.CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                           platform::graphicsWidth, platform::graphicsHeight);
   }
-  if (textTexture_ == nullptr || graphicsTexture_ == nullptr) {
+  // A window lost while it opened is dealt with at the program's first wait for a key.
+  if ((textTexture_ == nullptr || graphicsTexture_ == nullptr) && !displayLost()) {
     error = std::string("cannot open a window: ") + sdl_.GetError();
     sdl_.Quit();
     window_ = nullptr;
     return false;
   }
-  watchDisplay(window_);
   machine.dos.setExecHooks(beforeProgram, afterProgram, this);
   return true;
 }
@@ -185,7 +191,7 @@ void WindowHost::waitForKey(platform::Machine& machine) {
       return;
     }
     present(machine);
-    takeEvents(machine, -1);
+    takeEvents(machine, idleWaitMs);
   }
 }
 
