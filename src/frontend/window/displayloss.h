@@ -2,7 +2,9 @@
 // A lost connection to the X server. Xlib ends the process from inside whatever call finds
 // the connection gone, and the cleanup that exit then runs talks to the dead connection
 // again and aborts. Watched here instead, the loss only sets a flag: the call that found
-// it returns, and the window must then make no more calls on that display.
+// it returns, and the window must then make no more calls on that display. An error of a
+// single request (a drawable the server dropped as it went away) no longer ends the
+// process either.
 #include <string>
 
 #include "frontend/window/sdlloader.h"

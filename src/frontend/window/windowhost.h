@@ -49,7 +49,8 @@ class WindowHost : public platform::Host {
   bool gone() const { return lost_ || displayLost(); }
   void present(platform::Machine& machine);
   void draw(const FramePixels& frame);
-  // Waits up to timeoutMs (-1: without limit) for an event, then takes all that came.
+  // Waits up to timeoutMs for an event, then takes all that came; deals with a lost
+  // connection found on the way.
   void takeEvents(platform::Machine& machine, int timeoutMs);
   void handle(const SDL_Event& event, platform::Machine& machine);
   // The window was closed: F10, then Ctrl+Break should the program still run.
