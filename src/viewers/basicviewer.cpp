@@ -8,6 +8,7 @@
 #include "screen/keys.h"
 #include "screen/textscreen.h"
 #include "panel/panel.h"
+#include "panel/replacing.h"
 #include "viewers/basiclister.h"
 #include "viewers/textfile.h"
 #include "viewers/viewerwindow.h"
@@ -70,5 +71,6 @@ CommandResult viewBasicProgram(Panel& panel) {
 void exportBasicListing(Panel& panel) {
   // A bare name: the file lands in the directory that was current at start-up.
   std::string name = askDumpFileName(panel, "zxb");
+  if (!mayWriteHostFile(name, name)) return;
   if (!writeTextFile(name, basicListingLines(panel.loadedFile))) showMessage(writeFailedMessage);
 }
