@@ -3,7 +3,10 @@
 # files (100-byte text files), beside ls -l and Midnight Commander, all measured in the
 # same run on cores 0 and 1:
 #   open    the whole start-up and exit in the directory, against ls -l and mc;
-#   memory  the peak resident size of that session, against ls -l and mc.
+#   memory  the peak resident size of that session, against ls -l and mc;
+#   enter   Enter from the directory above into it, against mc: a session that enters and
+#           leaves, less one that only leaves, each the median of its runs;
+#   calls   the system calls of a scan of the directory, a file.
 # (Writing into such directories is bench_extract.) Times are medians of RUNS runs
 # (default 5).
 # Usage: bench/largedirs.sh BUILD_DIR
@@ -42,19 +45,32 @@ session() {
   echo $(($(now) - start))
 }
 
-# Midnight Commander in dir, in a terminal of its own, told F10 as soon as it reads keys;
-# prints "nanoseconds peak-KiB".
+# Midnight Commander in dir, in a terminal of its own, told the keys (F10 unless given) as
+# soon as it reads keys; prints "nanoseconds peak-KiB".
 mc_session() {
   local dir="$1" out="$work/mc.out" start
+  shift
+  [ $# -gt 0 ] || set -- F10
   rm -f "$out"
   mkdir -p "$work/mchome"
   start=$(now)
   tmux -L "$socket" new-session -d -x 80 -y 25 \
     "cd '$dir' && HOME='$work/mchome' taskset -c 0,1 /usr/bin/time -f %M -o '$out.kib' mc --nosubshell -u; touch '$out'"
-  tmux -L "$socket" send-keys F10
+  tmux -L "$socket" send-keys "$@"
   while [ ! -e "$out" ]; do sleep 0.005; done
   echo "$(($(now) - start)) $(tail -n 1 "$out.kib")"
   tmux -L "$socket" kill-server 2>/dev/null || true
+}
+
+# Runs of the two commands by turns, so that the load of the machine weighs on both alike;
+# prints the difference of their medians: the cost of what the first does more.
+more_than() {
+  local with="$1" without="$2" i
+  for i in $(seq "$runs"); do
+    echo "with $($with)"
+    echo "without $($without)"
+  done | sort -k1,1 -k2n | awk '{ t[$1, ++n[$1]] = $2 }
+    END { print t["with", int((n["with"] + 1) / 2)] - t["without", int((n["without"] + 1) / 2)] }'
 }
 
 echo "-- open and memory: start-up and exit in the directory (goals: open at 20,000 at most 2x ls -l;"
@@ -74,4 +90,29 @@ for n in "${sizes[@]}"; do
   printf '%8s  %10s  %8s  %8s  %8s  %11s  %9s  %9s  %8s\n' "$n" "$(ms "$v")" "$(ms "$l")" "$(ms "$m")" \
     "$(ratio "$v" "$l")" "$vk" "$lk" "$mk" "$(ratio "$vk" "$lk")"
   rm -rf "$dir"
+done
+
+echo
+echo "-- enter: Enter from the directory above into one of n entries, against mc (goal at 5,000: at most mc);"
+echo "   calls: system calls of the scan, a file (goal: at most 4, every file here needs its header read)"
+printf '%8s  %10s  %8s  %8s  %14s\n' entries velmora_ms mc_ms "vs_mc" calls_per_file
+for n in "${sizes[@]}"; do
+  above="$work/e$n"
+  fill "$above/notes" "$n"
+  # The only entry above: the cursor is on it at the start (after ".." for mc).
+  velmora_enter() { session "$above" "Enter F10"; }
+  velmora_stay() { session "$above" F10; }
+  mc_enter() { mc_session "$above" Down Enter F10 | cut -d' ' -f1; }
+  mc_stay() { mc_session "$above" Down F10 | cut -d' ' -f1; }
+  velmora_in "$above" "Enter F10"
+  v=$(more_than velmora_enter velmora_stay)
+  m=$(more_than mc_enter mc_stay)
+  # The scan's calls: those of a session that enters, less those of one that does not.
+  calls() {
+    (cd "$above" && strace -f -c -o "$work/calls" "$velmora" --headless --drive "C:=$above" --keys "$1" >/dev/null 2>&1) || true
+    awk '$NF == "total" { print $(NF - 2) }' "$work/calls"
+  }
+  c=$(awk -v a="$(calls "Enter F10")" -v b="$(calls F10)" -v n="$n" 'BEGIN { printf "%.2f", (a - b) / n }')
+  printf '%8s  %10s  %8s  %8s  %14s\n' "$n" "$(ms "$v")" "$(ms "$m")" "$(ratio "$v" "$m")" "$c"
+  rm -rf "$above"
 done
