@@ -20,7 +20,9 @@ command -v mc >/dev/null || { echo "largedirs: mc is not installed (scripts/inst
 work="$(mktemp -d)"
 socket="velmora-largedirs-$$"
 trap 'tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
-on2() { taskset -c 0,1 "$@"; }
+# Two cores of the machine (CORES, by default 0,1) for every program measured.
+cores="${CORES:-0,1}"
+on2() { taskset -c "$cores" "$@"; }
 now() { date +%s%N; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ms() { awk -v ns="$1" 'BEGIN { printf "%.1f", ns / 1e6 }'; }
@@ -45,20 +47,34 @@ session() {
   echo $(($(now) - start))
 }
 
-# Midnight Commander in dir, in a terminal of its own, told the keys (F10 unless given) as
-# soon as it reads keys; prints "nanoseconds peak-KiB".
+# Midnight Commander in dir, in a terminal of its own, told F10 as soon as it reads keys;
+# prints "nanoseconds peak-KiB".
 mc_session() {
   local dir="$1" out="$work/mc.out" start
-  shift
-  [ $# -gt 0 ] || set -- F10
   rm -f "$out"
   mkdir -p "$work/mchome"
   start=$(now)
   tmux -L "$socket" new-session -d -x 80 -y 25 \
-    "cd '$dir' && HOME='$work/mchome' taskset -c 0,1 /usr/bin/time -f %M -o '$out.kib' mc --nosubshell -u; touch '$out'"
-  tmux -L "$socket" send-keys "$@"
+    "cd '$dir' && HOME='$work/mchome' taskset -c $cores /usr/bin/time -f %M -o '$out.kib' mc --nosubshell -u; touch '$out'"
+  tmux -L "$socket" send-keys F10
   while [ ! -e "$out" ]; do sleep 0.005; done
   echo "$(($(now) - start)) $(tail -n 1 "$out.kib")"
+  tmux -L "$socket" kill-server 2>/dev/null || true
+}
+
+# Midnight Commander in dir, told the keys once its screen is up (keys typed before that
+# are lost); prints the nanoseconds from the keys to its exit.
+mc_keys() {
+  local dir="$1" out="$work/mc.out" start
+  shift
+  rm -f "$out"
+  mkdir -p "$work/mchome"
+  tmux -L "$socket" new-session -d -x 80 -y 25 "cd '$dir' && HOME='$work/mchome' taskset -c $cores mc --nosubshell -u; touch '$out'"
+  until tmux -L "$socket" capture-pane -p | grep -q Quit; do sleep 0.005; done
+  start=$(now)
+  tmux -L "$socket" send-keys "$@"
+  while [ ! -e "$out" ]; do sleep 0.001; done
+  echo $(($(now) - start))
   tmux -L "$socket" kill-server 2>/dev/null || true
 }
 
@@ -80,8 +96,16 @@ for n in "${sizes[@]}"; do
   dir="$work/o$n"
   fill "$dir" "$n"
   velmora_in "$dir" F10  # a warm cache for all
-  v=$(for i in $(seq "$runs"); do session "$dir" F10; done | median)
-  l=$(for i in $(seq "$runs"); do s=$(now); on2 ls -l "$dir" >/dev/null; echo $(($(now) - s)); done | median)
+  # By turns, so that the load of the machine weighs on both alike.
+  times="$work/times"
+  for i in $(seq "$runs"); do
+    echo "v $(session "$dir" F10)"
+    s=$(now)
+    on2 ls -l "$dir" >/dev/null
+    echo "l $(($(now) - s))"
+  done >"$times"
+  v=$(awk '$1 == "v" { print $2 }' "$times" | median)
+  l=$(awk '$1 == "l" { print $2 }' "$times" | median)
   m=$(for i in $(seq "$runs"); do mc_session "$dir" | cut -d' ' -f1; done | median)
   vk=$( (cd "$dir" && on2 /usr/bin/time -f %M "$velmora" --headless --drive "C:=$dir" --keys F10 2>&1 >/dev/null) |
     tail -n 1)
@@ -102,8 +126,8 @@ for n in "${sizes[@]}"; do
   # The only entry above: the cursor is on it at the start (after ".." for mc).
   velmora_enter() { session "$above" "Enter F10"; }
   velmora_stay() { session "$above" F10; }
-  mc_enter() { mc_session "$above" Down Enter F10 | cut -d' ' -f1; }
-  mc_stay() { mc_session "$above" Down F10 | cut -d' ' -f1; }
+  mc_enter() { mc_keys "$above" Down Enter F10; }
+  mc_stay() { mc_keys "$above" Down F10; }
   velmora_in "$above" "Enter F10"
   v=$(more_than velmora_enter velmora_stay)
   m=$(more_than mc_enter mc_stay)
