@@ -123,12 +123,12 @@ printf '%8s  %10s  %8s  %8s  %14s\n' entries velmora_ms mc_ms "vs_mc" calls_per_
 for n in "${sizes[@]}"; do
   above="$work/e$n"
   fill "$above/notes" "$n"
-  # The only entry above: the cursor is on it at the start (after ".." for mc).
-  velmora_enter() { session "$above" "Enter F10"; }
-  velmora_stay() { session "$above" F10; }
+  # The only entry above, after "..".
+  velmora_enter() { session "$above" "Down Enter F10"; }
+  velmora_stay() { session "$above" "Down F10"; }
   mc_enter() { mc_keys "$above" Down Enter F10; }
   mc_stay() { mc_keys "$above" Down F10; }
-  velmora_in "$above" "Enter F10"
+  velmora_in "$above" "Down Enter F10"
   v=$(more_than velmora_enter velmora_stay)
   m=$(more_than mc_enter mc_stay)
   # The scan's calls: those of a session that enters, less those of one that does not.
@@ -136,7 +136,7 @@ for n in "${sizes[@]}"; do
     (cd "$above" && strace -f -c -o "$work/calls" "$velmora" --headless --drive "C:=$above" --keys "$1" >/dev/null 2>&1) || true
     awk '$NF == "total" { print $(NF - 2) }' "$work/calls"
   }
-  c=$(awk -v a="$(calls "Enter F10")" -v b="$(calls F10)" -v n="$n" 'BEGIN { printf "%.2f", (a - b) / n }')
+  c=$(awk -v a="$(calls "Down Enter F10")" -v b="$(calls "Down F10")" -v n="$n" 'BEGIN { printf "%.2f", (a - b) / n }')
   printf '%8s  %10s  %8s  %8s  %14s\n' "$n" "$(ms "$v")" "$(ms "$m")" "$(ratio "$v" "$m")" "$c"
   rm -rf "$above"
 done

@@ -138,9 +138,10 @@ bool Dos::Impl::findMore(FindState& state) {
   // directory changed between two batches.
   size_t i = listing->after(state.after);
   size_t looked = 0;
+  bool everyName = matchesEveryName(state.pattern);
   for (; i < listing->size() && looked < findBatch; ++i, ++looked) {
     const DirectoryEntry& entry = (*listing)[i];
-    if (!matchesPattern(state.pattern, entry.dosName)) continue;
+    if (!everyName && !matchesPattern(state.pattern, entry.dosName)) continue;
     if (entry.statusKept) {
       if (wanted(entry.attribute, state.attrMask)) {
         state.matches.push_back(FindResult{entry.attribute, entry.size, entry.dosName, entry.inode, entry.version});
