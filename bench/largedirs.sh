@@ -15,7 +15,11 @@ build="$(cd "${1:?usage: bench/largedirs.sh BUILD_DIR}" && pwd)"
 runs="${RUNS:-5}"
 sizes=(${SIZES:-1000 5000 20000 50000})
 velmora="$build/velmora"
-command -v mc >/dev/null || { echo "largedirs: mc is not installed (scripts/install-deps)" >&2; exit 1; }
+have_mc=1
+if ! command -v mc >/dev/null; then
+  have_mc=0
+  echo "*** largedirs: mc is not installed (scripts/install-deps): no mc figures in this run, shown as - ***"
+fi
 
 work="$(mktemp -d)"
 socket="velmora-largedirs-$$"
@@ -25,8 +29,8 @@ cores="${CORES:-0,1}"
 on2() { taskset -c "$cores" "$@"; }
 now() { date +%s%N; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-ms() { awk -v ns="$1" 'BEGIN { printf "%.1f", ns / 1e6 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+ms() { [ "$1" = - ] && echo - || awk -v ns="$1" 'BEGIN { printf "%.1f", ns / 1e6 }'; }
+ratio() { [ "$2" = - ] && echo - || awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 
 # A directory of n plain files.
 fill() {
@@ -89,8 +93,8 @@ more_than() {
     END { print t["with", int((n["with"] + 1) / 2)] - t["without", int((n["without"] + 1) / 2)] }'
 }
 
-echo "-- open and memory: start-up and exit in the directory (goals: open at 20,000 at most 2x ls -l;"
-echo "   memory at 50,000 at most 16 MiB and at most 2x ls -l)"
+echo "-- open and memory: start-up and exit in the directory (goals: open at 20,000 at most 1.2x ls -l;"
+echo "   memory at 50,000 at most 16 MiB and at most ls -l)"
 printf '%8s  %10s  %8s  %8s  %8s  %11s  %9s  %9s  %8s\n' entries velmora_ms ls_ms mc_ms "vs_ls" velmora_KiB ls_KiB mc_KiB "vs_ls"
 for n in "${sizes[@]}"; do
   dir="$work/o$n"
@@ -106,11 +110,13 @@ for n in "${sizes[@]}"; do
   done >"$times"
   v=$(awk '$1 == "v" { print $2 }' "$times" | median)
   l=$(awk '$1 == "l" { print $2 }' "$times" | median)
-  m=$(for i in $(seq "$runs"); do mc_session "$dir" | cut -d' ' -f1; done | median)
+  m=-
+  [ "$have_mc" = 1 ] && m=$(for i in $(seq "$runs"); do mc_session "$dir" | cut -d' ' -f1; done | median)
   vk=$( (cd "$dir" && on2 /usr/bin/time -f %M "$velmora" --headless --drive "C:=$dir" --keys F10 2>&1 >/dev/null) |
     tail -n 1)
   lk=$(on2 /usr/bin/time -f %M ls -l "$dir" 2>&1 >/dev/null | tail -n 1)
-  mk=$(mc_session "$dir" | cut -d' ' -f2)
+  mk=-
+  [ "$have_mc" = 1 ] && mk=$(mc_session "$dir" | cut -d' ' -f2)
   printf '%8s  %10s  %8s  %8s  %8s  %11s  %9s  %9s  %8s\n' "$n" "$(ms "$v")" "$(ms "$l")" "$(ms "$m")" \
     "$(ratio "$v" "$l")" "$vk" "$lk" "$mk" "$(ratio "$vk" "$lk")"
   rm -rf "$dir"
@@ -130,7 +136,8 @@ for n in "${sizes[@]}"; do
   mc_stay() { mc_keys "$above" Down F10; }
   velmora_in "$above" "Down Enter F10"
   v=$(more_than velmora_enter velmora_stay)
-  m=$(more_than mc_enter mc_stay)
+  m=-
+  [ "$have_mc" = 1 ] && m=$(more_than mc_enter mc_stay)
   # The scan's calls: those of a session that enters, less those of one that does not.
   calls() {
     (cd "$above" && strace -f -c -o "$work/calls" "$velmora" --headless --drive "C:=$above" --keys "$1" >/dev/null 2>&1) || true
