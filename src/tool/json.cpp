@@ -84,6 +84,7 @@ void appendFileJson(std::string& out, const ZxFile& f, bool disk) {
   }
   out += f.deleted ? ",\"deleted\":true" : ",\"deleted\":false";
   if (!disk) field(",\"bytes\":", f.dataSize);
+  if (!f.extension.empty()) out += f.headerSize ? ",\"plus3Header\":true" : ",\"plus3Header\":false";
   out.push_back('}');
 }
 
@@ -136,7 +137,7 @@ std::string containerJson(const std::string& path, const std::string& status, co
   if (!problem.empty()) out += ",\"problem\":" + jsonString(problem);
   if (c != nullptr && c->format != Format::unknown) out += ",\"format\":" + jsonString(formatName(c->format));
   if (c != nullptr && c->result == ReadResult::ok) {
-    bool disk = c->format == Format::trd;
+    bool disk = isTrdosDisk(c->format);
     if (disk) {
       out += ",\"geometry\":{\"diskType\":" + std::to_string(c->diskType) + ",\"tracks\":" + std::to_string(c->tracks) +
              ",\"sides\":" + std::to_string(c->sides) + "}";
