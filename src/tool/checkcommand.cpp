@@ -37,7 +37,7 @@ bool fixDiskInfo(Source& s, CheckReport& report, Outcome& outcome) {
   std::vector<uint8_t> image = s.bytes;
   writeDiskInfo(image, diskInfoFromCatalogue(s.container));
   std::string why;
-  if (!writeFileBeside(s.path, image, why)) {
+  if (writeFileBeside(s.path, image, why) != HostWrite::written) {
     outcome.failWrite(why);
     return false;
   }

@@ -13,11 +13,13 @@ class Outcome {
   // An input that could not be read.
   void unreadable(const std::string& why);
   void failWrite(const std::string& why);
+  // Nothing written: another program held the image locked, or changed it meanwhile.
+  void busy(const std::string& why);
   // One part of the work was done.
   void did() { done_ = true; }
   bool anyDone() const { return done_; }
   bool keptOutForRoom() const { return noRoom_; }
-  // 5 when a write failed; when nothing was done, 4 if no room kept something out, 3 if an
+  // 6 when another program kept the image; 5 when a write failed; when nothing was done, 4 if no room kept something out, 3 if an
   // input could not be read; 1 when something was refused or kept out; else 0.
   int exitCode() const;
 
@@ -27,6 +29,7 @@ class Outcome {
   bool noRoom_ = false;
   bool unreadable_ = false;
   bool writeFailed_ = false;
+  bool busy_ = false;
 };
 
 // A host file name for a container's file name: "/" and a leading "." escaped as \x2F and

@@ -2,10 +2,15 @@
 
 #include "containers/identify.h"
 #include "containers/trdimage.h"
-#include "tool/hostfiles.h"
+#include "files/hostread.h"
 #include "tool/names.h"
 
 namespace tool {
+
+namespace {
+// Whether what the readers made of the bytes of source is a container that can be used.
+bool identified(Source& source, std::string& why);
+}  // namespace
 
 bool openSource(const std::string& path, Source& source, bool listingOnly, std::string& why) {
   source.path = path;
@@ -21,10 +26,25 @@ bool openSource(const std::string& path, Source& source, bool listingOnly, std::
       source.container = readContainer(source.bytes, format);
     }
   } else {
-    if (!readWholeFile(path, source.bytes, why)) return false;
-    source.size = source.bytes.size();
-    source.container = readContainer(source.bytes, guessFormat(source.bytes, source.size, path));
+    std::vector<uint8_t> bytes;
+    if (!readWholeFile(path, bytes, why)) return false;
+    return sourceOfBytes(path, std::move(bytes), source, why);
   }
+  return identified(source, why);
+}
+
+bool sourceOfBytes(const std::string& path, std::vector<uint8_t> bytes, Source& source, std::string& why) {
+  source.path = path;
+  source.bytes = std::move(bytes);
+  source.size = source.bytes.size();
+  source.container = readContainer(source.bytes, guessFormat(source.bytes, source.size, path));
+  return identified(source, why);
+}
+
+namespace {
+
+bool identified(Source& source, std::string& why) {
+  const std::string& path = source.path;
   source.readable = true;
   switch (source.container.result) {
     case ReadResult::ok: return true;
@@ -33,6 +53,8 @@ bool openSource(const std::string& path, Source& source, bool listingOnly, std::
   }
   return false;
 }
+
+}  // namespace
 
 std::string statusOf(const Source& source) {
   if (!source.readable) return "unreadable";

@@ -23,6 +23,8 @@ std::string statusOf(const Source& source);
 // catalogue and system sector. False, with the one-line reason in why, when the file cannot
 // be read or is unknown or damaged.
 bool openSource(const std::string& path, Source& source, bool listingOnly, std::string& why);
+// The same for bytes already read from path.
+bool sourceOfBytes(const std::string& path, std::vector<uint8_t> bytes, Source& source, std::string& why);
 // The bytes of one of its files.
 std::vector<uint8_t> sourceFileBytes(const Source& source, const ZxFile& file);
 // The live files (deleted ones only with all) matching any of the patterns, or all when there
