@@ -26,6 +26,7 @@ CheckReport findProblems(const Source& s) {
   if (c.format == Format::trd && c.result == ReadResult::ok) {
     for (const std::string& p : catalogueProblems(c)) report.problems.push_back(p);
     for (const std::string& p : diskInfoProblems(c)) report.problems.push_back(p);
+    report.notes = recordsPastEnd(s.bytes);
   }
   return report;
 }
@@ -83,6 +84,7 @@ int runCheck(const Args& args) {
     if (report.problems.empty() && report.repaired.empty()) std::printf("%s: sound\n", source.path.c_str());
     for (const std::string& p : report.repaired) std::printf("%s: repaired: %s\n", source.path.c_str(), p.c_str());
     for (const std::string& p : report.problems) std::printf("%s: %s\n", source.path.c_str(), p.c_str());
+    for (const std::string& n : report.notes) std::printf("%s: note: %s\n", source.path.c_str(), n.c_str());
   }
   if (json) std::fputs("]\n", stdout);
   if (outcome.exitCode() != exitDone) return outcome.exitCode();

@@ -91,7 +91,8 @@ std::string containerJson(const std::string& path, const std::string& status, co
     out += "],\"notes\":" + stringArray(c->notes) + ",\"warnings\":" + stringArray(c->warnings);
   }
   if (report != nullptr)
-    out += ",\"problems\":" + stringArray(report->problems) + ",\"repaired\":" + stringArray(report->repaired);
+    out += ",\"problems\":" + stringArray(report->problems) + ",\"repaired\":" + stringArray(report->repaired) +
+           ",\"notes\":" + stringArray(report->notes);
   return out + "}";
 }
 
