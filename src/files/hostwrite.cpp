@@ -46,6 +46,14 @@ FileStamp stampOf(const struct stat& st) {
           static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
 }
 
+// Whether path still names the file stamped (always, without a stamp).
+bool stillExpected(const std::string& path, const FileStamp* expected) {
+  struct stat now {};
+  return expected == nullptr || (::stat(path.c_str(), &now) == 0 && stampOf(now) == *expected);
+}
+
+constexpr const char* changedMeanwhile = ": changed by another program meanwhile; nothing written";
+
 // A temporary beside path, named as the panels name theirs; -1 when none could be made.
 int openTemporary(const std::string& path, mode_t mode, std::string& temporary) {
   std::string directory = directoryOf(path) + "/";
@@ -88,9 +96,10 @@ class EndingSignalsHeld {
 // The file keeps its inode, and with it its links, owner and mode: its old content goes to a
 // flushed temporary first, then the new content over it; a write that fails puts the old
 // content back, and when even that fails the temporary stays with it.
-bool writeOver(const std::string& path, std::span<const uint8_t> bytes, std::string& why) {
+HostWrite writeOver(const std::string& path, std::span<const uint8_t> bytes, std::string& why,
+                    const FileStamp* expected) {
   int target = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (target < 0) return why = failure(path, errno), false;
+  if (target < 0) return why = failure(path, errno), HostWrite::failed;
   std::vector<uint8_t> old;
   std::string temporary;
   int keep = -1;
@@ -102,7 +111,13 @@ bool writeOver(const std::string& path, std::span<const uint8_t> bytes, std::str
     if (keep >= 0) dropTemporary(temporary);
     ::close(target);
     if (why.empty()) why = failure(path, error);
-    return false;
+    return HostWrite::failed;
+  }
+  if (!stillExpected(path, expected)) {
+    dropTemporary(temporary);
+    ::close(target);
+    why = path + changedMeanwhile;
+    return HostWrite::changed;
   }
   bool kept = false;
   {
@@ -116,29 +131,36 @@ bool writeOver(const std::string& path, std::span<const uint8_t> bytes, std::str
   if (!kept) ::unlink(temporary.c_str());
   if (!ok)
     why = kept ? path + ": damaged by a failed write; its old content is in " + temporary : failure(path, error);
-  return ok;
+  return ok ? HostWrite::written : HostWrite::failed;
 }
 
 // The temporary takes the file's place by a rename, with the file's owner and mode; where
 // this process may not give the owner, the file is written over where it is instead.
-bool renameOver(const std::string& path, const struct stat& old, std::span<const uint8_t> bytes, std::string& why) {
+HostWrite renameOver(const std::string& path, const struct stat& old, std::span<const uint8_t> bytes, std::string& why,
+                     const FileStamp* expected) {
   std::string temporary;
   int fd = openTemporary(path, S_IRUSR | S_IWUSR, temporary);
-  if (fd < 0) return why = failure(path, errno), false;
+  if (fd < 0) return why = failure(path, errno), HostWrite::failed;
   bool sameOwner = old.st_uid == ::geteuid() && old.st_gid == ::getegid();
   if (!sameOwner && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
     ::close(fd);
     dropTemporary(temporary);
-    return writeOver(path, bytes, why);
+    return writeOver(path, bytes, why, expected);
   }
   bool ok = writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0 && ::fchmod(fd, old.st_mode & 07777) == 0;
   int error = errno;
-  ok = ::close(fd) == 0 && ok && ::rename(temporary.c_str(), path.c_str()) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (ok && !stillExpected(path, expected)) {
+    dropTemporary(temporary);
+    why = path + changedMeanwhile;
+    return HostWrite::changed;
+  }
+  ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
   if (!ok && error == 0) error = errno;
   if (ok) platform::clearPendingTemporary();
   else dropTemporary(temporary);
   if (!ok) why = failure(path, error);
-  return ok;
+  return ok ? HostWrite::written : HostWrite::failed;
 }
 
 bool writeDevice(const std::string& path, std::span<const uint8_t> bytes, std::string& why) {
@@ -186,7 +208,7 @@ HostWrite writeFileBeside(const std::string& given, std::span<const uint8_t> byt
   struct stat old {};
   bool replacing = ::stat(given.c_str(), &old) == 0;
   if (expected != nullptr && (!replacing || stampOf(old) != *expected)) {
-    why = given + ": changed by another program meanwhile; nothing written";
+    why = given + changedMeanwhile;
     return HostWrite::changed;
   }
   auto result = [](bool ok) { return ok ? HostWrite::written : HostWrite::failed; };
@@ -216,8 +238,9 @@ HostWrite writeFileBeside(const std::string& given, std::span<const uint8_t> byt
     if (::realpath(given.c_str(), resolved) == nullptr) return why = failure(given, errno), HostWrite::failed;
     path = resolved;
   }
-  if (old.st_nlink > 1) return result(writeOver(path, bytes, why));
-  return result(renameOver(path, old, bytes, why));
+  // Each checks the stamp once more just before it touches the old file: a file moved in
+  // meanwhile stays as it is.
+  return old.st_nlink > 1 ? writeOver(path, bytes, why, expected) : renameOver(path, old, bytes, why, expected);
 }
 
 NewFile writeNewFile(const std::string& path, std::span<const uint8_t> bytes, std::string& why) {

@@ -10,6 +10,6 @@ endforeach()
 add_test(NAME tool.examples_test
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/examples_test.sh $<TARGET_FILE:velmora-tool> ${CMAKE_SOURCE_DIR} ${VELMORA_FIXTURES})
 
-# A write cut short by a signal leaves no temporary (strace holds the tool in its flush).
-add_test(NAME tool.interrupt_test COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/interrupt_test.sh $<TARGET_FILE:velmora-tool>)
-set_tests_properties(tool.interrupt_test PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
+# Signals and a file moved in while the tool flushes its temporary (strace holds it there).
+add_test(NAME tool.heldwrite_test COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/heldwrite_test.sh $<TARGET_FILE:velmora-tool>)
+set_tests_properties(tool.heldwrite_test PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
