@@ -45,20 +45,18 @@ bool markInOpenImage(platform::dos::Handle image, uint8_t record) {
   return ok;
 }
 
-// Appends every live file among the first records of the image to the packed image, in
-// catalogue order. The image stays open while the files move: the same reads as one call
-// each, without opening it again for every record.
-bool appendLiveFiles(std::string_view imagePath, platform::dos::Handle packed, int records) {
+// As much of the image as a catalogue record can reach: its sectors lie within 256 tracks
+// and 255 sectors after.
+constexpr uint32_t reachableBytes = (256 * sectorsPerTrack + 255) * sectorSize;
+
+// The image's bytes, as far as its records can reach; false when it cannot be opened or read.
+bool readImage(std::string_view imagePath, std::vector<uint8_t>& bytes) {
   platform::dos::Handle image = 0;
   if (!fileio::openExisting(imagePath, image)) return false;
-  std::vector<uint8_t> buffer(dataBufferSize);
-  bool ok = true;
-  for (int record = 0; ok && record < records; ++record) {
-    LoadedFile file{{}, buffer.data(), 0};
-    bool complete = readOpenImageFile(image, static_cast<uint8_t>(record), file);
-    if (file.header.name[0] == deletedMark) continue;  // its sectors are not needed
-    ok = complete && appendToOpenImage(packed, file);
-  }
+  int32_t size = 0;
+  bool ok = platform::machine().dos.fileSize(image, size);
+  if (ok) bytes.resize(std::min<uint32_t>(static_cast<uint32_t>(size), reachableBytes));
+  ok = ok && fileio::readNext(image, bytes.data(), static_cast<uint32_t>(bytes.size()));
   platform::machine().dos.close(image);
   return ok;
 }
@@ -111,16 +109,17 @@ bool packImage(std::string_view imagePath, bool& oldContentKept) {
   oldContentKept = false;
   DosImageLock lock(imagePath);
   if (!lock.held()) return false;
-  // The files the panel lists, whatever the system sector's file count says.
-  uint8_t catalogue[catalogueBytes];
-  if (!readCatalogue(imagePath, catalogue)) return true;
-  int records = catalogueLength(std::span<const uint8_t>(catalogue, maxFiles * recordSize));
-  if (records == 0) return true;
-  // The packed image is built beside the image and replaces it only once it is complete.
+  // An image that cannot be read, is shorter than its catalogue or holds no files, is left alone.
+  std::vector<uint8_t> image;
+  if (!readImage(imagePath, image) || image.size() < catalogueBytes ||
+      catalogueLength(std::span<const uint8_t>(image).first(std::min<size_t>(image.size(), maxFiles * recordSize))) == 0)
+    return true;
+  std::vector<uint8_t> bytes;
+  if (!packedImageOf(image, bytes)) return false;
+  // The packed image is written beside the image and replaces it only once it is complete.
   Replacement packed;
   if (!beginReplacement(imagePath, packed)) return false;
-  bool ok = writeNewImage(packed.handle, diskLabelOf(diskInfoOf(catalogue))) && appendLiveFiles(imagePath, packed.handle, records);
-  ok = finishReplacement(packed, ok);
+  bool ok = finishReplacement(packed, writeReplacement(packed, bytes.data(), static_cast<uint32_t>(bytes.size())));
   oldContentKept = packed.oldContentKept;
   return ok;
 }

@@ -99,8 +99,8 @@ TEST_F(WriteFaults, EveryWriteOfEveryWriter) {
          hobetaFile("IN.$B", 2, 5);
        },
        [&] { return addHobetaToImage(dos("IN.$B"), dos("A.TRD")) == addOk; }, 3},
-      // The new image, then three appends of three writes.
-      {"packImage", [&] { imageWith("A.TRD", 4, 1); }, [&] { return packImage(dos("A.TRD")); }, 1 + 3 * 3},
+      // The packed image, made in memory, in one write.
+      {"packImage", [&] { imageWith("A.TRD", 4, 1); }, [&] { return packImage(dos("A.TRD")); }, 1},
   };
   for (const Case& c : cases) checkEveryWrite(c);
 }
@@ -120,8 +120,8 @@ TEST_F(WriteFaults, ADiskThatFillsDuringACopyOrPackChangesNothing) {
     machine.dos.clearFaultPlan();
     EXPECT_TRUE(driveContents() == before) << limit;
   }
-  // In the new image, then in the files that go into it.
-  for (int64_t limit : {0, 1000, 655360 + 500, 655360 + 2000}) {
+  // At the start, within, and at the last byte of the packed image.
+  for (int64_t limit : {0, 1000, 655360 - 1}) {
     fullAfter(limit);
     EXPECT_FALSE(packImage(dos("A.TRD"))) << limit;
     machine.dos.clearFaultPlan();
