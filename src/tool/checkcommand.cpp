@@ -4,6 +4,7 @@
 
 #include "containers/trdcheck.h"
 #include "tool/command.h"
+#include "files/imagelock.h"
 #include "tool/hostfiles.h"
 #include "tool/json.h"
 #include "tool/outputs.h"
@@ -31,16 +32,31 @@ CheckReport findProblems(const Source& s) {
   return report;
 }
 
+// Reads the image to repair under its lock, which the repair's replacement holds too, as
+// openSource reads it; taken tells whether the lock could be had.
+bool readLocked(const std::string& path, ImageLock& lock, FileStamp& stamp, Source& source, std::string& why,
+                ImageLock::Taken& taken) {
+  taken = lock.take(path, why);
+  std::vector<uint8_t> bytes;
+  if (taken != ImageLock::Taken::locked || !stampOfOpenFile(lock.fd(), stamp) ||
+      !readOpenFile(lock.fd(), path, bytes, why)) {
+    source.path = path;
+    return false;
+  }
+  return sourceOfBytes(path, std::move(bytes), source, why);
+}
+
 // Writes the system sector the catalogue calls for; the problems it settled move to repaired.
-bool fixDiskInfo(Source& s, CheckReport& report, Outcome& outcome) {
+bool fixDiskInfo(Source& s, const FileStamp& stamp, CheckReport& report, Outcome& outcome) {
   std::vector<std::string> settled = diskInfoProblems(s.container);
   if (settled.empty()) return true;
   std::vector<uint8_t> image = s.bytes;
   writeDiskInfo(image, diskInfoFromCatalogue(s.container));
   std::string why;
-  if (writeFileBeside(s.path, image, why) != HostWrite::written) {
-    outcome.failWrite(why);
-    return false;
+  switch (writeFileBeside(s.path, image, why, &stamp)) {
+    case HostWrite::written: break;
+    case HostWrite::failed: outcome.failWrite(why); return false;
+    case HostWrite::changed: outcome.busy(why); return false;
   }
   for (const std::string& p : settled) {
     std::erase(report.problems, p);
@@ -64,7 +80,15 @@ int runCheck(const Args& args) {
   for (size_t i = 0; i < args.positional.size(); ++i) {
     Source source;
     std::string why;
-    bool ok = openSource(args.positional[i], source, false, why);
+    ImageLock lock;
+    FileStamp stamp;
+    ImageLock::Taken taken = ImageLock::Taken::locked;
+    bool ok = fix ? readLocked(args.positional[i], lock, stamp, source, why, taken)
+                  : openSource(args.positional[i], source, false, why);
+    if (taken == ImageLock::Taken::busy) {
+      outcome.busy(why);
+      continue;
+    }
     if (!ok && !onlyCheckValueBad(source)) {
       unreadable = true;
       complain(why);
@@ -75,7 +99,7 @@ int runCheck(const Args& args) {
     if (source.container.format == Format::trd && source.container.result == ReadResult::ok)
       for (std::string& w : cutOffRecords(source.container, source.size)) source.container.warnings.push_back(std::move(w));
     CheckReport report = findProblems(source);
-    if (fix && source.container.format == Format::trd) fixDiskInfo(source, report, outcome);
+    if (fix && source.container.format == Format::trd) fixDiskInfo(source, stamp, report, outcome);
     problems = problems || !report.problems.empty();
     if (json) {
       printJsonItem(i, containerJson(source.path, statusOf(source), ok ? "" : why, &source.container, true, nullptr, &report));
