@@ -1,8 +1,6 @@
 // F5 from an image panel into an image panel: the 63 files of trd/disk2.trd added one after
 // another to a new image, as the copy does, against cp of the image in the same run.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,10 +10,9 @@
 
 #include "platform/machine.h"
 #include "ratioreporter.h"
+#include "runcp.h"
 #include "zxformats/imagewriter.h"
 #include "zxformats/trdos.h"
-
-extern char** environ;
 
 namespace {
 
@@ -51,15 +48,7 @@ BenchDrive& benchDrive() {
   return drive;
 }
 
-void runCp(const fs::path& from, const fs::path& to) {
-  std::string source = from.string(), target = to.string();
-  char cp[] = "cp";
-  char* argv[] = {cp, source.data(), target.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "cp", nullptr, nullptr, argv, environ) != 0) return;
-  int status = 0;
-  waitpid(pid, &status, 0);
-}
+using bench_support::runCp;
 
 void BM_CopyImageFilesIntoImage(benchmark::State& state) {
   BenchDrive& drive = benchDrive();

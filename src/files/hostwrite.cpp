@@ -1,7 +1,6 @@
 #include "files/hostwrite.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "files/hostread.h"
+#include "files/endingsignals.h"
 #include "files/temporaries.h"
 #include "platform/pendingtemporary.h"
 
@@ -74,24 +74,6 @@ void dropTemporary(const std::string& temporary) {
   platform::clearPendingTemporary();
   ::unlink(temporary.c_str());
 }
-
-// While it lives, the signals that end the program wait: a file half written over would
-// hold neither its old content nor its new one.
-class EndingSignalsHeld {
- public:
-  EndingSignalsHeld() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (int s : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) sigaddset(&held, s);
-    sigprocmask(SIG_BLOCK, &held, &saved_);
-  }
-  ~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
-  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
-  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
-
- private:
-  sigset_t saved_;
-};
 
 // The file keeps its inode, and with it its links, owner and mode: its old content goes to a
 // flushed temporary first, then the new content over it; a write that fails puts the old

@@ -1,12 +1,12 @@
 #include "files/replacement.h"
 
-#include <signal.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "platform/machine.h"
 #include "platform/pendingtemporary.h"
+#include "files/endingsignals.h"
 #include "files/fileio.h"
 
 namespace dos = platform::dos;
@@ -43,24 +43,6 @@ bool moveBytes(dos::Handle from, uint32_t fromOffset, dos::Handle to, uint32_t t
   }
   return true;
 }
-
-// While it lives, the signals that end the program wait: a file half written over would
-// hold neither its old content nor its new one. They arrive once it is whole again.
-class EndingSignalsHeld {
- public:
-  EndingSignalsHeld() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (int s : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) sigaddset(&held, s);
-    sigprocmask(SIG_BLOCK, &held, &saved_);
-  }
-  ~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
-  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
-  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
-
- private:
-  sigset_t saved_;
-};
 
 // Writes the temporary's content over the target where it is, so that the file keeps its
 // inode, and with it its links, owner and mode. The target's old content goes to the end
