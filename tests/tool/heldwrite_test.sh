@@ -21,7 +21,8 @@ cp img.trd before.trd
 # Starts a put held in its flush, and returns once its temporary exists.
 heldPut() {
   rm -f pid status
-  strace -f -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=1000000 \
+  # A sanitizer build's leak check cannot run under a tracer.
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace -f -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=1000000 \
     sh -c 'echo $$ >pid; "$0" put img.trd f.bin --name notes 2>/dev/null; echo $? >status' "$tool" &
   tracer=$!
   n=0
