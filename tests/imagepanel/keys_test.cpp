@@ -301,5 +301,20 @@ TEST_F(KeysTest, AChangedImageIsReadAgainBeforeAnyKeyActsOnItsRows) {
   }
 }
 
+// The same for the one row of a Hobeta panel: the file written over with another.
+TEST_F(KeysTest, AChangedHobetaFileIsReadAgainBeforeAKeyActsOnItsRow) {
+  put("IMG/GAME.$B", hobetaBytes({"game", 'B', 10, 100, 1}, std::string(256, 'g')));
+  open(right, "IMG", "GAME.$B");
+  const std::string other = hobetaBytes({"other", 'C', 0, 100, 1}, std::string(256, 'o'));
+  put("IMG/GAME.$B", other);
+  recorder.messages.clear();
+  recorder.videoModes.clear();
+  keyAnswered(right, 0, scanF3, " \x1B");
+  EXPECT_EQ(recorder.messages, std::vector<std::string>{"The image file has changed."});
+  EXPECT_EQ(recorder.videoModes.size(), 1u) << "one wait, the message's: no viewer opened";
+  EXPECT_EQ(rowNames(right), std::vector<std::string>{"other   .C"});
+  EXPECT_EQ(readFile(host("IMG/GAME.$B")), other);
+}
+
 }  // namespace
 }  // namespace imagepanel_test
