@@ -27,6 +27,16 @@ bool readUpTo(int fd, const std::string& path, size_t count, std::vector<uint8_t
   return true;
 }
 
+// Whether what was read of a file of size bytes is within bound; the bytes are let go when not.
+bool withinBound(const std::string& path, const ReadBound& bound, uint64_t size, std::vector<uint8_t>& bytes,
+                 std::string& why) {
+  if (bytes.size() <= bound.maxBytes && size <= bound.maxBytes) return true;
+  bytes.clear();
+  bytes.shrink_to_fit();
+  why = path + ": larger than " + bound.kind + " can be (more than " + std::to_string(bound.maxBytes) + " bytes)";
+  return false;
+}
+
 }  // namespace
 
 bool readFilePrefix(const std::string& path, size_t count, std::vector<uint8_t>& bytes, uint64_t& size,
@@ -52,18 +62,22 @@ bool readFilePrefix(const std::string& path, size_t count, std::vector<uint8_t>&
   return ok;
 }
 
-bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& why) {
+bool readWholeFile(const std::string& path, const ReadBound& bound, std::vector<uint8_t>& bytes, std::string& why) {
   uint64_t size = 0;
-  return readFilePrefix(path, SIZE_MAX, bytes, size, why);
+  if (!readFilePrefix(path, bound.maxBytes + 1, bytes, size, why)) return false;
+  return withinBound(path, bound, size, bytes, why);
 }
 
-bool readOpenFile(int fd, const std::string& path, std::vector<uint8_t>& bytes, std::string& why) {
+bool readOpenFile(int fd, const std::string& path, const ReadBound& bound, std::vector<uint8_t>& bytes,
+                  std::string& why) {
   bytes.clear();
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) bytes.reserve(static_cast<size_t>(st.st_size));
+  uint64_t size = 0;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) size = static_cast<uint64_t>(st.st_size);
   if (::lseek(fd, 0, SEEK_SET) != 0) {
     why = path + ": " + std::strerror(errno);
     return false;
   }
-  return readUpTo(fd, path, SIZE_MAX, bytes, why);
+  if (size <= bound.maxBytes) bytes.reserve(static_cast<size_t>(size));
+  return readUpTo(fd, path, bound.maxBytes + 1, bytes, why) && withinBound(path, bound, size, bytes, why);
 }

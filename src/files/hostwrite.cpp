@@ -85,7 +85,8 @@ HostWrite writeOver(const std::string& path, std::span<const uint8_t> bytes, std
   std::vector<uint8_t> old;
   std::string temporary;
   int keep = -1;
-  bool ok = readOpenFile(target, path, old, why) && (keep = openTemporary(path, S_IRUSR | S_IWUSR, temporary)) >= 0 &&
+  constexpr ReadBound wholeFile{SIZE_MAX - 1, "a file"};  // what is replaced is kept whole
+  bool ok = readOpenFile(target, path, wholeFile, old, why) && (keep = openTemporary(path, S_IRUSR | S_IWUSR, temporary)) >= 0 &&
             writeAll(keep, old.data(), old.size()) && ::fsync(keep) == 0;
   int error = errno;
   if (keep >= 0) ::close(keep);

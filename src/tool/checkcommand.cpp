@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "containers/trdcheck.h"
+#include "tool/archivemembers.h"
+#include "tool/archivepath.h"
 #include "tool/command.h"
 #include "files/imagelock.h"
 #include "tool/hostfiles.h"
@@ -36,14 +38,14 @@ CheckReport findProblems(const Source& s) {
 // openSource reads it; taken tells whether the lock could be had.
 bool readLocked(const std::string& path, ImageLock& lock, FileStamp& stamp, Source& source, std::string& why,
                 ImageLock::Taken& taken) {
+  source.path = path;
   taken = lock.take(path, why);
-  std::vector<uint8_t> bytes;
   if (taken != ImageLock::Taken::locked || !stampOfOpenFile(lock.fd(), stamp) ||
-      !readOpenFile(lock.fd(), path, bytes, why)) {
-    source.path = path;
+      !readOpenFile(lock.fd(), path, archiveBound, source.bytes, why))
     return false;
-  }
-  return sourceOfBytes(path, std::move(bytes), source, why);
+  // An archive is only read: its members are checked as openSource finds them.
+  if (archives::archiveKindOf(source.bytes) != archives::ArchiveKind::none) return openSource(path, source, false, why);
+  return identifySource(source, path, why);
 }
 
 // Writes the system sector the catalogue calls for; the problems it settled move to repaired.
@@ -77,6 +79,31 @@ int runCheck(const Args& args) {
   bool unreadable = false;
   bool problems = false;
   if (json) std::fputs("[", stdout);  // each container as it is read, not the whole array held
+  // One container, a file or a member of an archive: its JSON object, or its lines printed.
+  // A damaged member is a problem of its archive, which check goes on reading. stamp is of
+  // the file read for a repair.
+  auto checkOne = [&](Source& source, bool ok, const std::string& why, bool member,
+                      const FileStamp& stamp) -> std::string {
+    if (!ok && !onlyCheckValueBad(source)) {
+      (member ? problems : unreadable) = true;
+      complain(why);
+      if (json) return containerJson(source.path, statusOf(source), why, &source.container, true, nullptr, nullptr);
+      std::printf("%s: %s\n", terminalText(source.path).c_str(), statusOf(source).c_str());
+      return {};
+    }
+    if (source.container.format == Format::trd && source.container.result == ReadResult::ok)
+      for (std::string& w : cutOffRecords(source.container, source.size)) source.container.warnings.push_back(std::move(w));
+    CheckReport report = findProblems(source);
+    if (fix && source.container.format == Format::trd) fixDiskInfo(source, stamp, report, outcome);
+    problems = problems || !report.problems.empty();
+    if (json) return containerJson(source.path, statusOf(source), ok ? "" : why, &source.container, true, nullptr, &report);
+    std::string shown = terminalText(source.path);
+    if (report.problems.empty() && report.repaired.empty()) std::printf("%s: sound\n", shown.c_str());
+    for (const std::string& p : report.repaired) std::printf("%s: repaired: %s\n", shown.c_str(), terminalText(p).c_str());
+    for (const std::string& p : report.problems) std::printf("%s: %s\n", shown.c_str(), terminalText(p).c_str());
+    for (const std::string& n : report.notes) std::printf("%s: note: %s\n", shown.c_str(), terminalText(n).c_str());
+    return {};
+  };
   for (size_t i = 0; i < args.positional.size(); ++i) {
     Source source;
     std::string why;
@@ -89,26 +116,23 @@ int runCheck(const Args& args) {
       outcome.busy(why);
       continue;
     }
-    if (!ok && !onlyCheckValueBad(source)) {
-      unreadable = true;
-      complain(why);
-      if (json) printJsonItem(i, containerJson(source.path, statusOf(source), why, &source.container, true, nullptr, nullptr));
-      else std::printf("%s: %s\n", source.path.c_str(), statusOf(source).c_str());
+    if (source.archive != archives::ArchiveKind::none) {
+      // Every member that is a container is checked; the others are no concern of check.
+      std::string broken;
+      std::string object = forEachMemberSource(source, [&](const Source& m, const std::string& why) -> std::string {
+        if (m.readable && m.container.result == ReadResult::unknown) return {};
+        Source member = m;
+        return checkOne(member, m.container.result == ReadResult::ok, why, true, stamp);
+      }, broken);
+      if (!broken.empty()) {
+        unreadable = true;
+        complain(broken);
+      }
+      if (json) printJsonItem(i, object);
       continue;
     }
-    if (source.container.format == Format::trd && source.container.result == ReadResult::ok)
-      for (std::string& w : cutOffRecords(source.container, source.size)) source.container.warnings.push_back(std::move(w));
-    CheckReport report = findProblems(source);
-    if (fix && source.container.format == Format::trd) fixDiskInfo(source, stamp, report, outcome);
-    problems = problems || !report.problems.empty();
-    if (json) {
-      printJsonItem(i, containerJson(source.path, statusOf(source), ok ? "" : why, &source.container, true, nullptr, &report));
-      continue;
-    }
-    if (report.problems.empty() && report.repaired.empty()) std::printf("%s: sound\n", source.path.c_str());
-    for (const std::string& p : report.repaired) std::printf("%s: repaired: %s\n", source.path.c_str(), p.c_str());
-    for (const std::string& p : report.problems) std::printf("%s: %s\n", source.path.c_str(), p.c_str());
-    for (const std::string& n : report.notes) std::printf("%s: note: %s\n", source.path.c_str(), n.c_str());
+    std::string object = checkOne(source, ok, why, false, stamp);
+    if (json) printJsonItem(i, object);
   }
   if (json) std::fputs("]\n", stdout);
   if (outcome.exitCode() != exitDone) return outcome.exitCode();

@@ -21,6 +21,8 @@ namespace {
 
 constexpr size_t screenFileBytes = 6912;
 constexpr size_t bitmapFileBytes = 6144;
+// A file added to an image is never larger than a Hobeta file of 255 sectors.
+constexpr ReadBound addedFileBound{hobetaHeaderSize + 255 * sectorSize, "a TR-DOS file"};
 
 void addResult(uint8_t result, const std::string& what, Outcome& outcome) {
   switch (result) {
@@ -53,7 +55,7 @@ int liveSectorFiles(std::span<const uint8_t> bytes, const Container& container, 
     SectorFile file;
     if (!diskFileOf(bytes, container, f, file)) {
       complain(what + ": " + displayName(f) + " is larger than a TR-DOS file can be");
-      return exitNoRoom;
+      return exitUnreadable;
     }
     files.push_back(std::move(file));
   }
@@ -88,9 +90,8 @@ int openWorkImage(const std::string& path, WorkImage& work) {
     complain(why);
     return taken == ImageLock::Taken::busy ? exitBusy : exitUnreadable;
   }
-  std::vector<uint8_t> bytes;
-  if (!stampOfOpenFile(work.lock.fd(), work.stamp) || !readOpenFile(work.lock.fd(), path, bytes, why) ||
-      !sourceOfBytes(path, std::move(bytes), source, why)) {
+  if (!stampOfOpenFile(work.lock.fd(), work.stamp) ||
+      !readOpenFile(work.lock.fd(), path, spectrumFileBound, source.bytes, why) || !identifySource(source, path, why)) {
     complain(why);
     return exitUnreadable;
   }
@@ -144,7 +145,7 @@ void addSectorFile(std::vector<uint8_t>& image, const SectorFile& file, const st
 void addHostFile(std::vector<uint8_t>& image, const std::string& path, const RawFields& fields, Outcome& outcome) {
   std::vector<uint8_t> bytes;
   std::string why;
-  if (!readWholeFile(path, bytes, why)) return outcome.unreadable(why);
+  if (!readWholeFile(path, addedFileBound, bytes, why)) return outcome.unreadable(why);
   bool own = fields.name.empty();
   FileBuffer loaded;
   if (own && looksLikeHobeta(bytes)) {
@@ -156,7 +157,8 @@ void addHostFile(std::vector<uint8_t>& image, const std::string& path, const Raw
     return addResult(addLoaded(image, loaded.file), path, outcome);
   }
   SectorFile file;
-  if (!rawSectorFile(path, std::move(bytes), fields, file, why)) return outcome.refuse(path + ": not added, " + why);
+  // Too large for a TR-DOS file, as for a longer read: the input cannot be taken.
+  if (!rawSectorFile(path, std::move(bytes), fields, file, why)) return outcome.unreadable(path + ": not added, " + why);
   addSectorFile(image, file, path, outcome);
 }
 

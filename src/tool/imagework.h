@@ -26,7 +26,7 @@ struct WorkImage {
   FileStamp stamp;  // of the file read, checked again before it is replaced
 };
 
-// The live files of a container as a disk holds them, in catalogue order. exitNoRoom, the
+// The live files of a container as a disk holds them, in catalogue order. exitUnreadable, the
 // file named on standard error after what, for one larger than a TR-DOS file can be.
 int liveSectorFiles(std::span<const uint8_t> bytes, const Container& container, const std::string& what,
                     std::vector<SectorFile>& files);

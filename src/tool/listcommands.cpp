@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "containers/identify.h"
+#include "tool/archivemembers.h"
 #include "tool/command.h"
 #include "tool/hostfiles.h"
 #include "tool/json.h"
@@ -47,6 +49,22 @@ bool matchesInside(const Container& c, const std::string& pattern, bool all) {
                      [&](const ZxFile& f) { return (all || !f.deleted) && nameMatches(pattern, f); });
 }
 
+// Whether an argument of ls after the first is an image rather than a NAME: one with a slash
+// or a container's extension (no name inside an image is written so), or one that names a
+// host file and matches no file of the first image. So a mistyped image is never a NAME,
+// and a NAME that happens to be a host file of that name stays one where it finds a file.
+bool namesAnImage(const std::string& arg, const Container& first, bool all) {
+  if (arg.find('/') != std::string::npos || guessFormat({}, 0, arg) != Format::unknown) return true;
+  return pathExists(arg) && !matchesInside(first, arg, all);
+}
+
+// A member of an archive that is no Spectrum container: named, with its size.
+std::string plainMemberJson(const Source& s) {
+  return "{\"file\":" + jsonString(s.path) + ",\"status\":\"plain\",\"size\":" + std::to_string(s.bytes.size()) + "}";
+}
+
+bool isPlainMember(const Source& s) { return s.readable && s.container.result == ReadResult::unknown; }
+
 // One image of the listing: its source, and why it could not be read.
 struct Listed {
   Source source;
@@ -57,54 +75,52 @@ struct Listed {
 }  // namespace
 
 int runLs(const Args& args) {
-  // The IMAGE, then, with --images, every other argument as an image. Without it the
-  // arguments that follow are further images (ls *.trd) as long as each is a container that
-  // can be read and matches no file of the first image; the rest are NAMEs. So a NAME that
-  // happens to be a host file of that name stays a NAME wherever it finds a file.
+  // The IMAGE, then every further argument that reads as an image (see namesAnImage); the
+  // others are NAMEs. With --images every argument is an image.
   bool all = args.has("-a");
   bool onlyImages = args.has("--images");
-  std::vector<Listed> images(1);
-  images[0].ok = openSource(args.positional[0], images[0].source, true, images[0].why);
-  size_t next = 1;
-  for (; !onlyImages && next < args.positional.size(); ++next) {
+  Listed first;
+  first.ok = openSource(args.positional[0], first.source, true, first.why);
+  std::vector<std::string> imagePaths = {args.positional[0]};
+  std::vector<std::string> patterns;
+  for (size_t next = 1; next < args.positional.size(); ++next) {
     const std::string& arg = args.positional[next];
-    Listed more;
-    if (!isRegularFile(arg) || matchesInside(images[0].source.container, arg, all) ||
-        !openSource(arg, more.source, true, more.why))
-      break;
-    more.ok = true;
-    images.push_back(std::move(more));
+    if (onlyImages || namesAnImage(arg, first.source.container, all)) imagePaths.push_back(arg);
+    else patterns.push_back(arg);
   }
-  size_t imageCount = onlyImages ? args.positional.size() : next;
-  std::vector<std::string> patterns(args.positional.begin() + static_cast<std::ptrdiff_t>(imageCount),
-                                    args.positional.end());
+  size_t imageCount = imagePaths.size();
   bool json = args.has("--json");
   bool several = imageCount > 1;
   bool unreadable = false;
+  bool listed = false;
   std::vector<bool> used(patterns.size(), false);
   if (json) std::fputs("[", stdout);  // each container as it is read, not the whole array held
-  for (size_t i = 0; i < imageCount; ++i) {
-    // With --images each image is read as its turn comes, and let go after.
-    Listed read;
-    if (i >= images.size()) read.ok = openSource(args.positional[i], read.source, true, read.why);
-    const Listed& image = i < images.size() ? images[i] : read;
-    const Source& source = image.source;
-    if (!image.ok) {
-      unreadable = true;
-      complain(image.why);
-      if (json) printJsonItem(i, containerJson(source.path, statusOf(source), image.why, &source.container, false, nullptr, nullptr));
-      continue;
+  bool damagedMember = false;
+  bool listedBefore = false;
+  // One container of the listing, a file or a member of an archive: its files as text, or
+  // its JSON object.
+  auto listSource = [&](const Source& source, bool ok, const std::string& why, bool member) -> std::string {
+    if (!ok && member && isPlainMember(source)) {
+      if (json) return plainMemberJson(source);
+      std::printf("%s%s: plain file, %zu bytes\n", listedBefore ? "\n" : "", terminalText(source.path).c_str(),
+                  source.bytes.size());
+      listedBefore = true;
+      return {};
     }
+    if (!ok) {
+      (member ? damagedMember : unreadable) = true;
+      complain(why);
+      return json ? containerJson(source.path, statusOf(source), why, &source.container, false, nullptr, nullptr) : "";
+    }
+    listed = true;
     std::vector<std::string> unmatched;
     std::vector<const ZxFile*> files = selectFiles(source.container, patterns, all, unmatched);
     for (size_t k = 0; k < patterns.size(); ++k)
       if (std::find(unmatched.begin(), unmatched.end(), patterns[k]) == unmatched.end()) used[k] = true;
-    if (json) {
-      printJsonItem(i, containerJson(source.path, "ok", "", &source.container, true, &files, nullptr));
-      continue;
-    }
+    if (json) return containerJson(source.path, "ok", "", &source.container, true, &files, nullptr);
     warn(source);
-    if (several) std::printf("%s%s:\n", i ? "\n" : "", source.path.c_str());
+    if (several) std::printf("%s%s:\n", listedBefore ? "\n" : "", terminalText(source.path).c_str());
+    listedBefore = true;
     bool disk = source.container.format == Format::trd;
     if (args.has("-l")) printSummary(source);
     for (const ZxFile* f : files) {
@@ -113,6 +129,30 @@ int runLs(const Args& args) {
       else
         std::printf("%s%s\n", displayName(*f).c_str(), f->deleted ? " *" : "");
     }
+    return {};
+  };
+  for (size_t i = 0; i < imageCount; ++i) {
+    // Each further image is read as its turn comes, and let go after.
+    Listed read;
+    if (i > 0) read.ok = openSource(imagePaths[i], read.source, true, read.why);
+    const Listed& image = i == 0 ? first : read;
+    const Source& source = image.source;
+    if (source.archive != archives::ArchiveKind::none) {
+      // Each member under its own path: the files of those that are containers.
+      several = true;
+      std::string broken;
+      std::string object = forEachMemberSource(source, [&](const Source& member, const std::string& why) {
+        return listSource(member, member.container.result == ReadResult::ok, why, true);
+      }, broken);
+      if (!broken.empty()) {
+        complain(broken);
+        unreadable = true;
+      }
+      if (json) printJsonItem(i, object);
+      continue;
+    }
+    std::string object = listSource(source, image.ok, image.why, false);
+    if (json) printJsonItem(i, object);
   }
   if (json) std::fputs("]\n", stdout);
   bool allUsed = true;
@@ -121,34 +161,62 @@ int runLs(const Args& args) {
       complain("no file matches " + patterns[k]);
       allUsed = false;
     }
-  if (unreadable) return exitUnreadable;
-  return allUsed ? exitDone : exitPartly;
+  if (unreadable) return listed ? exitPartly : exitUnreadable;
+  return allUsed && !damagedMember ? exitDone : exitPartly;
 }
 
 int runIdentify(const Args& args) {
   bool json = args.has("--json");
   bool allReadable = true;
+  bool damagedMember = false;
+  // One line (or JSON object) for a container, a member of an archive or not.
+  auto identifyOne = [&](const Source& source, bool ok, const std::string& why, bool member) -> std::string {
+    bool plain = member && !ok && isPlainMember(source);
+    if (json) {
+      if (plain) return plainMemberJson(source);
+      return containerJson(source.path, statusOf(source), ok ? "" : why, &source.container, true, nullptr, nullptr);
+    }
+    if (plain) {
+      std::printf("%s: plain file, %zu bytes\n", terminalText(source.path).c_str(), source.bytes.size());
+      return {};
+    }
+    if (!ok) {
+      std::printf("%s: %s\n", terminalText(source.path).c_str(), statusOf(source).c_str());
+      complain(why);
+      return {};
+    }
+    const Container& c = source.container;
+    std::printf("%s: %s%s, %zu file%s%s\n", terminalText(source.path).c_str(), formatName(c.format), geometryText(c).c_str(),
+                c.files.size(), c.files.size() == 1 ? "" : "s", c.warnings.empty() ? "" : (", " + std::to_string(c.warnings.size()) + " warnings").c_str());
+    return {};
+  };
   if (json) std::fputs("[", stdout);  // each container as it is read, not the whole array held
   for (size_t i = 0; i < args.positional.size(); ++i) {
     Source source;
     std::string why;
     bool ok = openSource(args.positional[i], source, true, why);
+    if (source.archive != archives::ArchiveKind::none) {
+      if (!json) std::printf("%s: %s archive\n", terminalText(source.path).c_str(), archives::archiveKindName(source.archive));
+      std::string broken;
+      std::string object = forEachMemberSource(source, [&](const Source& m, const std::string& why) {
+        bool good = m.container.result == ReadResult::ok;
+        if (!good && !isPlainMember(m)) damagedMember = true;
+        return identifyOne(m, good, why, true);
+      }, broken);
+      if (!broken.empty()) {
+        complain(broken);
+        allReadable = false;
+      }
+      if (json) printJsonItem(i, object);
+      continue;
+    }
     allReadable = allReadable && ok;
-    if (json) {
-      printJsonItem(i, containerJson(source.path, statusOf(source), ok ? "" : why, &source.container, true, nullptr, nullptr));
-      continue;
-    }
-    if (!ok) {
-      std::printf("%s: %s\n", source.path.c_str(), statusOf(source).c_str());
-      complain(why);
-      continue;
-    }
-    const Container& c = source.container;
-    std::printf("%s: %s%s, %zu file%s%s\n", source.path.c_str(), formatName(c.format), geometryText(c).c_str(),
-                c.files.size(), c.files.size() == 1 ? "" : "s", c.warnings.empty() ? "" : (", " + std::to_string(c.warnings.size()) + " warnings").c_str());
+    std::string object = identifyOne(source, ok, why, false);
+    if (json) printJsonItem(i, object);
   }
   if (json) std::fputs("]\n", stdout);
-  return allReadable ? exitDone : exitUnreadable;
+  if (!allReadable) return exitUnreadable;
+  return damagedMember ? exitPartly : exitDone;
 }
 
 }  // namespace tool

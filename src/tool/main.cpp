@@ -5,12 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "frontend/printable.h"
 #include "platform/pendingtemporary.h"
+#include "tool/archivewrites.h"
 #include "tool/command.h"
 
 namespace tool {
 
-void complain(const std::string& what) { std::fprintf(stderr, "velmora-tool: %s\n", what.c_str()); }
+// Host paths and other outside text in the line reach the terminal escaped: no byte of them
+// acts on it. The tool's own text, and names inside images, are escaped already.
+void complain(const std::string& what) {
+  std::fprintf(stderr, "velmora-tool: %s\n", terminalText(what).c_str());
+}
+
+std::string terminalText(const std::string& text) { return frontend::printable(text); }
 
 int usageError(const std::string& command, const std::string& why) {
   complain(command + ": " + why);
@@ -35,7 +43,9 @@ void printHelp(const Command& c, FILE* out) {
 void printOverview(FILE* out) {
   std::fputs(overview, out);
   for (const Command& c : commands()) std::fprintf(out, "  %-9s %s\n", c.name, c.synopsis);
-  std::fputs("\n'velmora-tool help COMMAND' or 'velmora-tool COMMAND --help' tells more.\n"
+  std::fputs("\nA file inside a zip is ARCHIVE//MEMBER (outer.zip//set.zip//game.trd, three deep at most);\n"
+             "a gzip, bzip2 or xz file is the file it holds. Archives are read, never written.\n"
+             "\n'velmora-tool help COMMAND' or 'velmora-tool COMMAND --help' tells more.\n"
              "Exit codes: 0 done; 1 partly done or problems found; 2 usage; 3 input unreadable,\n"
              "unknown or damaged; 4 no room; 5 a write failed; 6 another program held the image\n"
              "locked (VELMORA_LOCK_WAIT seconds, 10 by default) or changed it meanwhile.\n",
@@ -156,6 +166,7 @@ int main(int argc, char** argv) {
   std::string error;
   if (!parseArgs(*c, rest, args, error) || args.positional.size() < c->minPositional)
     return usageError(c->name, error.empty() ? "missing arguments" : error);
+  if (int refused = refuseWritesIntoArchives(*c, args); refused != exitDone) return refused;
   int code = c->run(args);
   // What the command printed is only written once flushed: a listing lost to a full disk or
   // a closed pipe is a failed write, not a listing.

@@ -15,6 +15,9 @@ class Outcome {
   void failWrite(const std::string& why);
   // Nothing written: another program held the image locked, or changed it meanwhile.
   void busy(const std::string& why);
+  // From here on, what no room keeps out is put down to damage (a system sector that lies):
+  // told with it, and counted as unreadable input.
+  void blameRoomOn(const std::string& damage) { damage_ = damage; }
   // One part of the work was done.
   void did() { done_ = true; }
   bool anyDone() const { return done_; }
@@ -30,6 +33,7 @@ class Outcome {
   bool unreadable_ = false;
   bool writeFailed_ = false;
   bool busy_ = false;
+  std::string damage_;
 };
 
 // A host file name for a container's file name: "/" and a leading "." escaped as \x2F and
