@@ -81,17 +81,19 @@ int openWorkImage(const std::string& path, WorkImage& work) {
   std::string why;
   Source& source = work.source;
   source.path = path;
-  if (path == "-") {
-    complain("-: an image to change must be a file");
-    return exitUsage;
-  }
-  ImageLock::Taken taken = work.lock.take(path, why);
+  // Standard input is read as it comes, and the edited image goes to standard output: no
+  // other program shares it.
+  bool locked = path != "-";
+  ImageLock::Taken taken = locked ? work.lock.take(path, why) : ImageLock::Taken::locked;
   if (taken != ImageLock::Taken::locked) {
     complain(why);
     return taken == ImageLock::Taken::busy ? exitBusy : exitUnreadable;
   }
-  if (!stampOfOpenFile(work.lock.fd(), work.stamp) ||
-      !readOpenFile(work.lock.fd(), path, spectrumFileBound, source.bytes, why) || !identifySource(source, path, why)) {
+  bool read = locked ? stampOfOpenFile(work.lock.fd(), work.stamp) &&
+                           readOpenFile(work.lock.fd(), path, spectrumFileBound, source.bytes, why) &&
+                           identifySource(source, path, why)
+                     : openSource(path, source, false, why);
+  if (!read) {
     complain(why);
     return exitUnreadable;
   }

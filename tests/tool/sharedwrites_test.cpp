@@ -225,4 +225,16 @@ TEST(ToolSharedWrites, CheckNotesOldRecordsPastTheEndAndFixLeavesThem) {
   EXPECT_EQ(dir.run({"check", "img.trd"}).out, "img.trd: sound\n");
 }
 
+TEST(ToolSharedWrites, AnImageFromStandardInputGoesToStandardOutput) {
+  // No file to lock or replace: the edited image is the output.
+  ToolDir dir;
+  writeFile(dir / "in.trd", text(sourceDisk()));
+  writeFile(dir / "f", "x");
+  ToolResult r = dir.run({"put", "-", "f", "--name", "piped"}, dir / "in.trd");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  writeFile(dir / "out.trd", r.out);
+  EXPECT_EQ(listing(dir, "out.trd"), "prog.B\npic.C\npiped.C\n");
+  EXPECT_EQ(readFile(dir / "in.trd"), text(sourceDisk()));
+}
+
 }  // namespace
