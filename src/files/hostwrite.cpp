@@ -54,9 +54,11 @@ bool stillExpected(const std::string& path, const FileStamp* expected) {
 
 constexpr const char* changedMeanwhile = ": changed by another program meanwhile; nothing written";
 
-// A temporary beside path, named as the panels name theirs; -1 when none could be made.
+// A temporary beside path, named as the panels name theirs, and named for the ending
+// signals to remove (held meanwhile, so that none comes between); -1 when none could be made.
 int openTemporary(const std::string& path, mode_t mode, std::string& temporary) {
   std::string directory = directoryOf(path) + "/";
+  EndingSignalsHeld held;
   for (size_t n = 0; n < temporaryNames; ++n) {
     temporary = directory + temporaryName(n);
     int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -71,8 +73,9 @@ int openTemporary(const std::string& path, mode_t mode, std::string& temporary) 
 }
 
 void dropTemporary(const std::string& temporary) {
-  platform::clearPendingTemporary();
+  EndingSignalsHeld held;
   ::unlink(temporary.c_str());
+  platform::clearPendingTemporary();
 }
 
 // The file keeps its inode, and with it its links, owner and mode: its old content goes to a
@@ -138,10 +141,14 @@ HostWrite renameOver(const std::string& path, const struct stat& old, std::span<
     why = path + changedMeanwhile;
     return HostWrite::changed;
   }
-  ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
+  {
+    // Once renamed, the temporary's name is no longer this write's to remove.
+    EndingSignalsHeld held;
+    ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
+    if (ok) platform::clearPendingTemporary();
+  }
   if (!ok && error == 0) error = errno;
-  if (ok) platform::clearPendingTemporary();
-  else dropTemporary(temporary);
+  if (!ok) dropTemporary(temporary);
   if (!ok) why = failure(path, error);
   return ok ? HostWrite::written : HostWrite::failed;
 }
