@@ -45,8 +45,9 @@ bool appendToImage(std::string_view imagePath, const LoadedFile& file) {
 
 // The part of an adder after its source is in memory: the limits, then the append.
 uint8_t addLoadedFile(const LoadedFile& file, RoomRule rule, std::string_view destination) {
+  // An image another program keeps locked cannot be written: the panels tell an I/O error.
   DosImageLock lock(destination);
-  if (!lock.held()) return addNoRoom;
+  if (!lock.held()) return addSourceUnreadable;
   uint8_t diskInfo[sectorSize] = {};
   platform::dos::Handle image = 0;
   if (fileio::openExisting(destination, image)) {

@@ -11,7 +11,7 @@
 constexpr uint8_t addOk = 0;
 constexpr uint8_t addCatalogueFull = 1;
 constexpr uint8_t addNoRoom = 2;
-constexpr uint8_t addSourceUnreadable = 3;
+constexpr uint8_t addSourceUnreadable = 3;  // also: the destination locked by another program too long
 // addToImageBytes only: the place the system sector names for the file is not free.
 constexpr uint8_t addPlaceTaken = 4;
 
