@@ -41,11 +41,19 @@ ImageLock::Taken ImageLock::take(const std::string& path, std::string& why) {
   long waited = 0;
   long wait = static_cast<long>(lockWaitMilliseconds()) * 1'000'000;
   for (;;) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting for a writer of a FIFO: only a regular file is locked, and read.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat opened {};
+    if (fd >= 0 && (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode))) {
+      ::close(fd);
+      why = path + (S_ISDIR(opened.st_mode) ? ": is a directory" : ": not a regular file");
+      return Taken::failed;
+    }
     if (fd < 0) {
       why = path + ": " + std::strerror(errno);
       return Taken::failed;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= wait) {
         ::close(fd);

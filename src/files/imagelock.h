@@ -20,7 +20,8 @@ class ImageLock {
   ImageLock& operator=(const ImageLock&) = delete;
 
   // Opens the file path names (through symbolic links) and locks it. busy when another
-  // holds its lock for longer than the wait; failed when it cannot be opened. why tells.
+  // holds its lock for longer than the wait; failed when it cannot be opened or is no
+  // regular file (a directory, a FIFO, a device). why tells.
   Taken take(const std::string& path, std::string& why);
   // The locked file, open for reading.
   int fd() const { return fd_; }
