@@ -75,7 +75,7 @@ TEST_F(WriteFaults, EveryWriteOfEveryWriter) {
        1},
       {"createImage of a new file", [] {}, [&] { return createImage(dos("NEW.TRD"), "new"); }, 1},
       {"writeHobetaFile over a Hobeta file", [&] { hobetaFile("OLD.$B", 3, 1); },
-       [&] { return writeHobetaFile(dos("OLD.$B"), newFile.file); }, 2},
+       [&] { return writeHobetaFile(dos("OLD.$B"), newFile.file); }, 1},  // the file's bytes in one write
       {"extractToHobeta over a Hobeta file",
        [&] {
          imageWith("A.TRD", 1);
@@ -85,7 +85,7 @@ TEST_F(WriteFaults, EveryWriteOfEveryWriter) {
          extractToHobeta(dos("A.TRD"), 0, dos("OLD.$C"));
          return false;  // it reports nothing
        },
-       2},
+       1},
       {"copyDosFile over a file",
        [&] {
          imageWith("SRC.TRD", 1);
