@@ -29,7 +29,7 @@ CheckReport findProblems(const Source& s) {
   if (c.format == Format::trd && c.result == ReadResult::ok) {
     for (const std::string& p : catalogueProblems(c)) report.problems.push_back(p);
     for (const std::string& p : diskInfoProblems(c)) report.problems.push_back(p);
-    report.notes = recordsPastEnd(s.bytes);
+    report.remarks = recordsPastEnd(s.bytes);
   }
   return report;
 }
@@ -101,7 +101,7 @@ int runCheck(const Args& args) {
     if (report.problems.empty() && report.repaired.empty()) std::printf("%s: sound\n", shown.c_str());
     for (const std::string& p : report.repaired) std::printf("%s: repaired: %s\n", shown.c_str(), terminalText(p).c_str());
     for (const std::string& p : report.problems) std::printf("%s: %s\n", shown.c_str(), terminalText(p).c_str());
-    for (const std::string& n : report.notes) std::printf("%s: note: %s\n", shown.c_str(), terminalText(n).c_str());
+    for (const std::string& n : report.remarks) std::printf("%s: note: %s\n", shown.c_str(), terminalText(n).c_str());
     return {};
   };
   for (size_t i = 0; i < args.positional.size(); ++i) {

@@ -115,7 +115,7 @@ std::string containerJson(const std::string& path, const std::string& status, co
   }
   if (report != nullptr)
     out += ",\"problems\":" + stringArray(report->problems) + ",\"repaired\":" + stringArray(report->repaired) +
-           ",\"notes\":" + stringArray(report->notes);
+           ",\"remarks\":" + stringArray(report->remarks);
   return out + "}";
 }
 
