@@ -69,7 +69,8 @@ int runPut(const Args& args) {
   Outcome outcome;
   if (std::string damage = damageOf(work.source); !damage.empty())
     outcome.blameRoomOn(work.source.path + " is damaged: " + damage);
-  for (size_t i = 1; i < args.positional.size(); ++i) addHostFile(work.disk, args.positional[i], fields, outcome);
+  RunNames names;
+  for (size_t i = 1; i < args.positional.size(); ++i) addHostFile(work.disk, args.positional[i], fields, names, outcome);
   if (outcome.anyDone()) replaceImage(work, outcome);
   return outcome.exitCode();
 }
@@ -88,7 +89,8 @@ int runNew(const Args& args) {
   work.source.path = path;
   work.disk = newImageBytes(label);
   Outcome outcome;
-  for (size_t i = 1; i < args.positional.size(); ++i) addHostFile(work.disk, args.positional[i], fields, outcome);
+  RunNames names;
+  for (size_t i = 1; i < args.positional.size(); ++i) addHostFile(work.disk, args.positional[i], fields, names, outcome);
   // The image comes with all its files or not at all: a FILE that cannot be read or does not
   // fit leaves no image behind.
   if (outcome.exitCode() == exitWriteFailed) return exitWriteFailed;

@@ -21,6 +21,7 @@ namespace {
 
 constexpr size_t screenFileBytes = 6912;
 constexpr size_t bitmapFileBytes = 6144;
+constexpr uint16_t screenAddress = 16384;
 // A file added to an image is never larger than a Hobeta file of 255 sectors.
 constexpr ReadBound addedFileBound{hobetaHeaderSize + 255 * sectorSize, "a TR-DOS file"};
 
@@ -144,7 +145,8 @@ void addSectorFile(std::vector<uint8_t>& image, const SectorFile& file, const st
   addResult(addLoaded(image, loaded.file), what, outcome);
 }
 
-void addHostFile(std::vector<uint8_t>& image, const std::string& path, const RawFields& fields, Outcome& outcome) {
+void addHostFile(std::vector<uint8_t>& image, const std::string& path, const RawFields& fields, RunNames& names,
+                 Outcome& outcome) {
   std::vector<uint8_t> bytes;
   std::string why;
   if (!readWholeFile(path, addedFileBound, bytes, why)) return outcome.unreadable(why);
@@ -152,15 +154,17 @@ void addHostFile(std::vector<uint8_t>& image, const std::string& path, const Raw
   FileBuffer loaded;
   if (own && looksLikeHobeta(bytes)) {
     if (!hobetaFileOf(bytes, loaded.file)) return addResult(addSourceUnreadable, path, outcome);
+    names.note(path, loaded.file.header.name, loaded.file.header.type, false);
     return addResult(addLoaded(image, loaded.file), path, outcome);
   }
-  if (own && (bytes.size() == screenFileBytes || bytes.size() == bitmapFileBytes)) {
-    screenFileOf(bytes, loaded.file);
-    return addResult(addLoaded(image, loaded.file), path, outcome);
-  }
+  // A screen is named after its host file as any raw file is, and placed where it shows.
+  RawFields placing = fields;
+  if (own && (bytes.size() == screenFileBytes || bytes.size() == bitmapFileBytes) && !fields.startGiven)
+    placing.start = screenAddress;
   SectorFile file;
   // Too large for a TR-DOS file, as for a longer read: the input cannot be taken.
-  if (!rawSectorFile(path, std::move(bytes), fields, file, why)) return outcome.unreadable(path + ": not added, " + why);
+  if (!rawSectorFile(path, std::move(bytes), placing, file, why)) return outcome.unreadable(path + ": not added, " + why);
+  names.note(path, file.header.name, file.header.type, own && hostStem(path).size() > 8);
   addSectorFile(image, file, path, outcome);
 }
 

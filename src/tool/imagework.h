@@ -12,6 +12,7 @@
 #include "files/imagelock.h"
 #include "tool/outputs.h"
 #include "tool/rawfile.h"
+#include "tool/runnames.h"
 #include "tool/source.h"
 
 namespace tool {
@@ -46,8 +47,9 @@ void replaceImage(WorkImage& work, Outcome& outcome);
 
 // Appends a file as the panels' adders do; what of it stands in outcome, named by what.
 void addSectorFile(std::vector<uint8_t>& image, const SectorFile& file, const std::string& what, Outcome& outcome);
-// Adds a host file: a Hobeta file as the panels add one, a screen file as Screen$, anything
-// else as raw bytes by fields.
-void addHostFile(std::vector<uint8_t>& image, const std::string& path, const RawFields& fields, Outcome& outcome);
+// Adds a host file: a Hobeta file as the panels add one, anything else as raw bytes by fields
+// (a screen file, without --start, at the screen's address). Its name is noted in names.
+void addHostFile(std::vector<uint8_t>& image, const std::string& path, const RawFields& fields, RunNames& names,
+                 Outcome& outcome);
 
 }  // namespace tool
