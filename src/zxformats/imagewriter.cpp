@@ -133,17 +133,6 @@ uint8_t addToImageBytes(std::span<uint8_t> image, const LoadedFile& file, RoomRu
   return appendToImageBytes(image, file) ? addOk : addPlaceTaken;
 }
 
-bool screenFileOf(std::span<const uint8_t> bytes, LoadedFile& file) {
-  if (bytes.size() > maxFileBytes) return false;
-  std::copy(bytes.begin(), bytes.end(), file.data);
-  std::memcpy(file.header.name, screenName, sizeof screenName);
-  file.header.type = 'C';
-  file.header.start = screenStart;
-  file.header.length = static_cast<uint16_t>(bytes.size());
-  file.sectorCount = static_cast<uint16_t>((bytes.size() + sectorSize - 1) / sectorSize);
-  return true;
-}
-
 bool appendToOpenImage(platform::dos::Handle image, const LoadedFile& file) {
   uint8_t diskInfo[sectorSize];
   if (!fileio::readAt(image, diskInfoOffset, diskInfo, sectorSize)) return false;  // too short for an image
@@ -218,8 +207,12 @@ uint8_t addScreenToImage(std::string_view screenPath, std::string_view destinati
                   fileio::readNext(screen, source.file.data, static_cast<uint32_t>(size));
   platform::machine().dos.close(screen);
   if (!complete) return addSourceUnreadable;
-  // The bytes read are at the start of the buffer already; screenFileOf fills in the rest.
-  std::vector<uint8_t> bytes(source.file.data, source.file.data + size);
-  screenFileOf(bytes, source.file);
-  return addLoadedFile(source.file, RoomRule::sectors, destinationImage);
+
+  LoadedFile& file = source.file;
+  std::memcpy(file.header.name, screenName, sizeof screenName);
+  file.header.type = 'C';
+  file.header.start = screenStart;
+  file.header.length = static_cast<uint16_t>(size);
+  file.sectorCount = static_cast<uint16_t>((size + sectorSize - 1) / sectorSize);
+  return addLoadedFile(file, RoomRule::sectors, destinationImage);
 }

@@ -34,9 +34,6 @@ bool appendToImageBytes(std::span<uint8_t> image, const LoadedFile& file);
 // An adder on an image's bytes: the limits, then the append; the result code says which
 // limit refused (addPlaceTaken when the catalogue itself refuses the append).
 uint8_t addToImageBytes(std::span<uint8_t> image, const LoadedFile& file, RoomRule rule);
-// A screen file's bytes (at most one TR-DOS file's worth) as the adders add one: as
-// Screen$, code at 16384. False when they are more than a TR-DOS file holds.
-bool screenFileOf(std::span<const uint8_t> bytes, LoadedFile& file);
 
 // The writers of image files by their DOS paths.
 bool createImage(std::string_view path, std::string_view label);

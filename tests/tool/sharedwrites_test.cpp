@@ -97,7 +97,9 @@ TEST(ToolSharedWrites, EveryWriterKeepsLinksOwnerAndMode) {
       EXPECT_NE(readFile(real), before) << "the real file was not written";
       struct stat now {};
       ASSERT_EQ(::stat(named.c_str(), &now), 0);
-      if (link == Link::symbolic) EXPECT_TRUE(fs::is_symlink(named));
+      if (link == Link::symbolic) {
+        EXPECT_TRUE(fs::is_symlink(named));
+      }
       if (link == Link::hard) {
         EXPECT_EQ(now.st_nlink, 2u);
         EXPECT_EQ(now.st_ino, was.st_ino);
@@ -112,6 +114,7 @@ TEST(ToolSharedWrites, EveryWriterKeepsLinksOwnerAndMode) {
 
 // Runs velmora-tool with arguments in dir at the same time as the others started with it.
 struct ToolRun {
+  explicit ToolRun(std::vector<std::string> arguments) : args(std::move(arguments)) {}
   std::vector<std::string> args;
   int exitCode = -1;
   std::string err;
@@ -138,7 +141,7 @@ TEST(ToolSharedWrites, ConcurrentWritersOfOneImageLoseNothing) {
   std::vector<ToolRun> puts;
   for (int i = 0; i < 24; ++i) {
     writeFile(dir / ("f" + std::to_string(i)), std::string(300 + i, char('a' + i % 26)));
-    puts.push_back({{"put", "img.trd", "f" + std::to_string(i), "--name", "file" + std::to_string(i)}});
+    puts.emplace_back(std::vector<std::string>{"put", "img.trd", "f" + std::to_string(i), "--name", "file" + std::to_string(i)});
   }
   runTogether(dir.path(), dir.path().parent_path(), puts);
   std::string files = listing(dir, "img.trd");
@@ -153,8 +156,8 @@ TEST(ToolSharedWrites, ConcurrentWritersOfOneImageLoseNothing) {
   // A put beside a delete and pack of another file: both happen.
   std::vector<ToolRun> mixed;
   for (int i = 0; i < 6; ++i) {
-    mixed.push_back({{"put", "img.trd", "f0", "--name", "more" + std::to_string(i)}});
-    mixed.push_back({{"rm", "img.trd", "file" + std::to_string(i), "--pack"}});
+    mixed.emplace_back(std::vector<std::string>{"put", "img.trd", "f0", "--name", "more" + std::to_string(i)});
+    mixed.emplace_back(std::vector<std::string>{"rm", "img.trd", "file" + std::to_string(i), "--pack"});
   }
   runTogether(dir.path(), dir.path().parent_path(), mixed);
   files = listing(dir, "img.trd");
@@ -189,7 +192,8 @@ TEST_F(ToolBesidePanels, NeitherLosesTheOthersFiles) {
   ASSERT_TRUE(createImage(dos("IMG.TRD"), "shared"));
   for (int i = 0; i < 12; ++i) writeFile(host("T" + std::to_string(i)), std::string(200, 't'));
   std::vector<ToolRun> tool;
-  for (int i = 0; i < 12; ++i) tool.push_back({{"put", "IMG.TRD", "T" + std::to_string(i), "--name", "tool" + std::to_string(i)}});
+  for (int i = 0; i < 12; ++i)
+    tool.emplace_back(std::vector<std::string>{"put", "IMG.TRD", "T" + std::to_string(i), "--name", "tool" + std::to_string(i)});
   ToolDir capture;
   std::thread tools([&] { runTogether(drive.path(), capture.path(), tool); });
   for (int i = 0; i < 12; ++i) {
