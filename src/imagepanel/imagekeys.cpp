@@ -7,6 +7,7 @@
 #include "imagepanel/deletepack.h"
 #include "imagepanel/extract.h"
 #include "imagepanel/imagedisplay.h"
+#include "imagepanel/imageload.h"
 #include "panel/panelmode.h"
 #include "panel/selection.h"
 #include "imagepanel/rowfile.h"
@@ -90,20 +91,27 @@ CommandResult leaveImage(Panel& panel) {
   return result;
 }
 
+// A command on the rows acts only while they still show the image: when it has changed
+// under the panel, the rows are read again and shown instead, and the command does nothing.
+template <CommandResult (*command)(Panel&)>
+CommandResult onShownRows(Panel& panel) {
+  return rowsStillShown(panel) ? command(panel) : CommandResult::none();
+}
+
 // The keys after the movement keys, which come first.
 constexpr KeyAction<Panel> imageKeys[] = {
     {1, scanIns, toggleCursorMark},
-    {1, scanF3, viewHex},
-    {1, scanF4, extractCommand},
-    {1, scanF6, packCommand},
-    {1, scanF7, showScreen},
-    {1, scanF8, deleteCommand},
-    {1, scanDel, deleteCommand},
+    {1, scanF3, onShownRows<viewHex>},
+    {1, scanF4, onShownRows<extractCommand>},
+    {1, scanF6, onShownRows<packCommand>},
+    {1, scanF7, onShownRows<showScreen>},
+    {1, scanF8, onShownRows<deleteCommand>},
+    {1, scanDel, onShownRows<deleteCommand>},
     {0, keySpace, toggleCursorMark},
     {0, keyPlus, [](Panel& panel) { return markEveryRow(panel, [](bool) { return true; }); }},
     {0, keyMinus, [](Panel& panel) { return markEveryRow(panel, [](bool) { return false; }); }},
     {0, keyStar, [](Panel& panel) { return markEveryRow(panel, [](bool marked) { return !marked; }); }},
-    {0, keyEnter, viewCursorFile},
+    {0, keyEnter, onShownRows<viewCursorFile>},
     {0, keyEsc, leaveImage},
 };
 

@@ -2,6 +2,7 @@
 
 #include "dospanel/drives.h"
 #include "doslist/scan.h"
+#include "imagepanel/imageload.h"
 #include "screen/colours.h"
 #include "screen/keys.h"
 #include "screen/textscreen.h"
@@ -46,13 +47,17 @@ CommandResult showHelp() {
   return CommandResult::redraw();
 }
 
+// A command on the rows of an image panel acts only on rows that still show its image.
+bool rowsTrue(Panel& panel) { return panel.mode != imageMode || rowsStillShown(panel); }
+
 constexpr KeyAction<const Panels> globalKeys[] = {
     {1, scanF1, [](const Panels&) { return showHelp(); }},
-    {1, scanF5, [](const Panels& p) { return copyBetweenPanels(p.active(), p.other()); }},
+    {1, scanF5,
+     [](const Panels& p) { return rowsTrue(p.active()) ? copyBetweenPanels(p.active(), p.other()) : CommandResult::none(); }},
     {1, scanAltF1, [](const Panels& p) { return changeDrive(p.left); }},
     {1, scanAltF2, [](const Panels& p) { return changeDrive(p.right); }},
     {0, keyTab, switchFocus},
-    {0, keyCtrlEnter, [](const Panels& p) { return startEmulator(p.active()); }},
+    {0, keyCtrlEnter, [](const Panels& p) { return rowsTrue(p.active()) ? startEmulator(p.active()) : CommandResult::none(); }},
 };
 
 }  // namespace

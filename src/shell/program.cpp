@@ -69,8 +69,8 @@ void redrawScreen(Panel& left, Panel& right, std::string_view keyBarText) {
   draw(right);
 }
 
-// What the commands since the last pass asked for: the reload first, as it may ask for
-// more, then the redraw. The key bar stays in pending until a command gives another.
+}  // namespace
+
 void honour(CommandResult& pending, Panel& left, Panel& right) {
   if (pending.reloadPending) {
     bool keepMarks = pending.reloadKeepsMarks != 0;
@@ -83,6 +83,8 @@ void honour(CommandResult& pending, Panel& left, Panel& right) {
     pending.redrawPending = 0;
   }
 }
+
+namespace {
 
 [[noreturn]] void leaveProgram() {
   auto& m = platform::machine();
