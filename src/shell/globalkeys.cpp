@@ -47,17 +47,25 @@ CommandResult showHelp() {
   return CommandResult::redraw();
 }
 
+CommandResult copyActivePanel(const Panels& panels) { return copyBetweenPanels(panels.active(), panels.other()); }
+
+CommandResult startEmulatorOnActivePanel(const Panels& panels) { return startEmulator(panels.active()); }
+
 // A command on the rows of an image panel acts only on rows that still show its image.
-bool rowsTrue(Panel& panel) { return panel.mode != imageMode || rowsStillShown(panel); }
+template <CommandResult (*command)(const Panels&)>
+CommandResult onShownRows(const Panels& panels) {
+  Panel& panel = panels.active();
+  if (panel.mode == imageMode && !rowsStillShown(panel)) return CommandResult::none();
+  return command(panels);
+}
 
 constexpr KeyAction<const Panels> globalKeys[] = {
     {1, scanF1, [](const Panels&) { return showHelp(); }},
-    {1, scanF5,
-     [](const Panels& p) { return rowsTrue(p.active()) ? copyBetweenPanels(p.active(), p.other()) : CommandResult::none(); }},
+    {1, scanF5, onShownRows<copyActivePanel>},
     {1, scanAltF1, [](const Panels& p) { return changeDrive(p.left); }},
     {1, scanAltF2, [](const Panels& p) { return changeDrive(p.right); }},
     {0, keyTab, switchFocus},
-    {0, keyCtrlEnter, [](const Panels& p) { return rowsTrue(p.active()) ? startEmulator(p.active()) : CommandResult::none(); }},
+    {0, keyCtrlEnter, onShownRows<startEmulatorOnActivePanel>},
 };
 
 }  // namespace
