@@ -63,5 +63,8 @@ int runBasic(const Args& args);
 int runHex(const Args& args);
 int runScr(const Args& args);
 int runCheck(const Args& args);
+int runIndex(const Args& args);
+int runFind(const Args& args);
+int runDupes(const Args& args);
 
 }  // namespace tool

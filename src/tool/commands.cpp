@@ -15,6 +15,8 @@ std::vector<Option> withFileFields(std::vector<Option> options) {
 
 // Records picked by their index, for commands that take NAMEs.
 const Option indexOption = {"--index", nullptr, true, true};
+// The collection's index the collection commands read and write.
+const Option dbOption = {"--db", nullptr, true};
 
 }  // namespace
 
@@ -137,6 +139,18 @@ const std::vector<Command>& commands() {
        "Tells the format of each file and whether it can be read: one line a file.\n"
        "Exit codes: 0 all readable; 3 one or more unreadable, unknown or damaged.\n",
        {{"--json", nullptr, false}}, 1, runIdentify},
+      {"index", "DIR... [--db FILE]",
+       "Brings the collection's index up to date with the folders (or files) named: every\n"
+       "container under them, zip members too, every file in each with the hash of its bytes,\n"
+       "tape names, BASIC text and loading screens; damaged files with their reason. A file\n"
+       "whose path, size, time and inode are unchanged is not read again; files gone from a\n"
+       "folder leave the index. One index serves every folder, keyed by absolute paths.\n"
+       "  --db FILE  the index (default $XDG_CACHE_HOME/velmora/collection.sqlite, else\n"
+       "             ~/.cache/velmora/collection.sqlite)\n"
+       "A progress line goes to standard error when it is a terminal.\n"
+       "Exit codes: 0 done; 1 some files could not be read (named on standard error); 5 the\n"
+       "index could not be written.\n",
+       {dbOption}, 1, runIndex},
   };
   return table;
 }
