@@ -279,7 +279,9 @@ class Indexer {
         std::vector<uint8_t> buffer(dataBufferSize, 0);
         std::copy_n(disk.sectors.begin(), std::min(disk.sectors.size(), buffer.size()), buffer.begin());
         LoadedFile loaded{disk.header, buffer.data(), disk.sectorCount};
-        for (const std::string& line : basicListingLines(loaded)) row.basic += frontend::cp437ToUtf8(line) + "\n";
+        // The program's lines, without the export's heading and closing lines.
+        std::vector<std::string> lines = basicListingLines(loaded);
+        for (size_t i = 1; i + 1 < lines.size(); ++i) row.basic += frontend::cp437ToUtf8(lines[i]) + "\n";
         if (row.basic.empty()) row.basic = "\n";
       }
     }
@@ -313,6 +315,12 @@ class Indexer {
 };
 
 }  // namespace
+
+std::vector<uint8_t> ownFileBytes(const Source& source, const ZxFile& file) {
+  SectorFile disk;
+  if (diskFileOf(source.bytes, source.container, file, disk)) return diskFileBytes(disk);
+  return sourceFileBytes(source, file);
+}
 
 bool indexCollection(CollectionDb& db, const std::string& root, const IndexOptions& options, IndexCounts& counts,
                      std::string& why) {

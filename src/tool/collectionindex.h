@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tool/collectiondb.h"
+#include "tool/source.h"
 
 namespace tool {
 
@@ -28,6 +29,10 @@ struct IndexOptions {
   // Called after each host file and each problem (a line for standard error, or empty).
   std::function<void(const IndexCounts&, const std::string& problem)> report;
 };
+
+// A file's own bytes, as the index hashes them: a program with its variables, any other
+// file its length, as a disk would keep it (a tape block too long for a disk: all of it).
+std::vector<uint8_t> ownFileBytes(const Source& source, const ZxFile& file);
 
 // Indexes the host file or folder root (an absolute path). False with the reason in why
 // when the database failed; a file that cannot be read is only counted and reported.

@@ -151,6 +151,31 @@ const std::vector<Command>& commands() {
        "Exit codes: 0 done; 1 some files could not be read (named on standard error); 5 the\n"
        "index could not be written.\n",
        {dbOption}, 1, runIndex},
+      {"find", "[NAME] [--tape NAME] [--basic TEXT] [--bytes HEX] [--dir DIR] [--json] [--db FILE]",
+       "Finds files in the collection's index (see index): those whose name NAME matches, as ls\n"
+       "matches, and that every option given also picks. Each is told with its container's path\n"
+       "and its index there, as ls -l gives it (ARCHIVE//MEMBER for a file inside a zip).\n"
+       "  --tape NAME   a tape file whose header's name the pattern NAME matches\n"
+       "  --basic TEXT  a program whose listing holds TEXT (case and runs of blanks ignored)\n"
+       "  --bytes HEX   a file holding the bytes (3e01 or \"3e 01\"); the files are read for\n"
+       "                it, each distinct file once\n"
+       "  --dir DIR     only containers under DIR\n"
+       "  --json        an array of objects: container, index, name, type, start, length,\n"
+       "                tape, hash\n"
+       "Exit codes: 0 found; 1 nothing found; 2 usage; 3 no index, or it could not be read.\n",
+       {{"--tape", nullptr, true}, {"--basic", nullptr, true}, {"--bytes", nullptr, true}, {"--dir", nullptr, true},
+        {"--json", nullptr, false}, dbOption},
+       0, runFind},
+      {"dupes", "[--dir DIR] [--json] [--db FILE]",
+       "Groups of files of the same bytes in the collection's index, across containers (the\n"
+       "same program as a tape, in a disk image and inside a zip), then groups of identical\n"
+       "containers. Files that are the same only because their containers are is told once,\n"
+       "as the containers' group.\n"
+       "  --dir DIR  only containers under DIR\n"
+       "  --json     {\"files\":[{hash, length, members:[{container, index, name}]}],\n"
+       "             \"containers\":[{hash, size, members:[path]}]}\n"
+       "Exit codes: 0 done; 3 no index, or it could not be read.\n",
+       {{"--dir", nullptr, true}, {"--json", nullptr, false}, dbOption}, 0, runDupes},
   };
   return table;
 }
