@@ -64,6 +64,7 @@ int runHex(const Args& args);
 int runScr(const Args& args);
 int runCheck(const Args& args);
 int runIndex(const Args& args);
+int runIdentifyDat(const Args& args);
 int runFind(const Args& args);
 int runDupes(const Args& args);
 

@@ -135,10 +135,17 @@ const std::vector<Command>& commands() {
        "  --fix   repairs a TRD image's system sector from its catalogue (a file, not -)\n"
        "Exit codes: 0 sound (or all repaired); 1 problems found; 3 unreadable; 5 a write failed.\n",
        {{"--fix", nullptr, false}, {"--json", nullptr, false}}, 1, runCheck},
-      {"identify", "FILE... [--json]",
+      {"identify", "FILE... [--json] | --dat CATALOGUE [DIR...] [--json] [--db FILE]",
        "Tells the format of each file and whether it can be read: one line a file.\n"
-       "Exit codes: 0 all readable; 3 one or more unreadable, unknown or damaged.\n",
-       {{"--json", nullptr, false}}, 1, runIdentify},
+       "With --dat, names the files of the collection's index (see index; under the DIRs\n"
+       "only, when given) from a catalogue in the ClrMamePro text or Logiqx XML form, by the\n"
+       "SHA-1, MD5 or CRC32 of the whole file (every size and hash it gives agreeing): the\n"
+       "files inside archives, not the archives. Unknown ones are listed as unknown.\n"
+       "  --json  an array of objects: container, status (known or unknown), game, name, by\n"
+       "Exit codes: 0 all readable (with --dat: all known); 1 with --dat, some unknown; 3 one\n"
+       "or more unreadable, unknown or damaged (with --dat: the catalogue or the index\n"
+       "unreadable).\n",
+       {{"--json", nullptr, false}, {"--dat", nullptr, true}, dbOption}, 0, runIdentify},
       {"index", "DIR... [--db FILE]",
        "Brings the collection's index up to date with the folders (or files) named: every\n"
        "container under them, zip members too, every file in each with the hash of its bytes,\n"
