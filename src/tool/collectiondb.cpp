@@ -12,6 +12,8 @@ namespace tool {
 
 namespace {
 
+constexpr int busyMilliseconds = 60000;
+
 // Each host file, and what was read from it when it had this size, time and inode. Its
 // containers (itself, or the members of an archive) go with it.
 const char* schema = R"sql(
@@ -119,10 +121,10 @@ bool CollectionDb::open(const std::string& path, bool forWriting, std::string& w
     why = path + ": " + error();
     return false;
   }
-  sqlite3_busy_timeout(db_, 60000);
+  sqlite3_busy_timeout(db_, busyMilliseconds);
   std::string failed;
-  if (forWriting && (!exec("PRAGMA journal_mode=WAL", failed) || !exec("PRAGMA synchronous=NORMAL", failed) ||
-                     !exec(schema, failed))) {
+  if (forWriting && (!setUp("PRAGMA journal_mode=WAL", failed) || !exec("PRAGMA synchronous=NORMAL", failed) ||
+                     !setUp(schema, failed))) {
     why = path + ": " + failed;
     return false;
   }
@@ -131,6 +133,16 @@ bool CollectionDb::open(const std::string& path, bool forWriting, std::string& w
     return false;
   }
   return true;
+}
+
+bool CollectionDb::setUp(const char* sql, std::string& why) {
+  // A new database is made in the rollback journal's mode, where two connections that both
+  // read before they write are refused at once rather than made to wait: try again.
+  for (int waited = 0;; waited += 10) {
+    if (exec(sql, why)) return true;
+    if (sqlite3_errcode(db_) != SQLITE_BUSY || waited >= busyMilliseconds) return false;
+    ::usleep(10000);
+  }
 }
 
 bool CollectionDb::exec(const char* sql, std::string& why) {

@@ -57,6 +57,7 @@ class CollectionDb {
   std::string error() const { return db_ == nullptr ? "no database" : sqlite3_errmsg(db_); }
 
  private:
+  bool setUp(const char* sql, std::string& why);
   sqlite3* db_ = nullptr;
 };
 

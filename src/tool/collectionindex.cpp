@@ -85,6 +85,9 @@ class Indexer {
   }
 
   bool file(const std::string& path, const struct stat& st) {
+    if (path.starts_with(options_.database) &&
+        (path.size() == options_.database.size() || path[options_.database.size()] == '-'))
+      return true;
     int64_t mtime = nanoseconds(st.st_mtim);
     findHost_.reset().bind(1, path);
     bool same = findHost_.step() && findHost_.integer(0) == st.st_size && findHost_.integer(1) == mtime &&

@@ -26,6 +26,8 @@ struct IndexCounts {
 struct IndexOptions {
   // Counts the files before the walk, so that found is known as it goes.
   bool countFirst = false;
+  // The index's own file, not indexed (nor its -wal and -shm beside it) when it lies inside.
+  std::string database;
   // Called after each host file and each problem (a line for standard error, or empty).
   std::function<void(const IndexCounts&, const std::string& problem)> report;
 };

@@ -57,6 +57,7 @@ int runIndex(const Args& args) {
   ProgressLine progress;
   IndexOptions options;
   options.countFirst = terminal;
+  options.database = absolutePath(dbPath);
   options.report = [&](const IndexCounts& counts, const std::string& problem) {
     if (!problem.empty()) {
       progress.clear();
