@@ -26,16 +26,18 @@ CREATE TABLE IF NOT EXISTS container(
   size INTEGER NOT NULL, hash BLOB, crc32 INTEGER, md5 BLOB, sha1 BLOB, screen BLOB);
 CREATE INDEX IF NOT EXISTS container_host ON container(host);
 CREATE INDEX IF NOT EXISTS container_path ON container(path);
-CREATE INDEX IF NOT EXISTS container_hash ON container(hash);
+CREATE INDEX IF NOT EXISTS container_hash ON container(hash, status, path, size);
 CREATE TABLE IF NOT EXISTS file(
   container INTEGER NOT NULL REFERENCES container(id) ON DELETE CASCADE,
   idx INTEGER NOT NULL, name TEXT NOT NULL, raw BLOB NOT NULL, type INTEGER NOT NULL,
   start INTEGER NOT NULL, length INTEGER NOT NULL,
-  tape TEXT, hash BLOB NOT NULL);
+  tape BLOB, hash BLOB NOT NULL, chash BLOB);
 CREATE INDEX IF NOT EXISTS file_container ON file(container);
-CREATE INDEX IF NOT EXISTS file_hash ON file(hash);
+CREATE INDEX IF NOT EXISTS file_hash ON file(hash, chash, idx, container);
 CREATE TABLE IF NOT EXISTS basic(hash BLOB PRIMARY KEY, text TEXT NOT NULL) WITHOUT ROWID;
 )sql";
+// The tables' shape, in the database's user_version: another is refused, not misread.
+constexpr int schemaVersion = 1;
 
 bool makeFolders(const std::string& file, std::string& why) {
   std::error_code error;
@@ -128,7 +130,15 @@ bool CollectionDb::open(const std::string& path, bool forWriting, std::string& w
     why = path + ": " + failed;
     return false;
   }
-  if (!exec("PRAGMA foreign_keys=ON", failed)) {
+  Statement version(db_, "PRAGMA user_version");
+  int64_t found = version.step() ? version.integer(0) : 0;
+  if (forWriting && found == 0 && setUp(("PRAGMA user_version=" + std::to_string(schemaVersion)).c_str(), failed)) found = schemaVersion;
+  if (found != schemaVersion) {
+    why = path + ": an index of another shape (version " + std::to_string(found) + "); remove it to index afresh";
+    return false;
+  }
+  // Searches read the index through the page cache directly, without copies.
+  if (!exec("PRAGMA foreign_keys=ON", failed) || !exec("PRAGMA mmap_size=268435456", failed)) {
     why = path + ": " + failed;
     return false;
   }

@@ -36,7 +36,7 @@ class Indexer {
       : db_(db), options_(options), counts_(counts) {}
 
   bool prepared(std::string& why) const {
-    for (const Statement* s : {&findHost_, &upsertHost_, &dropFiles_, &dropContainers_, &addContainer_, &addFile_,
+    for (const Statement* s : {&findHost_, &upsertHost_, &dropFiles_, &dropContainers_, &addContainer_, &knownHashes_, &addFile_,
                                &hasBasic_, &addBasic_, &hostsUnder_, &dropHost_})
       if (!s->ok()) {
         why = db_.error();
@@ -233,9 +233,21 @@ class Indexer {
     addContainer_.reset().bind(1, host).bind(2, source.path).bind(3, std::string_view(format)).bind(4, status);
     if (!reason.empty()) addContainer_.bind(5, reason);
     addContainer_.bind(6, static_cast<int64_t>(source.bytes.empty() ? source.size : source.bytes.size()));
+    std::optional<ContentHash> whole;
     if (!source.bytes.empty() || source.size == 0) {
-      CatalogueHashes hashes = catalogueHashes(source.bytes);
-      addContainer_.bindBlob(7, contentHash(source.bytes)).bind(8, hashes.crc32).bindBlob(9, hashes.md5).bindBlob(10, hashes.sha1);
+      ContentHash hash = contentHash(source.bytes);
+      whole = hash;
+      addContainer_.bindBlob(7, hash);
+      // The catalogues' hashes, slow to make, are made once for each content: a copy
+      // already indexed gives them.
+      knownHashes_.reset().bindBlob(1, hash);
+      if (knownHashes_.step()) {
+        addContainer_.bind(8, knownHashes_.integer(0)).bindBlob(9, knownHashes_.blob(1)).bindBlob(10, knownHashes_.blob(2));
+      } else {
+        CatalogueHashes hashes = catalogueHashes(source.bytes);
+        addContainer_.bind(8, hashes.crc32).bindBlob(9, hashes.md5).bindBlob(10, hashes.sha1);
+      }
+      knownHashes_.reset();
     }
     if (screen) addContainer_.bindBlob(11, *screen);
     if (!addContainer_.step()) return false;
@@ -245,6 +257,7 @@ class Indexer {
       addFile_.reset().bind(1, container).bind(2, r.file->index).bind(3, displayName(*r.file));
       addFile_.bindBlob(4, std::span(reinterpret_cast<const uint8_t*>(r.file->nameBytes.data()), r.file->nameBytes.size()));
       addFile_.bind(5, r.file->type).bind(6, r.file->start).bind(7, r.file->length).bindBlob(9, r.hash);
+      if (whole) addFile_.bindBlob(10, *whole);
       if (c.format == Format::tap || c.format == Format::tzx) {
         std::string_view tape = r.file->nameBytes;
         while (!tape.empty() && tape.back() == ' ') tape.remove_suffix(1);
@@ -308,9 +321,10 @@ class Indexer {
   Statement addContainer_{db_.handle(),
                           "INSERT INTO container(host, path, format, status, problem, size, hash, crc32, md5, sha1, "
                           "screen) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"};
+  Statement knownHashes_{db_.handle(), "SELECT crc32, md5, sha1 FROM container WHERE hash = ? AND md5 IS NOT NULL LIMIT 1"};
   Statement addFile_{db_.handle(),
-                     "INSERT INTO file(container, idx, name, raw, type, start, length, tape, hash) "
-                     "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)"};
+                     "INSERT INTO file(container, idx, name, raw, type, start, length, tape, hash, chash) "
+                     "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"};
   Statement hasBasic_{db_.handle(), "SELECT 1 FROM basic WHERE hash = ?"};
   Statement addBasic_{db_.handle(), "INSERT OR IGNORE INTO basic(hash, text) VALUES(?, ?)"};
   Statement hostsUnder_{db_.handle(), "SELECT id, path FROM host WHERE path = ? OR (path > ? AND path < ?)"};

@@ -197,14 +197,20 @@ int runDupes(const Args& args) {
     values = {range.exact, range.low, range.high};
   }
   bool json = args.has("--json");
-  // Files of the same bytes; a group whose files all lie in identical containers is told
-  // by those containers' group alone.
+  // Files of the same bytes in containers of different content, or twice in one container.
+  // The copies of a file in identical containers (the same content at the same index) are
+  // told once, by the container indexed first, with their number: the containers' own
+  // group names them all.
   std::string fileSql =
-      "SELECT f.hash, c.path, f.idx, f.name, f.length, c.hash FROM file f JOIN container c ON c.id = f.container "
-      "WHERE " + within + " AND f.hash IN (SELECT f.hash FROM file f JOIN container c ON c.id = f.container WHERE " +
-      within + " GROUP BY f.hash HAVING count(*) > 1) ORDER BY f.hash, c.path, f.idx";
+      "SELECT g.hash, g.idx, f.name, f.length, c.path, g.copies FROM (SELECT f.hash, f.idx, min(f.container) AS first, "
+      "count(*) AS copies FROM file f" + std::string(values.empty() ? "" : " JOIN container c ON c.id = f.container") +
+      " WHERE " + within + " AND f.hash IN (SELECT f.hash FROM file f" +
+      (values.empty() ? "" : " JOIN container c ON c.id = f.container") + " WHERE " + within +
+      " GROUP BY f.hash HAVING count(DISTINCT f.chash) > 1 OR count(*) > count(DISTINCT f.container)) "
+      "GROUP BY f.hash, f.chash, f.idx) g JOIN file f ON f.container = g.first AND f.idx = g.idx AND f.hash = g.hash "
+      "JOIN container c ON c.id = g.first ORDER BY g.hash, c.path, g.idx";
   std::string containerSql =
-      "SELECT c.hash, c.path, c.size, c.format FROM container c WHERE " + within +
+      "SELECT c.hash, c.path, c.size FROM container c WHERE " + within +
       " AND c.hash IN (SELECT c.hash FROM container c WHERE " + within +
       " AND c.status != 'unknown' GROUP BY c.hash HAVING count(*) > 1) ORDER BY c.hash, c.path";
   Statement files(db.handle(), fileSql.c_str());
@@ -217,31 +223,36 @@ int runDupes(const Args& args) {
     for (size_t i = 0; i < values.size() * 2; ++i) s->bind(static_cast<int>(i + 1), values[i % values.size()]);
   size_t groups = 0;
   if (json) std::fputs("{\"files\":[", stdout);
-  // One group at a time: its rows, then told once the hash changes.
+  // One group at a time: its rows, told once the hash changes.
   struct Row {
     std::string container, name;
-    int index;
-    std::vector<uint8_t> containerHash;
+    int64_t index, copies;
   };
   std::vector<Row> group;
   std::vector<uint8_t> groupHash;
   int64_t groupLength = 0;
   size_t told = 0;
   auto tellFiles = [&]() {
-    bool oneContainerKind = std::all_of(group.begin(), group.end(), [&](const Row& r) {
-      return !r.containerHash.empty() && r.containerHash == group[0].containerHash;
-    });
-    if (group.size() < 2 || oneContainerKind) return;
+    if (group.empty()) return;
+    int64_t count = 0;
+    for (const Row& r : group) count += r.copies;
     if (json) {
       std::string members;
       for (const Row& r : group)
         members += std::string(members.empty() ? "" : ",") + "{\"container\":" + jsonString(r.container) +
-                   ",\"index\":" + std::to_string(r.index) + ",\"name\":" + jsonString(r.name) + "}";
+                   ",\"index\":" + std::to_string(r.index) + ",\"name\":" + jsonString(r.name) +
+                   ",\"containers\":" + std::to_string(r.copies) + "}";
       printJsonItem(told, "{\"hash\":" + jsonString(hexOf(groupHash)) + ",\"length\":" + std::to_string(groupLength) +
-                              ",\"members\":[" + members + "]}");
+                              ",\"files\":" + std::to_string(count) + ",\"members\":[" + members + "]}");
     } else {
-      std::printf("%s%zu files of the same %lld bytes:\n", groups ? "\n" : "", group.size(), static_cast<long long>(groupLength));
-      for (const Row& r : group) std::printf("  %s  %d  %s\n", terminalText(r.container).c_str(), r.index, r.name.c_str());
+      std::printf("%s%lld files of the same %lld bytes:\n", groups ? "\n" : "", static_cast<long long>(count),
+                  static_cast<long long>(groupLength));
+      for (const Row& r : group) {
+        std::printf("  %s  %lld  %s", terminalText(r.container).c_str(), static_cast<long long>(r.index), r.name.c_str());
+        if (r.copies > 1)
+          std::printf(", and in %lld identical container%s", static_cast<long long>(r.copies - 1), r.copies > 2 ? "s" : "");
+        std::fputs("\n", stdout);
+      }
     }
     ++told;
     ++groups;
@@ -251,10 +262,10 @@ int runDupes(const Args& args) {
     if (hash != groupHash) {
       tellFiles();
       group.clear();
-      groupHash = hash;
-      groupLength = files.integer(4);
+      groupHash = std::move(hash);
+      groupLength = files.integer(3);
     }
-    group.push_back({files.text(1), files.text(3), static_cast<int>(files.integer(2)), files.blob(5)});
+    group.push_back({files.text(4), files.text(2), files.integer(1), files.integer(5)});
   }
   tellFiles();
   if (json) std::fputs("],\n\"containers\":[", stdout);
@@ -281,7 +292,7 @@ int runDupes(const Args& args) {
     if (hash != groupHash) {
       tellContainers();
       paths.clear();
-      groupHash = hash;
+      groupHash = std::move(hash);
       size = containers.integer(2);
     }
     paths.push_back(containers.text(1));

@@ -116,16 +116,13 @@ TEST(ToolCollection, DupesGroupOneProgramAcrossContainersAndIdenticalContainersO
   ASSERT_EQ(c.run({"index", c.root.string()}).exitCode, 0);
   ToolResult dupes = c.run({"dupes"});
   EXPECT_EQ(dupes.exitCode, 0) << dupes.err;
-  // The program in the tape, the disk and the zip; other.tap and its copy in the zip are
-  // told as identical containers only.
-  std::regex expected(
-      "3 files of the same \\d+ bytes:\n"
-      "  " + c.at("disks/hello.trd") + "  0  Hello.B\n  " + c.at("hello.tap") + "  1  Hello.B\n  " +
-      c.at("set.zip//hello.tap") + "  1  Hello.B\n\n"
-      "2 identical containers of \\d+ bytes:\n  (" + c.at("hello.tap") + "\n  " + c.at("set.zip//hello.tap") + "|" +
-      c.at("other.tap") + "\n  " + c.at("set.zip//other.tap") + ")\n\n"
-      "2 identical containers of \\d+ bytes:\n  (" + c.at("hello.tap") + "\n  " + c.at("set.zip//hello.tap") + "|" +
-      c.at("other.tap") + "\n  " + c.at("set.zip//other.tap") + ")\n");
+  // The program in the tape, the disk and the zip: the tape and its copy in the zip are
+  // identical containers, told once in the group of files and in full as containers.
+  std::string tapes = "(" + c.at("hello.tap") + "|" + c.at("set.zip//hello.tap") + ")";
+  std::string pairs = "2 identical containers of \\d+ bytes:\n  (" + c.at("hello.tap") + "\n  " +
+                      c.at("set.zip//hello.tap") + "|" + c.at("other.tap") + "\n  " + c.at("set.zip//other.tap") + ")\n";
+  std::regex expected("3 files of the same \\d+ bytes:\n  " + c.at("disks/hello.trd") + "  0  Hello.B\n  " + tapes +
+                      "  1  Hello.B, and in 1 identical container\n\n" + pairs + "\n" + pairs);
   EXPECT_TRUE(std::regex_match(dupes.out, expected)) << dupes.out;
   ToolResult json = c.run({"dupes", "--json", "--dir", c.at("disks")});
   EXPECT_EQ(json.out, "{\"files\":[],\n\"containers\":[]}\n");
