@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
@@ -233,6 +234,36 @@ TEST(ToolCollection, TwoRunsAtOnceLeaveOneWholeIndex) {
   EXPECT_EQ(std::count(found.out.begin(), found.out.end(), '\n'), 40 * 3);
   ToolResult again = c.run({"index", (c.dir / "more").string()});
   EXPECT_NE(again.out.find("200 files, 0 read, 0 removed"), std::string::npos) << again.out;
+}
+
+TEST(ToolCollection, AKilledRunLeavesAnIndexTheNextRunCompletes) {
+  Collection c;
+  fs::create_directories(c.dir / "more");
+  for (int i = 0; i < 300; ++i) fs::copy(c.root, c.dir / "more" / std::to_string(i), fs::copy_options::recursive);
+  std::string more = (c.dir / "more").string();
+  // Killed part of the way, at whatever point it has reached.
+  pid_t child = fork();
+  if (child == 0) {
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    execl(VELMORA_TOOL_BINARY, VELMORA_TOOL_BINARY, "index", more.c_str(), "--db", c.db.c_str(), nullptr);
+    _exit(127);
+  }
+  // Once it has begun to write: its first batch, and the files after, not committed.
+  fs::path wal = c.db.string() + "-wal";
+  std::error_code error;
+  for (int waited = 0; waited < 10000 && fs::file_size(wal, error) == 0; ++waited) usleep(1000);
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFSIGNALED(status)) GTEST_SKIP() << "the run ended before it could be killed";
+  ToolResult next = c.run({"index", more});
+  EXPECT_EQ(next.exitCode, 0) << next.err;
+  EXPECT_TRUE(std::regex_search(next.out, std::regex("^1500 files, [1-9]\\d* read, 0 removed"))) << next.out;
+  ToolResult found = c.run({"find", "hello"});
+  EXPECT_EQ(std::count(found.out.begin(), found.out.end(), '\n'), 300 * 3);
+  EXPECT_NE(c.run({"index", more}).out.find("1500 files, 0 read, 0 removed"), std::string::npos);
 }
 
 // Runs the tool with standard error on a pseudo-terminal; what reached the terminal.
