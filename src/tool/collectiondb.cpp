@@ -137,8 +137,7 @@ bool CollectionDb::open(const std::string& path, bool forWriting, std::string& w
     why = path + ": an index of another shape (version " + std::to_string(found) + "); remove it to index afresh";
     return false;
   }
-  // Searches read the index through the page cache directly, without copies.
-  if (!exec("PRAGMA foreign_keys=ON", failed) || !exec("PRAGMA mmap_size=268435456", failed)) {
+  if (!exec("PRAGMA foreign_keys=ON", failed)) {
     why = path + ": " + failed;
     return false;
   }
