@@ -197,14 +197,15 @@ int runDupes(const Args& args) {
     values = {range.exact, range.low, range.high};
   }
   bool json = args.has("--json");
-  // Files of the same bytes in containers of different content, or twice in one container.
+  // Files of the same bytes in containers of different content, or twice in one container;
+  // empty files are no one's copies.
   // The copies of a file in identical containers (the same content at the same index) are
   // told once, by the container indexed first, with their number: the containers' own
   // group names them all.
   std::string fileSql =
       "SELECT g.hash, g.idx, f.name, f.length, c.path, g.copies FROM (SELECT f.hash, f.idx, min(f.container) AS first, "
       "count(*) AS copies FROM file f" + std::string(values.empty() ? "" : " JOIN container c ON c.id = f.container") +
-      " WHERE " + within + " AND f.hash IN (SELECT f.hash FROM file f" +
+      " WHERE " + within + " AND f.hash != X'" + hexOf(contentHash({})) + "' AND f.hash IN (SELECT f.hash FROM file f" +
       (values.empty() ? "" : " JOIN container c ON c.id = f.container") + " WHERE " + within +
       " GROUP BY f.hash HAVING count(DISTINCT f.chash) > 1 OR count(*) > count(DISTINCT f.container)) "
       "GROUP BY f.hash, f.chash, f.idx) g JOIN file f ON f.container = g.first AND f.idx = g.idx AND f.hash = g.hash "
