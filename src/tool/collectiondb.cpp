@@ -89,6 +89,11 @@ Statement& Statement::bindBlob(int at, std::span<const uint8_t> bytes) {
   return *this;
 }
 
+Statement& Statement::bindTexts(const std::vector<std::string>& texts) {
+  for (size_t i = 0; i < texts.size(); ++i) bind(static_cast<int>(i + 1), texts[i]);
+  return *this;
+}
+
 Statement& Statement::bindNull(int at) {
   sqlite3_bind_null(statement_, at);
   return *this;
@@ -174,6 +179,12 @@ PathRange pathRangeOf(const std::string& absolute) {
   std::string folder = absolute == "/" ? "" : absolute;
   // "/" sorts just before "0": every key that starts with folder + "/" lies between.
   return {absolute, folder + "/", folder + "0"};
+}
+
+std::string pathUnder(const std::string& column, const std::string& path, std::vector<std::string>& values) {
+  PathRange range = pathRangeOf(absolutePath(path));
+  values.insert(values.end(), {range.exact, range.low, range.high});
+  return "(" + column + " = ? OR (" + column + " > ? AND " + column + " < ?))";
 }
 
 }  // namespace tool

@@ -29,6 +29,8 @@ class Statement {
   Statement& bind(int at, std::string_view text);
   Statement& bindBlob(int at, std::span<const uint8_t> bytes);
   Statement& bindNull(int at);
+  // Binds the texts to the parameters from 1 on, in order.
+  Statement& bindTexts(const std::vector<std::string>& texts);
   // A row ready (true), or the end or an error (false; done() tells which).
   bool step();
   bool done() const { return last_ == SQLITE_DONE; }
@@ -63,11 +65,14 @@ class CollectionDb {
 
 // The absolute form of a host path as the index keys it: no ".", "..", or doubled slash.
 std::string absolutePath(const std::string& path);
-// The range of keys under a folder: path > low and path < high holds for the folder's own
-// key and everything inside it, and uses the index on the path.
+// The range of keys under a folder: path > low and path < high holds for everything
+// inside it (members of an archive too), and uses the index on the path.
 struct PathRange {
   std::string exact, low, high;
 };
 PathRange pathRangeOf(const std::string& absolute);
+// An SQL condition: column is the host path (made absolute) or lies under it; its three
+// values are added to values, in order.
+std::string pathUnder(const std::string& column, const std::string& path, std::vector<std::string>& values);
 
 }  // namespace tool

@@ -132,11 +132,7 @@ int runFind(const Args& args) {
       "SELECT c.path, f.idx, f.name, f.type, f.start, f.length, f.tape, f.hash FROM file f "
       "JOIN container c ON c.id = f.container WHERE 1";
   std::vector<std::string> values;
-  if (args.has("--dir")) {
-    PathRange range = pathRangeOf(absolutePath(args.value("--dir")));
-    sql += " AND (c.path = ? OR (c.path > ? AND c.path < ?))";
-    values.insert(values.end(), {range.exact, range.low, range.high});
-  }
+  if (args.has("--dir")) sql += " AND " + pathUnder("c.path", args.value("--dir"), values);
   if (!args.positional.empty()) {
     sql += " AND namematch(?, f.raw, f.type, f.idx)";
     values.push_back(args.positional[0]);
@@ -155,7 +151,7 @@ int runFind(const Args& args) {
     complain(db.error());
     return exitUnreadable;
   }
-  for (size_t i = 0; i < values.size(); ++i) query.bind(static_cast<int>(i + 1), values[i]);
+  query.bindTexts(values);
   bool json = args.has("--json");
   std::optional<BytesSearch> bytes;
   if (!needle.empty()) bytes.emplace(needle);
@@ -189,13 +185,10 @@ int runFind(const Args& args) {
 int runDupes(const Args& args) {
   CollectionDb db;
   if (!openIndex(args, db)) return exitUnreadable;
-  std::string within = "1";
   std::vector<std::string> values;
-  if (args.has("--dir")) {
-    PathRange range = pathRangeOf(absolutePath(args.value("--dir")));
-    within = "(c.path = ? OR (c.path > ? AND c.path < ?))";
-    values = {range.exact, range.low, range.high};
-  }
+  std::string within = args.has("--dir") ? pathUnder("c.path", args.value("--dir"), values) : "1";
+  // Each statement has the condition twice.
+  values.insert(values.end(), values.begin(), values.end());
   bool json = args.has("--json");
   // Files of the same bytes in containers of different content, or twice in one container;
   // empty files are no one's copies.
@@ -220,8 +213,8 @@ int runDupes(const Args& args) {
     complain(db.error());
     return exitUnreadable;
   }
-  for (Statement* s : {&files, &containers})
-    for (size_t i = 0; i < values.size() * 2; ++i) s->bind(static_cast<int>(i + 1), values[i % values.size()]);
+  files.bindTexts(values);
+  containers.bindTexts(values);
   size_t groups = 0;
   if (json) std::fputs("{\"files\":[", stdout);
   // One group at a time: its rows, told once the hash changes.

@@ -42,11 +42,7 @@ int runIdentifyDat(const Args& args) {
   std::vector<std::string> values;
   if (!args.positional.empty()) {
     sql += " AND (0";
-    for (const std::string& dir : args.positional) {
-      PathRange range = pathRangeOf(absolutePath(dir));
-      sql += " OR path = ? OR (path > ? AND path < ?)";
-      values.insert(values.end(), {range.exact, range.low, range.high});
-    }
+    for (const std::string& dir : args.positional) sql += " OR " + pathUnder("path", dir, values);
     sql += ")";
   }
   sql += " ORDER BY path";
@@ -55,7 +51,7 @@ int runIdentifyDat(const Args& args) {
     complain(db.error());
     return exitUnreadable;
   }
-  for (size_t i = 0; i < values.size(); ++i) query.bind(static_cast<int>(i + 1), values[i]);
+  query.bindTexts(values);
   bool json = args.has("--json");
   size_t known = 0, unknown = 0;
   if (json) std::fputs("[", stdout);
