@@ -45,11 +45,11 @@ class Indexer {
     return true;
   }
 
-  // Walks root, depth first, one directory's handle open a level; calls visit with every
-  // regular file (symbolic links are not followed).
+  // Walks root, depth first, one directory open at a time; calls visit with every regular
+  // file. Symbolic links inside are not followed; root itself may be one.
   void walk(const std::string& root, bool withStat, const std::function<bool(const std::string&, const struct stat&)>& visit) {
     struct stat st {};
-    if (::lstat(root.c_str(), &st) != 0) {
+    if (::stat(root.c_str(), &st) != 0) {
       problem(root + ": " + std::strerror(errno));
       return;
     }
