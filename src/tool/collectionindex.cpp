@@ -102,17 +102,20 @@ class Indexer {
   // Takes out every indexed host file under root that is no longer a regular file there.
   bool dropGone(const std::string& root) {
     PathRange range = pathRangeOf(root);
-    std::vector<int64_t> gone;
-    hostsUnder_.reset().bind(1, range.exact).bind(2, range.low).bind(3, range.high);
-    while (hostsUnder_.step()) {
+    auto isGone = [](const std::string& path) {
       struct stat st {};
-      std::string path = hostsUnder_.text(1);
-      if (::lstat(path.c_str(), &st) == 0 ? !S_ISREG(st.st_mode) : (errno == ENOENT || errno == ENOTDIR))
-        gone.push_back(hostsUnder_.integer(0));
-    }
+      return ::lstat(path.c_str(), &st) == 0 ? !S_ISREG(st.st_mode) : (errno == ENOENT || errno == ENOTDIR);
+    };
+    std::vector<std::pair<int64_t, std::string>> gone;
+    hostsUnder_.reset().bind(1, range.exact).bind(2, range.low).bind(3, range.high);
+    while (hostsUnder_.step())
+      if (std::string path = hostsUnder_.text(1); isGone(path)) gone.emplace_back(hostsUnder_.integer(0), path);
     hostsUnder_.reset();
-    for (int64_t id : gone) {
+    for (const auto& [id, path] : gone) {
       if (!begin()) return false;
+      // Looked at again once this run alone may write: another run may have put a file
+      // there since.
+      if (!isGone(path)) continue;
       // Its containers and their files go with it.
       dropHost_.reset().bind(1, id);
       if (!dropHost_.step() && !dropHost_.done()) return fail();
