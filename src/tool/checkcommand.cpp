@@ -24,7 +24,7 @@ CheckReport findProblems(const Source& s) {
   const Container& c = s.container;
   if (onlyCheckValueBad(s)) report.problems.push_back(c.problem);
   report.problems.insert(report.problems.end(), c.warnings.begin(), c.warnings.end());
-  if (c.format == Format::trd && c.result == ReadResult::ok) {
+  if (isTrdosDisk(c.format) && c.result == ReadResult::ok) {  // FDI and UDI: the TR-DOS disk on their tracks
     for (const std::string& p : catalogueProblems(c)) report.problems.push_back(p);
     for (const std::string& p : diskInfoProblems(c)) report.problems.push_back(p);
   }

@@ -67,5 +67,7 @@ int runIndex(const Args& args);
 int runIdentifyDat(const Args& args);
 int runFind(const Args& args);
 int runDupes(const Args& args);
+int runPreview(const Args& args);
+int runThumbnail(const Args& args);
 
 }  // namespace tool

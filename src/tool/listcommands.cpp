@@ -15,12 +15,18 @@ namespace tool {
 namespace {
 
 std::string geometryText(const Container& c) {
-  if (c.format != Format::trd) return {};
+  if (!isTrdosDisk(c.format)) return {};
   return ", " + std::to_string(c.tracks) + " tracks, " + std::to_string(c.sides) + (c.sides == 1 ? " side" : " sides") +
          (c.cut ? ", cut" : "");
 }
 
 void printLong(const ZxFile& f, bool disk) {
+  // A +3DOS file without a PLUS3DOS header has no type or start: its size alone.
+  if (!f.extension.empty() && f.headerSize == 0) {
+    std::printf("%3d%c %-12s %-2s %5s %5u %3u\n", f.index, f.deleted ? '*' : ' ', displayName(f).c_str(), "-", "-",
+                f.dataSize, f.sectorCount);
+    return;
+  }
   std::printf("%3d%c %-12s %-2s %5u %5u %3u", f.index, f.deleted ? '*' : ' ', displayName(f).c_str(),
               escapedBytes(std::string(1, static_cast<char>(f.type))).c_str(), f.start, f.length, f.sectorCount);
   if (disk) std::printf(" %3u %2u", f.track, f.sector);
@@ -30,7 +36,7 @@ void printLong(const ZxFile& f, bool disk) {
 void printSummary(const Source& s) {
   const Container& c = s.container;
   std::printf("# %s%s", formatName(c.format), geometryText(c).c_str());
-  if (c.format == Format::trd)
+  if (isTrdosDisk(c.format))
     std::printf(", label \"%s\", %d free sectors, first free %u:%u, %u files, %u deleted", escapedBytes(c.label).c_str(),
                 c.freeSectors, c.firstFreeTrack, c.firstFreeSector, c.fileCount, c.deletedCount);
   else
@@ -121,7 +127,7 @@ int runLs(const Args& args) {
     warn(source);
     if (several) std::printf("%s%s:\n", listedBefore ? "\n" : "", terminalText(source.path).c_str());
     listedBefore = true;
-    bool disk = source.container.format == Format::trd;
+    bool disk = isTrdosDisk(source.container.format);
     if (args.has("-l")) printSummary(source);
     for (const ZxFile* f : files) {
       if (args.has("-l"))

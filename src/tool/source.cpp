@@ -15,7 +15,12 @@ bool verdict(const Source& source, std::string& why) {
   const std::string& path = source.path;
   switch (source.container.result) {
     case ReadResult::ok: return true;
-    case ReadResult::unknown: why = path + ": not a format velmora-tool knows"; return false;
+    case ReadResult::unknown:
+      // A file of a known kind in a version this tool does not know says which.
+      why = path + ": " + (source.container.format == Format::unknown
+                               ? std::string("not a format velmora-tool knows")
+                               : std::string("unknown ") + formatName(source.container.format) + ": " + source.container.problem);
+      return false;
     case ReadResult::damaged: why = path + ": damaged " + formatName(source.container.format) + ": " + source.container.problem; return false;
   }
   return false;
