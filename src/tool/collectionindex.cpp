@@ -13,6 +13,7 @@
 #include "frontend/cp437.h"
 #include "tool/archivemembers.h"
 #include "tool/archivepath.h"
+#include "tool/containerscreen.h"
 #include "tool/filehashes.h"
 #include "tool/names.h"
 #include "tool/source.h"
@@ -26,9 +27,6 @@ constexpr int batchFiles = 256;  // host files read before a commit
 constexpr auto batchTime = std::chrono::milliseconds(500);
 
 int64_t nanoseconds(const struct timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; }
-
-// The screen-sized file a container shows first, as its loading screen.
-constexpr uint16_t screenBytes = 6912;
 
 class Indexer {
  public:
@@ -230,9 +228,12 @@ class Indexer {
     const Container& c = source.container;
     std::vector<FileRow> rows;
     std::optional<ContentHash> screen;
-    if (status == "ok" && source.archive == archives::ArchiveKind::none)
+    if (status == "ok" && source.archive == archives::ArchiveKind::none) {
       for (const ZxFile& f : c.files)
-        if (!f.deleted) rows.push_back(fileRow(source, f, screen));
+        if (!f.deleted) rows.push_back(fileRow(source, f));
+      // The screen preview and thumbnail show.
+      if (FoundScreen found = findScreen(c); found.file != nullptr) screen = contentHash(ownFileBytes(source, *found.file));
+    }
     addContainer_.reset().bind(1, host).bind(2, source.path).bind(3, std::string_view(format)).bind(4, status);
     if (!reason.empty()) addContainer_.bind(5, reason);
     addContainer_.bind(6, static_cast<int64_t>(source.bytes.empty() ? source.size : source.bytes.size()));
@@ -283,13 +284,12 @@ class Indexer {
 
   // A file's own bytes (a program with its variables, any other file its length, as a disk
   // would keep it), hashed; a program listed as the BASIC viewer lists it.
-  FileRow fileRow(const Source& source, const ZxFile& f, std::optional<ContentHash>& screen) {
+  FileRow fileRow(const Source& source, const ZxFile& f) {
     FileRow row{&f, {}, {}};
     SectorFile disk;
     bool asDisk = diskFileOf(source.bytes, source.container, f, disk);
     std::vector<uint8_t> own = asDisk ? diskFileBytes(disk) : sourceFileBytes(source, f);
     row.hash = contentHash(own);
-    if (!screen && own.size() == screenBytes) screen = row.hash;
     if (asDisk && f.type == 'B') {
       hasBasic_.reset().bindBlob(1, row.hash);
       bool known = hasBasic_.step();
