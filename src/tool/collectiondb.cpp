@@ -130,14 +130,26 @@ bool CollectionDb::open(const std::string& path, bool forWriting, std::string& w
   }
   sqlite3_busy_timeout(db_, busyMilliseconds);
   std::string failed;
-  if (forWriting && (!setUp("PRAGMA journal_mode=WAL", failed) || !exec("PRAGMA synchronous=NORMAL", failed) ||
-                     !setUp(schema, failed))) {
+  if (forWriting && (!setUp("PRAGMA journal_mode=WAL", failed) || !exec("PRAGMA synchronous=NORMAL", failed))) {
     why = path + ": " + failed;
     return false;
   }
-  Statement version(db_, "PRAGMA user_version");
-  int64_t found = version.step() ? version.integer(0) : 0;
-  if (forWriting && found == 0 && setUp(("PRAGMA user_version=" + std::to_string(schemaVersion)).c_str(), failed)) found = schemaVersion;
+  int64_t found = userVersion();
+  // The tables and the version that tells of them are made in one transaction: a search
+  // sees both or neither.
+  std::string make = std::string("BEGIN IMMEDIATE;") + schema + "PRAGMA user_version=" + std::to_string(schemaVersion) +
+                     "; COMMIT;";
+  if (forWriting && found == 0) {
+    if (!setUp(make.c_str(), failed)) {
+      why = path + ": " + failed;
+      return false;
+    }
+    found = userVersion();
+  }
+  if (found == 0) {
+    why = path + ": no index there yet (velmora-tool index DIR makes one)";
+    return false;
+  }
   if (found != schemaVersion) {
     why = path + ": an index of another shape (version " + std::to_string(found) + "); remove it to index afresh";
     return false;
@@ -149,11 +161,17 @@ bool CollectionDb::open(const std::string& path, bool forWriting, std::string& w
   return true;
 }
 
+int64_t CollectionDb::userVersion() {
+  Statement version(db_, "PRAGMA user_version");
+  return version.step() ? version.integer(0) : 0;
+}
+
 bool CollectionDb::setUp(const char* sql, std::string& why) {
   // A new database is made in the rollback journal's mode, where two connections that both
   // read before they write are refused at once rather than made to wait: try again.
   for (int waited = 0;; waited += 10) {
     if (exec(sql, why)) return true;
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     if (sqlite3_errcode(db_) != SQLITE_BUSY || waited >= busyMilliseconds) return false;
     ::usleep(10000);
   }

@@ -60,6 +60,7 @@ class CollectionDb {
 
  private:
   bool setUp(const char* sql, std::string& why);
+  int64_t userVersion();
   sqlite3* db_ = nullptr;
 };
 

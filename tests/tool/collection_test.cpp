@@ -217,7 +217,7 @@ TEST(ToolCollection, IdentifyNamesFilesFromBothCatalogueFormsByEveryHash) {
   EXPECT_EQ(c.run({"identify"}).exitCode, 2);
 }
 
-TEST(ToolCollection, TwoRunsAtOnceLeaveOneWholeIndex) {
+TEST(ToolCollection, TwoRunsAtOnceAndSearchesDuringThemLeaveOneWholeIndex) {
   Collection c;
   // Enough files that the two runs overlap: copies of the collection in many folders.
   fs::create_directories(c.dir / "more");
@@ -228,6 +228,13 @@ TEST(ToolCollection, TwoRunsAtOnceLeaveOneWholeIndex) {
   };
   auto first = std::async(std::launch::async, indexRun, "first");
   auto second = std::async(std::launch::async, indexRun, "second");
+  // Searches while they make the index and write see no index yet, or what is committed,
+  // and no error.
+  for (int i = 0; i < 10; ++i) {
+    ToolResult during = c.run({"find", "hello"});
+    bool noIndexYet = during.exitCode == 3 && during.err.find(": no index there") != std::string::npos;
+    EXPECT_TRUE(during.exitCode == 0 || during.exitCode == 1 || noIndexYet) << during.exitCode << " " << during.err;
+  }
   EXPECT_EQ(first.get(), 0) << readFile(c.dir / "first.err");
   EXPECT_EQ(second.get(), 0) << readFile(c.dir / "second.err");
   ToolResult found = c.run({"find", "hello"});
