@@ -82,10 +82,13 @@ class Indexer {
     }
   }
 
+  // The index's own files, when they lie in the collection.
+  bool isDatabase(const std::string& path) const {
+    return path.starts_with(options_.database) &&
+           (path.size() == options_.database.size() || path[options_.database.size()] == '-');
+  }
+
   bool file(const std::string& path, const struct stat& st) {
-    if (path.starts_with(options_.database) &&
-        (path.size() == options_.database.size() || path[options_.database.size()] == '-'))
-      return true;
     int64_t mtime = nanoseconds(st.st_mtim);
     findHost_.reset().bind(1, path);
     bool same = findHost_.step() && findHost_.integer(0) == st.st_size && findHost_.integer(1) == mtime &&
@@ -347,13 +350,14 @@ bool indexCollection(CollectionDb& db, const std::string& root, const IndexOptio
   Indexer indexer(db, options, counts);
   if (!indexer.prepared(why)) return false;
   if (options.countFirst) {
-    indexer.walk(root, false, [&](const std::string&, const struct stat&) {
-      ++counts.found;
+    indexer.walk(root, false, [&](const std::string& path, const struct stat&) {
+      if (!indexer.isDatabase(path)) ++counts.found;
       return true;
     });
   }
   bool ok = true;
   indexer.walk(root, true, [&](const std::string& path, const struct stat& st) {
+    if (indexer.isDatabase(path)) return true;
     if (!options.countFirst) ++counts.found;
     return ok = indexer.file(path, st);
   });

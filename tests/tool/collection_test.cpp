@@ -167,6 +167,11 @@ TEST(ToolCollection, AnotherRunReadsOnlyWhatChangedAndForgetsWhatIsGone) {
   ToolResult part = c.run({"index", c.at("disks")});
   EXPECT_NE(part.out.find("0 files, 0 read, 0 removed"), std::string::npos) << part.out;
   EXPECT_EQ(c.run({"find", "*", "--dir", c.root.string()}).out.size(), c.run({"find", "*"}).out.size());
+  // An index kept inside the collection is no part of it, nor are its -wal and -shm.
+  for (int run = 0; run < 2; ++run) {
+    ToolResult inside = c.dir.run({"index", c.root.string(), "--db", c.at("index.sqlite")});
+    EXPECT_NE(inside.out.find(run == 0 ? "4 files, 4 read" : "4 files, 0 read"), std::string::npos) << inside.out;
+  }
 }
 
 TEST(ToolCollection, IdentifyNamesFilesFromBothCatalogueFormsByEveryHash) {
