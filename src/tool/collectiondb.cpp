@@ -94,11 +94,6 @@ Statement& Statement::bindTexts(const std::vector<std::string>& texts) {
   return *this;
 }
 
-Statement& Statement::bindNull(int at) {
-  sqlite3_bind_null(statement_, at);
-  return *this;
-}
-
 bool Statement::step() {
   last_ = sqlite3_step(statement_);
   return last_ == SQLITE_ROW;

@@ -28,7 +28,6 @@ class Statement {
   Statement& bind(int at, int64_t value);
   Statement& bind(int at, std::string_view text);
   Statement& bindBlob(int at, std::span<const uint8_t> bytes);
-  Statement& bindNull(int at);
   // Binds the texts to the parameters from 1 on, in order.
   Statement& bindTexts(const std::vector<std::string>& texts);
   // A row ready (true), or the end or an error (false; done() tells which).
