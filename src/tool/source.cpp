@@ -33,7 +33,10 @@ bool openSource(const std::string& path, Source& source, bool listingOnly, std::
   std::string host = path == "-" ? path : splitArchivePath(path).host;
   bool inArchive = host != path;
   bool archiveFile = inArchive;
-  if (!inArchive && path != "-") {
+  // A regular file is looked at before it is read whole: an archive's signature, and for a
+  // listing a TR-DOS image's catalogue alone. Standard input, a pipe or a device can be read
+  // only once and tells no size, so it is read whole (and unpacked after, when it is an archive).
+  if (!inArchive && path != "-" && isRegularFile(path)) {
     if (!readFilePrefix(path, listingOnly ? trdListingBytes : 16, source.bytes, source.size, why)) return false;
     archiveFile = archives::archiveKindOf(source.bytes) != archives::ArchiveKind::none;
     if (listingOnly && !archiveFile) {
