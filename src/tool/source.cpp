@@ -69,6 +69,7 @@ bool openSource(const std::string& path, Source& source, bool listingOnly, std::
   }
   if (unpacked.archive != archives::ArchiveKind::none) {
     source.archive = unpacked.archive;
+    source.archiveLevel = unpacked.level;
     why = path + ": a " + archives::archiveKindName(unpacked.archive) + " archive; name one of its files as " + path +
           "//NAME";
     return false;

@@ -18,6 +18,7 @@ struct Source {
   Container container;
   // A zip named without a member: bytes are the archive's, and container is not read.
   archives::ArchiveKind archive = archives::ArchiveKind::none;
+  int archiveLevel = 0;  // that zip's depth among the archives its path goes through, from 1
 };
 
 // No file the commands read as a container or as bare bytes is larger: the largest SCL

@@ -132,6 +132,13 @@ TEST(ToolArchives, DamageIsTheMembersOrTheArchives) {
   ToolResult deep = dir.run({"ls", "z4.zip//z3.zip//outer.zip//set.zip//disk.trd"});
   EXPECT_EQ(deep.exitCode, 3);
   EXPECT_NE(deep.err.find("nested deeper than 3"), std::string::npos) << deep.err;
+  // The same depth when the listing starts from a zip inside.
+  for (const char* path : {"z4.zip", "z4.zip//z3.zip"}) {
+    SCOPED_TRACE(path);
+    ToolResult listed = dir.run({"ls", path});
+    EXPECT_EQ(listed.out.find("set.zip//disk.trd"), std::string::npos) << listed.out;
+    EXPECT_NE(listed.err.find("outer.zip//set.zip: archives nested deeper than 3"), std::string::npos) << listed.err;
+  }
   ToolResult missing = dir.run({"ls", "set.zip//nothere.trd"});
   EXPECT_EQ(missing.exitCode, 3);
   EXPECT_EQ(missing.err, "velmora-tool: set.zip: no member nothere.trd\n");
