@@ -73,6 +73,8 @@ cmp -s "$work/tape.txt" "$work/disk.txt" || fail "the tape's program lists other
 "$tool" ls -l "$work/got/HELLO.BAS.tap" | grep -q 'HELLO.BAS' || fail "the tape's name"
 "$tool" scr "$disk" SCREEN.SCR -o "$work/disk.png" && "$tool" scr "$fixtures/scr/flagUK.scr" -o "$work/bare.png" &&
   cmp -s "$work/disk.png" "$work/bare.png" || fail "scr SCREEN.SCR is not the screen it holds"
+# A +3 name with a container's extension is a NAME where the disk holds it.
+[ "$("$tool" ls "$disk" SCREEN.SCR)" = SCREEN.SCR ] || fail "ls SCREEN.SCR: $("$tool" ls "$disk" SCREEN.SCR 2>&1)"
 status=0
 "$tool" get "$disk" SMALL.BIN -o "$work/got" --as tap 2>"$work/err" || status=$?
 [ "$status" -eq 1 ] && grep -q 'no file header' "$work/err" || fail "a headerless file as a tape: exit $status"
