@@ -49,7 +49,7 @@ std::string forEachMemberSource(const Source& archive,
         return true;
       });
   if (!read.ok) damaged = archive.path + ": " + read.problem;
-  std::string out = "{\"file\":" + jsonString(archive.path) + ",\"status\":" +
+  std::string out = "{" + filePathMembers(archive.path) + ",\"status\":" +
                     jsonString(read.ok ? "ok" : "damaged");
   if (!read.ok) out += ",\"problem\":" + jsonString(damaged);
   return out + ",\"format\":" + jsonString(archives::archiveKindName(archive.archive)) + ",\"members\":[" + objects + "]}";

@@ -80,12 +80,16 @@ std::string jsonString(std::string_view text) {
   return out + "\"";
 }
 
+std::string filePathMembers(const std::string& path) {
+  std::string out = "\"file\":" + jsonString(path);
+  if (!isUtf8(path)) out += ",\"fileBytes\":" + bytesArray(path);
+  return out;
+}
+
 std::string containerJson(const std::string& path, const std::string& status, const std::string& problem,
                           const Container* c, bool withDeleted, const std::vector<const ZxFile*>* files,
                           const CheckReport* report) {
-  std::string out = "{\"file\":" + jsonString(path);
-  if (!isUtf8(path)) out += ",\"fileBytes\":" + bytesArray(path);
-  out += ",\"status\":" + jsonString(status);
+  std::string out = "{" + filePathMembers(path) + ",\"status\":" + jsonString(status);
   if (!problem.empty()) out += ",\"problem\":" + jsonString(problem);
   if (c != nullptr && c->format != Format::unknown) out += ",\"format\":" + jsonString(formatName(c->format));
   if (c != nullptr && c->result == ReadResult::ok) {

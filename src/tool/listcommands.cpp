@@ -67,7 +67,7 @@ bool namesAnImage(const std::string& arg, const Container& first, bool all) {
 
 // A member of an archive that is no Spectrum container: named, with its size.
 std::string plainMemberJson(const Source& s) {
-  return "{\"file\":" + jsonString(s.path) + ",\"status\":\"plain\",\"size\":" + std::to_string(s.bytes.size()) + "}";
+  return "{" + filePathMembers(s.path) + ",\"status\":\"plain\",\"size\":" + std::to_string(s.bytes.size()) + "}";
 }
 
 bool isPlainMember(const Source& s) { return s.readable && s.container.result == ReadResult::unknown; }
