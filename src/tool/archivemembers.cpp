@@ -7,7 +7,7 @@ namespace tool {
 
 std::string forEachMemberSource(const Source& archive,
                                 const std::function<std::string(const Source&, const std::string& why)>& each,
-                                std::string& damaged) {
+                                std::string& damaged, const bool* done) {
   std::string objects;
   archives::ArchiveRead read = archives::forEachMember(
       archive.bytes, archives::maxMemberBytes, archives::plainNameOf(archive.path), [&](archives::Member& m) {
@@ -37,7 +37,7 @@ std::string forEachMemberSource(const Source& archive,
                   member.path + ": archives nested deeper than " + std::to_string(archives::maxArchiveDepth) + " levels";
               object = each(member, member.container.problem);
             } else {
-              object = forEachMemberSource(member, each, damaged);
+              object = forEachMemberSource(member, each, damaged, done);
             }
           } else {
             member.bytes = std::move(unpacked.bytes);
@@ -46,7 +46,7 @@ std::string forEachMemberSource(const Source& archive,
           }
         }
         if (!object.empty()) objects += (objects.empty() ? "" : ",") + object;
-        return true;
+        return done == nullptr || !*done;
       });
   if (!read.ok) damaged = archive.path + ": " + read.problem;
   std::string out = "{" + filePathMembers(archive.path) + ",\"status\":" +

@@ -136,6 +136,13 @@ int runPreview(const Args& args) {
   }
   const Container& c = source.container;
   auto rows = static_cast<size_t>(pane.rows);
+  // A zip stands for its first container, named before its catalogue.
+  auto shownCatalogue = [&](size_t most) {
+    std::vector<std::string> lines = catalogueLines(c, most);
+    if (source.path != args.positional[0] && !lines.empty())
+      lines[0] = escapedBytes(source.path.substr(args.positional[0].size() + 2)) + ": " + lines[0];
+    return lines;
+  };
   FoundScreen screen = findScreen(c);
   std::vector<uint8_t> pixels;
   bool pictured = pane.look != Look::text && screen.file != nullptr &&
@@ -151,14 +158,14 @@ int runPreview(const Args& args) {
     return exitDone;
   }
   if (!pictured) {
-    print(catalogueLines(c, rows), pane.columns);
+    print(shownCatalogue(rows), pane.columns);
     return exitDone;
   }
   if (pane.look == Look::ansi && pane.columns >= 60) {
     // The picture at the left, the catalogue beside it.
     CellBox box = pictureBox((pane.columns - 2) / 2, pane.rows);
     std::vector<std::string> picture = halfBlockRows(pixels, box);
-    std::vector<std::string> catalogue = catalogueLines(c, rows);
+    std::vector<std::string> catalogue = shownCatalogue(rows);
     int besideColumns = pane.columns - box.columns - 2;
     for (size_t row = 0; row < std::min(rows, std::max(picture.size(), catalogue.size())); ++row) {
       std::string left = row < picture.size() ? picture[row] : std::string(static_cast<size_t>(box.columns), ' ');
@@ -168,7 +175,7 @@ int runPreview(const Args& args) {
     return exitDone;
   }
   // Above the catalogue, in no more than half the rows when the catalogue needs them.
-  std::vector<std::string> catalogue = catalogueLines(c, rows);
+  std::vector<std::string> catalogue = shownCatalogue(rows);
   int pictureRows = std::max(pane.rows - static_cast<int>(catalogue.size()), pane.rows / 2);
   int used = printPicture(pixels, pictureBox(pane.columns, pictureRows), pane);
   catalogue.resize(std::min(catalogue.size(), rows - static_cast<size_t>(used)));
