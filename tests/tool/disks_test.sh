@@ -84,4 +84,12 @@ perl -e 'open my $f, "+<", $ARGV[0] or die; binmode $f; local $/; my $d = <$f>;
 "$tool" ls -l "$disk" HELLO.BAS 2>"$work/err" | grep -q 'HELLO.BAS    -' || fail "a wrong check byte still read as a header"
 grep -q "check byte does not match" "$work/err" || fail "a wrong check byte not warned of"
 
+# A name of blanks alone, name and extension, is listed and copied out as \x20.
+perl -e 'open my $f, "+<", $ARGV[0] or die; binmode $f; local $/; my $d = <$f>;
+         my $at = index $d, "SMALL   BIN"; seek $f, $at, 0; print $f " " x 11' "$disk"
+"$tool" ls "$disk" | grep -qx '\\x20' || fail "a blank name lists as: $("$tool" ls "$disk" | head -1)"
+rm -rf "$work/got" && mkdir "$work/got"
+"$tool" get "$disk" --index 1 -o "$work/got" --as raw 2>"$work/err" && [ -s "$work/got/\\x20" ] ||
+  fail "a blank name does not copy out: $(cat "$work/err")"
+
 [ "$failures" -eq 0 ] || { echo "$failures failures" >&2; exit 1; }
