@@ -3,6 +3,9 @@
 # median wall time of several repetitions of each, and their ratio.
 #  - listing 2,500 images in one call (ls --images --json, every image's catalogue)
 #    against cat of the same files to /dev/null (goal: at most 0.5x);
+#  - the same over 2,500 and 25,000 copies of the TRD fixtures against a reader of each
+#    file's first 2,304 bytes, and of the SCL fixtures against a reading of each whole file
+#    (goals: at most 1.5x);
 #  - convert of every SCL fixture to TRD against cp of the results (goal: at most 2x);
 #  - get of every file of a full image against cp of the image (goal: at most 2x);
 #  - basic of a 40 KiB program against listbasic of it in a TAP (goal: at most 1x).
@@ -35,6 +38,43 @@ images=("$work"/images/*.TRD)
 list_all() { "$tool" ls --images --json "${images[@]}"; }
 cat_all() { cat "${images[@]}"; }
 compare "listing 2,500 images in one call (ls --images --json)" 0.5 "cat of them to /dev/null" list_all cat_all
+
+# N copies of the fixtures of one kind, cycling through them: an image copy holds the
+# fixture's catalogue and system sector (its first 2,304 bytes) and a hole to its size,
+# an archive copy the whole archive. Usage: copies KIND EXTENSION N INTO
+copies() {
+  mkdir -p "$4"
+  perl -e '
+    my ($n, $into, $ext, $prefix, @fixtures) = @ARGV;
+    my @kept;
+    for my $f (@fixtures) {
+      open(my $in, "<:raw", $f) or die "$f: $!";
+      local $/;
+      my $bytes = <$in>;
+      push @kept, [$prefix ? substr($bytes, 0, 2304) : $bytes, length $bytes];
+    }
+    for my $i (0 .. $n - 1) {
+      my ($bytes, $size) = @{$kept[$i % @kept]};
+      open(my $out, ">:raw", sprintf("%s/F%05d.%s", $into, $i, $ext)) or die "$into: $!";
+      print $out $bytes;
+      truncate($out, $size);
+      close $out;
+    }' "$3" "$4" "$2" "$([ "$1" = trd ] && echo 1 || echo 0)" "$fixtures/$1"/*."$2" "$fixtures/$1"/*."${2^^}"
+}
+for n in 2500 25000; do
+  copies trd trd "$n" "$work/trd$n"
+  trds=("$work/trd$n"/*)
+  ls_trds() { "$tool" ls --images --json "${trds[@]}"; }
+  head_trds() { head -q -c 2304 "${trds[@]}"; }
+  compare "ls --images --json of $n TRD copies" 1.5 "their first 2,304 bytes read (head)" ls_trds head_trds
+  rm -rf "$work/trd$n"
+  copies scl scl "$n" "$work/scl$n"
+  scls=("$work/scl$n"/*)
+  ls_scls() { "$tool" ls --images --json "${scls[@]}"; }
+  cat_scls() { cat "${scls[@]}"; }
+  compare "ls --images --json of $n SCL copies" 1.5 "cat of them" ls_scls cat_scls
+  rm -rf "$work/scl$n"
+done
 
 mkdir "$work/scl"
 for scl in "$fixtures"/scl/*; do "$tool" convert "$scl" "$work/scl/$(basename "$scl").trd"; done

@@ -31,50 +31,85 @@ std::string directoryOf(const std::string& path) {
 
 }  // namespace
 
-bool readFilePrefix(const std::string& path, size_t count, std::vector<uint8_t>& bytes, uint64_t& size,
-                    std::string& why) {
+HostFileReader::~HostFileReader() {
+  if (fd_ >= 0 && path_ != "-") ::close(fd_);
+}
+
+bool HostFileReader::open(const std::string& path, std::string& why) {
+  path_ = path;
   bool standardInput = path == "-";
-  int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
+  fd_ = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) {
     why = path + ": " + std::strerror(errno);
     return false;
   }
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
     why = path + ": is a directory";
-    if (!standardInput) ::close(fd);
     return false;
   }
-  bool regular = S_ISREG(st.st_mode);
-  bytes.clear();
-  if (regular) bytes.reserve(std::min<uint64_t>(count, static_cast<uint64_t>(st.st_size)));
-  uint8_t block[65536];
-  bool ok = true;
-  while (bytes.size() < count) {
-    size_t want = std::min(sizeof block, count - bytes.size());
-    ssize_t n = ::read(fd, block, want);
-    if (n < 0 && errno == EINTR) continue;
+  regular_ = S_ISREG(st.st_mode);
+  size_ = regular_ ? static_cast<uint64_t>(st.st_size) : 0;
+  return true;
+}
+
+uint64_t HostFileReader::size(const std::vector<uint8_t>& bytes) const { return regular_ ? size_ : bytes.size(); }
+
+bool HostFileReader::readTo(size_t count, std::vector<uint8_t>& bytes, std::string& why) {
+  auto readSome = [this](uint8_t* into, size_t want) {
+    ssize_t n = 0;
+    do n = ::read(fd_, into, want);
+    while (n < 0 && errno == EINTR);
+    return n;
+  };
+  // Straight into the vector, as much room at a time as a regular file can fill; once it
+  // is read to its size, a small read tells whether it ends there.
+  size_t have = bytes.size();
+  while (have < count) {
+    ssize_t n = 0;
+    if (regular_ && have >= size_) {
+      uint8_t probe[512];
+      n = readSome(probe, std::min(sizeof probe, count - have));
+      if (n > 0) bytes.insert(bytes.end(), probe, probe + n);
+    } else {
+      size_t room = regular_ ? std::min<uint64_t>(count, size_) : std::min(count, have + 65536);
+      bytes.resize(room);
+      n = readSome(bytes.data() + have, room - have);
+      bytes.resize(have + static_cast<size_t>(std::max<ssize_t>(n, 0)));
+    }
     if (n < 0) {
-      why = path + ": " + std::strerror(errno);
-      ok = false;
-      break;
+      why = path_ + ": " + std::strerror(errno);
+      return false;
     }
     if (n == 0) break;
-    bytes.insert(bytes.end(), block, block + n);
+    have += static_cast<size_t>(n);
   }
-  size = regular ? static_cast<uint64_t>(st.st_size) : bytes.size();
-  if (!standardInput) ::close(fd);
+  return true;
+}
+
+bool readFilePrefix(const std::string& path, size_t count, std::vector<uint8_t>& bytes, uint64_t& size,
+                    std::string& why) {
+  HostFileReader file;
+  bytes.clear();
+  if (!file.open(path, why)) return false;
+  bool ok = file.readTo(count, bytes, why);
+  size = file.size(bytes);
   return ok;
 }
 
-bool readWholeFile(const std::string& path, const ReadBound& bound, std::vector<uint8_t>& bytes, std::string& why) {
-  uint64_t size = 0;
-  if (!readFilePrefix(path, bound.maxBytes + 1, bytes, size, why)) return false;
-  if (bytes.size() <= bound.maxBytes && size <= bound.maxBytes) return true;
+bool readRestWithin(HostFileReader& file, const ReadBound& bound, std::vector<uint8_t>& bytes, std::string& why) {
+  if (!file.readTo(bound.maxBytes + 1, bytes, why)) return false;
+  if (bytes.size() <= bound.maxBytes && file.size(bytes) <= bound.maxBytes) return true;
   bytes.clear();
   bytes.shrink_to_fit();
-  why = path + ": larger than " + bound.kind + " can be (more than " + std::to_string(bound.maxBytes) + " bytes)";
+  why = file.path() + ": larger than " + bound.kind + " can be (more than " + std::to_string(bound.maxBytes) + " bytes)";
   return false;
+}
+
+bool readWholeFile(const std::string& path, const ReadBound& bound, std::vector<uint8_t>& bytes, std::string& why) {
+  HostFileReader file;
+  bytes.clear();
+  return file.open(path, why) && readRestWithin(file, bound, bytes, why);
 }
 
 bool writeFileBeside(const std::string& path, const std::vector<uint8_t>& bytes, std::string& why) {
