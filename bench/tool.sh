@@ -7,7 +7,8 @@
 #    file's first 2,304 bytes, and of the SCL fixtures against a reading of each whole file
 #    (goals: at most 1.5x);
 #  - convert of every SCL fixture to TRD against cp of the results (goal: at most 2x);
-#  - get of every file of a full image against cp of the image (goal: at most 2x);
+#  - get of every file of a full image against cp of the image (goal: at most 1.5x);
+#  - put of one file into that image against cp of the image (goal: at most 1.5x);
 #  - basic of a 40 KiB program against listbasic of it in a TAP (goal: at most 1x).
 # Every run writes into a folder of its own, as a first extraction or conversion does
 # (replacing a file costs a flush to disk before the rename).
@@ -94,7 +95,23 @@ compare "convert of the $(ls "$fixtures"/scl | wc -l) SCL fixtures to TRD" 2 "cp
 full="$fixtures/trd/disk2.trd"
 get_all() { "$tool" get "$full" -o "$(fresh)"; }
 cp_image() { cp "$full" "$(fresh)/"; }
-compare "get of the $("$tool" ls "$full" | wc -l) files of $(basename "$full")" 2 "cp of the image" get_all cp_image
+compare "get of the $("$tool" ls "$full" | wc -l) files of $(basename "$full")" 1.5 "cp of the image" get_all cp_image
+
+# A put of one file into a copy of the image each run: the read under the lock, the edit
+# in memory, and the replacement flushed before it takes the image's place.
+mkdir "$work/put"
+for i in $(seq "$repetitions"); do cp "$full" "$work/put/$i.trd"; chmod u+w "$work/put/$i.trd"; done
+head -c 3000 /dev/urandom >"$work/one.bin"
+# Each run in a subshell of its own: the count of the images used is kept in a file.
+echo 0 >"$work/puts"
+put_one() {
+  local n
+  read -r n <"$work/puts"
+  n=$((n + 1))
+  echo "$n" >"$work/puts"
+  "$tool" put "$work/put/$n.trd" "$work/one.bin" --name one
+}
+compare "put of one file into $(basename "$full")" 1.5 "cp of the image" put_one cp_image
 
 # A 40 KiB program of PRINT, LET, IF and GO TO lines with numbers, in a one-program TAP.
 perl -e '

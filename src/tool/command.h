@@ -13,6 +13,7 @@ constexpr int exitUsage = 2;
 constexpr int exitUnreadable = 3;   // input unreadable, unknown or damaged
 constexpr int exitNoRoom = 4;       // no free sectors, or 128 files
 constexpr int exitWriteFailed = 5;
+constexpr int exitBusy = 6;          // another program held the image locked, or changed it meanwhile
 
 struct Option {
   const char* name;  // "--json" or "-o"

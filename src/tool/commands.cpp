@@ -67,7 +67,7 @@ const std::vector<Command>& commands() {
        "Numbers are decimal, or hexadecimal after 0x.\n"
        "Exit codes: 0 done; 1 some refused; 2 usage; 3 a file unreadable or larger than a TR-DOS\n"
        "file can be, or the image damaged (its system sector keeps a file out); 4 no room; 5 a\n"
-       "write failed.\n",
+       "write failed; 6 the image locked by another program, or changed meanwhile.\n",
        withFileFields({}), 2, runPut},
       {"rm", "IMAGE [NAME...] [--index N[,N...]] [--pack]",
        "Marks the files of a TRD image that the NAMEs match or --index picks (one of the two at\n"
@@ -77,13 +77,14 @@ const std::vector<Command>& commands() {
        "             of one name; a comma list, or again\n"
        "  --pack     then packs the image\n"
        "Exit codes: 0 done; 1 a NAME or index matched nothing; 3 image unreadable, or damaged\n"
-       "for the pack (as pack refuses it); 5 a write failed.\n",
+       "for the pack (as pack refuses it); 5 a write failed; 6 the image locked or changed meanwhile.\n",
        {{"--pack", nullptr, false}, indexOption}, 1, runRm},
       {"pack", "IMAGE",
        "Rebuilds a TRD image with its live files only, as the panel's pack does. A cut image\n"
        "stays cut. An image with a live file past the end of the disk or of the cut image is\n"
        "refused as damaged and left as it is.\n"
-       "Exit codes: 0 done; 3 image unreadable or damaged; 5 a write failed.\n",
+       "Exit codes: 0 done; 3 image unreadable or damaged; 5 a write failed; 6 the image locked\n"
+       "or changed meanwhile.\n",
        {}, 1, runPack},
       {"new", "IMAGE [--label L] [FILE...] [--name N] [--type L] [--start A] [--autostart LINE]",
        "Makes a new, empty 640 KiB TRD image, as the panel's new image does, and adds the FILEs\n"
@@ -143,7 +144,8 @@ const std::vector<Command>& commands() {
        "live records past the end of a cut image (read as zeros), length against sectors, Hobeta\n"
        "and SCL check values.\n"
        "  --fix   repairs a TRD image's system sector from its catalogue (a file, not -)\n"
-       "Exit codes: 0 sound (or all repaired); 1 problems found; 3 unreadable; 5 a write failed.\n",
+       "Exit codes: 0 sound (or all repaired); 1 problems found; 3 unreadable; 5 a write failed;\n"
+       "6 the image locked or changed meanwhile.\n",
        {{"--fix", nullptr, false}, {"--json", nullptr, false}}, 1, runCheck},
       {"preview", "FILE [--width COLS] [--height ROWS] [--format text|ansi|sixel|kitty]",
        "Shows a file in a file manager's preview pane, on standard output: a disk, archive or\n"

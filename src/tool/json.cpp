@@ -169,7 +169,8 @@ std::string containerJson(const std::string& path, const std::string& status, co
     out += "],\"notes\":" + stringArray(c->notes) + ",\"warnings\":" + stringArray(c->warnings);
   }
   if (report != nullptr)
-    out += ",\"problems\":" + stringArray(report->problems) + ",\"repaired\":" + stringArray(report->repaired);
+    out += ",\"problems\":" + stringArray(report->problems) + ",\"repaired\":" + stringArray(report->repaired) +
+           ",\"remarks\":" + stringArray(report->remarks);
   return out + "}";
 }
 

@@ -15,6 +15,7 @@ std::string filePathMembers(const std::string& path);
 struct CheckReport {
   std::vector<std::string> problems;
   std::vector<std::string> repaired;
+  std::vector<std::string> remarks;  // told, but no problem: nothing the panels trip over
 };
 
 // status is "ok", "damaged", "unknown" or "unreadable"; files are the container's own when

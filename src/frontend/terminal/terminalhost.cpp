@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/pendingtemporary.h"
 
 namespace frontend {
 
@@ -75,6 +76,7 @@ extern "C" void onEndingSignal(int signalNumber) {
   // Ctrl+C and Ctrl+\ while a program runs are that program's: it shares our process group.
   if ((signalNumber == SIGINT || signalNumber == SIGQUIT) && programRunning) return;
   int savedErrno = errno;
+  platform::removePendingTemporary();
   releaseTerminal();
   signal(signalNumber, SIG_DFL);
   raise(signalNumber);  // delivered with the default action once the handler returns
