@@ -64,6 +64,10 @@ int runBasic(const Args& args);
 int runHex(const Args& args);
 int runScr(const Args& args);
 int runCheck(const Args& args);
+int runIndex(const Args& args);
+int runIdentifyDat(const Args& args);
+int runFind(const Args& args);
+int runDupes(const Args& args);
 int runPreview(const Args& args);
 int runThumbnail(const Args& args);
 
