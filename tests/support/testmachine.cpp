@@ -139,13 +139,13 @@ int runProcess(std::vector<std::string> argv, const fs::path& workingDir, const 
 }
 
 RunResult runVelmora(const std::vector<std::string>& arguments, const fs::path& workingDir,
-                     const fs::path& snapshotDir) {
+                     const fs::path& snapshotDir, const fs::path& binary) {
   RunResult result;
   result.snapshotDir = snapshotDir;
   fs::create_directories(snapshotDir);
   fs::path out = snapshotDir / "stdout.log";
   fs::path err = snapshotDir / "stderr.log";
-  std::vector<std::string> args = {VELMORA_BINARY, "--headless", "--snapshot-dir", snapshotDir.string()};
+  std::vector<std::string> args = {binary.string(), "--headless", "--snapshot-dir", snapshotDir.string()};
   args.insert(args.end(), arguments.begin(), arguments.end());
   result.exitCode = runProcess(std::move(args), workingDir, {}, out, err);
   result.stdoutText = readFile(out);

@@ -86,7 +86,8 @@ struct RunResult {
   std::string snapshotAttributes(int n) const;
   int snapshotCount() const;
 };
+// binary is the built program unless given (a copy of it, say, that another user can reach).
 RunResult runVelmora(const std::vector<std::string>& arguments, const std::filesystem::path& workingDir,
-                     const std::filesystem::path& snapshotDir);
+                     const std::filesystem::path& snapshotDir, const std::filesystem::path& binary = VELMORA_BINARY);
 
 }  // namespace testing_support
