@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -84,6 +85,18 @@ void writeFile(const fs::path& path, std::string_view bytes) {
 }
 
 fs::path fixturesDir() { return fs::path(VELMORA_FIXTURES); }
+
+bool haveFixtures() { return fs::is_directory(fixturesDir()); }
+
+std::string fixturesSkipped() {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(test->test_suite_name()) + "." + test->name();
+  std::replace(name.begin(), name.end(), '/', '_');
+  std::error_code ec;
+  fs::create_directories(VELMORA_FIXTURE_SKIPS, ec);
+  writeFile(fs::path(VELMORA_FIXTURE_SKIPS) / name, "");
+  return "needs the fixture folder " + fixturesDir().string();
+}
 
 fs::path copyFixture(std::string_view relative, const fs::path& dir) {
   fs::path source = fixturesDir() / std::string(relative);

@@ -1,7 +1,5 @@
 #include "support/zximages.h"
 
-#include "support/panelfixture.h"
-
 namespace testing_support {
 
 namespace {
@@ -20,6 +18,23 @@ void put16(std::string& bytes, size_t at, uint16_t value) {
 std::string headerOf(const ZxFile& file) { return fileHeader(file.name, file.type, file.start, file.length); }
 
 }  // namespace
+
+std::string fileHeader(std::string_view name8, char type, uint16_t start, uint16_t length) {
+  std::string header(name8.substr(0, 8));
+  header.resize(8, ' ');
+  header.push_back(type);
+  for (uint16_t word : {start, length}) {
+    header.push_back(static_cast<char>(word & 0xFF));
+    header.push_back(static_cast<char>(word >> 8));
+  }
+  return header;
+}
+
+uint16_t hobetaCheckValue(std::string_view header15) {
+  unsigned sum = 0;
+  for (int i = 0; i < 15; ++i) sum += static_cast<uint8_t>(header15[i]);
+  return static_cast<uint16_t>(sum * 257 + 105);
+}
 
 std::string sectorsOf(const ZxFile& file) {
   if (!file.data.empty()) return file.data;

@@ -8,6 +8,11 @@
 
 namespace testing_support {
 
+// The 13 header bytes of a file: name blank-padded (or cut) to 8, type, start, length.
+std::string fileHeader(std::string_view name8, char type, uint16_t start, uint16_t length);
+// The check value of a Hobeta header's first 15 bytes.
+uint16_t hobetaCheckValue(std::string_view header15);
+
 // One TR-DOS file: its description and its sectors (a pattern of seed unless data is given).
 struct ZxFile {
   std::string name = {};  // up to 8 characters, blank-padded; "\x01..." for a deleted file
