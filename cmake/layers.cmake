@@ -1,6 +1,8 @@
 # The layering, enforced: before a library or program compiles, a check fails its build when
 # any of its files includes a header of a library outside those it depends on (directly or
-# below).
+# below); and each library is linked whole into a program of its own with only what it
+# depends on, so that a call past its dependencies through a declaration written by hand,
+# which no include shows, fails to link.
 # Usage: velmora_enforce_layers(lib...) after the libraries are defined, each in src/<lib>;
 # then velmora_enforce_program_layers(program source...) for each program, its sources
 # being folders and files below src.
@@ -40,19 +42,27 @@ function(velmora_check_includes target)
   set(stamp ${CMAKE_BINARY_DIR}/layers/${target}.checked)
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -DLIBRARY=${target} -DROOT=${CMAKE_SOURCE_DIR}/src "-DSOURCES=${sources}"
-            "-DALLOWED=${allowed}" -P ${CMAKE_SOURCE_DIR}/cmake/checklayers.cmake
+            "-DALLOWED=${allowed}" -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/checklayers.cmake
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-    DEPENDS ${files} ${CMAKE_SOURCE_DIR}/cmake/checklayers.cmake
+    DEPENDS ${files} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/checklayers.cmake
     COMMENT "Checking the includes of ${target} against its dependencies"
     VERBATIM)
   add_custom_target(${target}_layers DEPENDS ${stamp})
   add_dependencies(${target} ${target}_layers)
 endfunction()
 
+# Every object of the library, linked with what it depends on and nothing above it.
+function(velmora_check_links lib)
+  add_executable(${lib}_links ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/linkcheck.cpp)
+  target_link_libraries(${lib}_links PRIVATE ${lib})
+  target_link_options(${lib}_links PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>" "LINKER:--no-whole-archive")
+endfunction()
+
 function(velmora_enforce_layers)
   set_property(GLOBAL PROPERTY VELMORA_LAYERED_LIBRARIES ${ARGN})
   foreach(lib ${ARGN})
     velmora_check_includes(${lib} ${lib})
+    velmora_check_links(${lib})
   endforeach()
 endfunction()
 
