@@ -24,6 +24,13 @@ struct ZxFile {
   uint8_t seed = 1;
 };
 
+// The 6,912 bytes of a screen: stripes in several colours.
+std::string screenBytes();
+// One BASIC line: big-endian number, little-endian length (the body's unless given), body.
+std::string basicLine(uint16_t number, std::string_view body, int length = -1);
+// A BASIC file of the given program, in whole sectors.
+ZxFile basicFile(std::string_view name, const std::string& program, int length = -1);
+
 // The file's sectors: its data, or the pattern of its seed.
 std::string sectorsOf(const ZxFile& file);
 // A 655,360-byte image as the system writes one: the files one after another from track 1,

@@ -14,6 +14,7 @@ using testing_support::readFile;
 using testing_support::writeFile;
 
 TEST(ToolConvert, SclToTrdAndBackGivesTheSameArchive) {
+  REQUIRE_FIXTURES();
   ToolDir dir;
   for (const char* scl : {"STORM13.SCL", "UMT2_3.SCL", "empty.scl", "eyeache2.scl", "insult.scl", "pang16c.scl",
                           "slideshow.scl", "xnx.scl", "zxj-ts.SCL"}) {
@@ -31,6 +32,7 @@ TEST(ToolConvert, SclToTrdAndBackGivesTheSameArchive) {
 }
 
 TEST(ToolConvert, CutAndFullImagesTurnIntoEachOther) {
+  REQUIRE_FIXTURES();
   ToolDir dir;
   dir.fixture("trd/ENJOY.TRD", "cut.trd");
   ASSERT_EQ(dir.run({"convert", "cut.trd", "full.trd"}).exitCode, 0);
@@ -44,6 +46,7 @@ TEST(ToolConvert, CutAndFullImagesTurnIntoEachOther) {
 }
 
 TEST(ToolConvert, TapeProgramsKeepTheirAutostartLine) {
+  REQUIRE_FIXTURES();
   ToolDir dir;
   dir.fixture("tap/Aeon.tap");
   ASSERT_EQ(dir.run({"convert", "Aeon.tap", "aeon.trd"}).exitCode, 0);
@@ -58,6 +61,7 @@ TEST(ToolConvert, TapeProgramsKeepTheirAutostartLine) {
 }
 
 TEST(ToolConvert, TapesBecomeTapWithEveryBlock) {
+  REQUIRE_FIXTURES();
   ToolDir dir;
   for (const char* tap : {"tap/Aeon.tap", "tap/LIFE.TAP", "tap/sami.tap", "tap/z80bltst.tap", "tap/eyeache.tap"}) {
     SCOPED_TRACE(tap);
@@ -89,6 +93,7 @@ TEST(ToolConvert, TapesBecomeTapWithEveryBlock) {
 }
 
 TEST(ToolGet, AsTapATapeFileKeepsItsBlocksAsTheyWere) {
+  REQUIRE_FIXTURES();
   // Ten-character names, headerless blocks and blocks of more than 255 sectors come out of
   // a tape as they went in: all the files, one after another, are the tape again.
   ToolDir dir;
@@ -119,6 +124,7 @@ TEST(ToolGet, AsRawAFileOfLengthZeroIsItsSectors) {
 }
 
 TEST(ToolConvert, HobetaToRawAndBack) {
+  REQUIRE_FIXTURES();
   ToolDir dir;
   dir.fixture("hobeta/m11.$C");
   ASSERT_EQ(dir.run({"convert", "m11.$C", "m11.C"}).exitCode, 0);
@@ -167,6 +173,7 @@ TEST(ToolConvert, AFailedConversionLeavesNoOutput) {
 }
 
 TEST(ToolCheck, ReportsWhatThePanelsWouldTripOver) {
+  REQUIRE_FIXTURES();
   ToolDir dir;
   struct Case {
     const char* fixture;
@@ -236,6 +243,7 @@ TEST(ToolCheck, ALiveRecordCutOffByACutImageIsAProblem) {
 }
 
 TEST(ToolCheck, FixRepairsTheSystemSectorFromTheCatalogueAndNothingElse) {
+  REQUIRE_FIXTURES();
   ToolDir dir;
   for (const char* image : {"trd/ft_pong_main.trd", "trd/atarin.trd"}) {
     SCOPED_TRACE(image);

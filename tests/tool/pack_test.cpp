@@ -69,6 +69,7 @@ TEST(ToolPack, AFileOutOfReachIsDamagedInputUnlessOnlyDeletedFilesAreOut) {
 }
 
 TEST(ToolPack, ACutImageStaysCutAtItsLength) {
+  REQUIRE_FIXTURES();
   // A live file behind a deleted one; the image cut just after it, as the real cut ones are.
   Bytes cut = cutAt(threeFiles(true), 28 * sector);
   Bytes full = cut;

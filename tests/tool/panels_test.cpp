@@ -21,6 +21,7 @@ class ToolAsPanels : public zxtest::ZxTest {
 };
 
 TEST_F(ToolAsPanels, GetWritesTheHobetaFilesOfTheExtract) {
+  REQUIRE_FIXTURES();
   for (const char* image : {"trd/disk2.trd", "trd/BQ.TRD", "trd/256c-5.trd"}) {
     SCOPED_TRACE(image);
     clearDrive();
@@ -46,6 +47,7 @@ TEST_F(ToolAsPanels, GetWritesTheHobetaFilesOfTheExtract) {
 }
 
 TEST_F(ToolAsPanels, GetRefusesASecondFileOfTheSameHostName) {
+  REQUIRE_FIXTURES();
   // Two files called boot.B: the second is named on standard error, the first kept.
   dir.fixture("trd/ts_my.trd");
   ToolResult r = dir.run({"get", "ts_my.trd", "boot"});
@@ -59,6 +61,7 @@ TEST_F(ToolAsPanels, GetRefusesASecondFileOfTheSameHostName) {
 }
 
 TEST_F(ToolAsPanels, NewAndPutMakeTheImageOfNewImageAndAdd) {
+  REQUIRE_FIXTURES();
   putFixture("hobeta/m11.$C", "M11.$C");
   putFixture("scr/flagUK.scr", "FLAG.SCR");
   putFixture("hobeta/UMT2_3.$B", "UMT.$B");
@@ -94,6 +97,7 @@ TEST_F(ToolAsPanels, NewMakesNoImageWhenAFileCannotGoIn) {
 }
 
 TEST_F(ToolAsPanels, RmAndPackAreTheDeleteAndPackOfTheImagePanel) {
+  REQUIRE_FIXTURES();
   putFixture("trd/zx-format8.trd", "IMG.TRD");
   ASSERT_TRUE(markDeleted(dos("IMG.TRD"), 3));
   std::string marked = bytes("IMG.TRD");
@@ -120,6 +124,7 @@ TEST_F(ToolAsPanels, RmAndPackAreTheDeleteAndPackOfTheImagePanel) {
 }
 
 TEST_F(ToolAsPanels, AnArchiveIsChangedAsTheDiskOfItsFiles) {
+  REQUIRE_FIXTURES();
   dir.fixture("scl/eyeache2.scl", "direct.scl");
   dir.fixture("hobeta/m11.$C");
   dir.fixture("scr/flagUK.scr");
@@ -142,6 +147,7 @@ TEST_F(ToolAsPanels, AnArchiveIsChangedAsTheDiskOfItsFiles) {
 }
 
 TEST_F(ToolAsPanels, PutThatFitsNothingLeavesTheImageAsItWas) {
+  REQUIRE_FIXTURES();
   dir.fixture("trd/disk2.trd");  // 31 free sectors
   std::string before = readFile(dir / "disk2.trd");
   testing_support::writeFile(dir / "big.C", std::string(40 * 256, 'x'));

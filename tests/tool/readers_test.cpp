@@ -47,6 +47,7 @@ Bytes tzxHeader() {
 }
 
 TEST(Readers, RealFilesGiveTheirFilesAndGeometry) {
+  REQUIRE_FIXTURES();
   struct Case {
     const char* file;
     Format format;
@@ -70,6 +71,7 @@ TEST(Readers, RealFilesGiveTheirFilesAndGeometry) {
 }
 
 TEST(Readers, CutImageReadsMissingSectorsAsZeros) {
+  REQUIRE_FIXTURES();
   Bytes bytes = fixtureBytes("trd/ENJOY.TRD");
   Container disk = readTrdImage(bytes, bytes.size());
   ASSERT_EQ(disk.result, ReadResult::ok);

@@ -17,6 +17,7 @@ using testing_support::readFile;
 using testing_support::writeFile;
 
 TEST(ToolUsage, ExitCodesOfTheCommonMistakes) {
+  REQUIRE_FIXTURES();
   ToolDir dir;
   dir.fixture("trd/EyeAche.trd", "disk.trd");
   writeFile(dir / "notes.txt", "not a Spectrum file\n");
@@ -74,6 +75,7 @@ TEST(ToolUsage, ExitCodesOfTheCommonMistakes) {
 }
 
 TEST(ToolUsage, PutAndNewRefuseAFileWithoutAName) {
+  REQUIRE_FIXTURES();
   ToolDir dir;
   dir.fixture("trd/EyeAche.trd", "disk.trd");
   writeFile(dir / "code.bin", "abc");
@@ -185,6 +187,7 @@ TEST(ToolHostNames, ASlashOrLeadingDotInANameStaysInTheOutputDirectory) {
 }
 
 TEST(ToolWrites, AReplacedFileKeepsItsModeAndANewOneFollowsTheUmask) {
+  REQUIRE_FIXTURES();
   ToolDir dir;
   dir.fixture("trd/EyeAche.trd", "disk.trd");
   namespace fs = std::filesystem;
@@ -201,6 +204,7 @@ TEST(ToolWrites, AReplacedFileKeepsItsModeAndANewOneFollowsTheUmask) {
 }
 
 TEST(ToolWrites, AListingThatCannotBeWrittenIsAFailedWrite) {
+  REQUIRE_FIXTURES();
   // A listing lost to a full disk must not pass for one that was made.
   ToolDir dir;
   dir.fixture("trd/EyeAche.trd", "disk.trd");
@@ -216,6 +220,7 @@ TEST(ToolWrites, AListingThatCannotBeWrittenIsAFailedWrite) {
 }
 
 TEST(ToolWrites, AReadOnlyImageIsNotChanged) {
+  REQUIRE_FIXTURES();
   // The panels cannot open a file without its owner's write bit, also as root: nor does
   // the tool replace one.
   ToolDir dir;
@@ -238,6 +243,7 @@ TEST(ToolWrites, AReadOnlyImageIsNotChanged) {
 }
 
 TEST(ToolWrites, APipeIsWrittenToNotReplaced) {
+  REQUIRE_FIXTURES();
   ToolDir dir;
   dir.fixture("hobeta/UMT2_3.$B");
   std::filesystem::path pipe = dir / "pipe";
@@ -262,6 +268,7 @@ TEST(ToolWrites, APipeIsWrittenToNotReplaced) {
 }
 
 TEST_F(ToolNames, SeveralImagesInOneListing) {
+  REQUIRE_FIXTURES();
   dir.fixture("trd/EyeAche.trd");
   ToolResult r = dir.run({"ls", "names.trd", "EyeAche.trd", "loader", "boot"});
   EXPECT_EQ(r.exitCode, 0) << r.err;  // each NAME matched in one of them
@@ -272,6 +279,7 @@ TEST_F(ToolNames, SeveralImagesInOneListing) {
 }
 
 TEST_F(ToolNames, ALaterArgumentIsAnImageOnlyWhenItCanBeNothingElse) {
+  REQUIRE_FIXTURES();
   // Host files that happen to be named like files of names.trd, one of them an image itself.
   dir.fixture("trd/EyeAche.trd");
   dir.fixture("trd/EyeAche.trd", "loader");
@@ -302,6 +310,7 @@ TEST_F(ToolNames, ALaterArgumentIsAnImageOnlyWhenItCanBeNothingElse) {
 }
 
 TEST(ToolIdentify, OneJsonObjectAFileWithItsStatus) {
+  REQUIRE_FIXTURES();
   ToolDir dir;
   dir.fixture("trd/CSCFINAL.TRD");
   dir.fixture("z80/truncated_v1.z80");
@@ -322,6 +331,7 @@ TEST(ToolIdentify, OneJsonObjectAFileWithItsStatus) {
 }
 
 TEST(ToolStdin, DashReadsStandardInputAndWritesStandardOutput) {
+  REQUIRE_FIXTURES();
   ToolDir dir;
   std::filesystem::path tape = dir.fixture("tap/LIFE.TAP");
   ToolResult listed = dir.run({"ls", "-"}, tape);

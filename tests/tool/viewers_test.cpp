@@ -41,6 +41,7 @@ class ToolAsViewers : public viewer_test::ViewerTest {
 };
 
 TEST_F(ToolAsViewers, BasicIsTheExportOfTheBasicViewer) {
+  REQUIRE_FIXTURES();
   for (const char* program : {"hobeta/UMT2_3.$B", "hobeta/machined.$b", "hobeta/unreal_cfg_boot.$b"}) {
     SCOPED_TRACE(program);
     loadHobeta(program);
@@ -50,6 +51,7 @@ TEST_F(ToolAsViewers, BasicIsTheExportOfTheBasicViewer) {
 }
 
 TEST_F(ToolAsViewers, HexIsTheDumpFileOfTheHexViewer) {
+  REQUIRE_FIXTURES();
   for (const char* file : {"hobeta/m11.$C", "hobeta/UMT2_3.$B"}) {
     SCOPED_TRACE(file);
     loadHobeta(file);
@@ -59,6 +61,7 @@ TEST_F(ToolAsViewers, HexIsTheDumpFileOfTheHexViewer) {
 }
 
 TEST_F(ToolAsViewers, ScrHasTheColoursOfTheScreenViewer) {
+  REQUIRE_FIXTURES();
   for (const char* screen : {"scr/flagUK.scr", "scr/saboteur2.scr", "scr/NMI_HELP.SCR"}) {
     SCOPED_TRACE(screen);
     std::string bytes = readFile(testing_support::fixturesDir() / screen);

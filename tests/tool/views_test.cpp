@@ -19,6 +19,7 @@ size_t countOf(const std::string& text, const std::string& what) {
 }
 
 TEST(ToolBasic, Cp437WithCrLfOrUtf8WithLf) {
+  REQUIRE_FIXTURES();
   ToolDir dir;
   dir.fixture("tap/LIFE.TAP");
   ToolResult cp437 = dir.run({"basic", "LIFE.TAP"});  // the one program of the tape
@@ -112,6 +113,7 @@ TEST(ToolScr, TheViewersColoursAtTheScale) {
 }
 
 TEST(ToolScr, SnapshotScreensOfEachVersion) {
+  REQUIRE_FIXTURES();
   ToolDir dir;
   for (const char* snap : {"z80/p48k.z80", "z80/p128.z80", "z80/pplus2a40.z80", "z80/tape_48.z80"}) {
     SCOPED_TRACE(snap);

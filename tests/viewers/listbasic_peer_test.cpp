@@ -174,6 +174,7 @@ bool haveListbasic() { return std::system("command -v listbasic >/dev/null 2>&1"
 class ListbasicPeerTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ListbasicPeerTest, ListsAsThePeerDoes) {
+  REQUIRE_FIXTURES();
   testing_support::TempDir temp;
   fs::path tape = testing_support::copyFixture("tap/" + GetParam(), temp.path());
   std::string reference = readFile(testing_support::fixturesDir() / "tap" / (GetParam() + ".listbasic.txt"));
@@ -208,6 +209,8 @@ TEST_P(ListbasicPeerTest, ListsAsThePeerDoes) {
 }
 
 std::vector<std::string> tapesWithListings() {
+  // Without the folder, one case that is skipped, saying so.
+  if (!testing_support::haveFixtures()) return {"fixtures"};
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(testing_support::fixturesDir() / "tap"))
     if (entry.path().extension() == ".tap" || entry.path().extension() == ".TAP")

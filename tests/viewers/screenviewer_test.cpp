@@ -202,6 +202,7 @@ TEST_F(ScreenViewerTest, PalettesGoIntoTheFirstSixteenEntries) {
 class FixtureScreenTest : public ScreenViewerTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(FixtureScreenTest, ShowsTheScreen) {
+  REQUIRE_FIXTURES();
   fs::path file = testing_support::copyFixture("scr/" + GetParam(), drive.path());
   std::vector<uint8_t> bytes = asBytes(readFile(file));
   auto length = static_cast<uint16_t>(bytes.size());
@@ -223,6 +224,8 @@ TEST_P(FixtureScreenTest, ShowsTheScreen) {
 }
 
 std::vector<std::string> fixtureScreens() {
+  // Without the folder, one case that is skipped, saying so.
+  if (!testing_support::haveFixtures()) return {"fixtures"};
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(testing_support::fixturesDir() / "scr"))
     names.push_back(entry.path().filename().string());
@@ -238,6 +241,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureScreenTest, ::testing::ValuesIn(fixtur
 class ScreenCommandTest : public ScreenViewerTest {};
 
 TEST_F(ScreenCommandTest, ShowsAScreenFileOfAnImage) {
+  REQUIRE_FIXTURES();
   testing_support::copyFixture("trd/disk2.trd", drive.path());
   setContainer("DISK2", "TRD", DiskImage);
   loadFile(makeHeader("x", 'C', 0, 0), std::string());
@@ -255,6 +259,7 @@ TEST_F(ScreenCommandTest, ShowsAScreenFileOfAnImage) {
 }
 
 TEST_F(ScreenCommandTest, ShowsTheFileOfAHobetaFileAsABareBitmap) {
+  REQUIRE_FIXTURES();
   testing_support::copyFixture("hobeta/unreal_cfg_boot.$b", drive.path());
   fs::rename(drive / "unreal_cfg_boot.$b", drive / "BOOT.$B");
   setContainer("BOOT", "$B", Hobeta);

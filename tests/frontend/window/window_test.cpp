@@ -205,6 +205,7 @@ class WindowFrontEnd : public window_test::DisplaySuite {
 };
 
 TEST_F(WindowFrontEnd, ShowsTheTitleLineAndThePanelsInTheVgaFont) {
+  REQUIRE_FIXTURES();
   testing_support::copyFixture("trd/disk2.trd", drive);
   testing_support::copyFixture("scr/LAYOUT.SCR", drive);
   // "+" comes as SDL text, not as a key: it marks every file.
@@ -212,6 +213,7 @@ TEST_F(WindowFrontEnd, ShowsTheTitleLineAndThePanelsInTheVgaFont) {
 }
 
 TEST_F(WindowFrontEnd, F11TogglesFullScreenAndTheProgramNeverSeesIt) {
+  REQUIRE_FIXTURES();
   // Full screen is the window manager's to grant.
   if (!window_test::installed("openbox")) GTEST_SKIP() << "needs openbox";
   pid_t manager = display->spawn({"openbox", "--sm-disable"}, temp.path(), temp / "wm.out", temp / "wm.err");
@@ -239,6 +241,7 @@ TEST_F(WindowFrontEnd, F11TogglesFullScreenAndTheProgramNeverSeesIt) {
 }
 
 TEST_F(WindowFrontEnd, ShowsTheDriveMenuAndTheHexViewer) {
+  REQUIRE_FIXTURES();
   fs::rename(testing_support::copyFixture("trd/disk2.trd", drive), drive / "X.TRD");
   expectSameText("drivemenu", {"alt+F1"}, "Alt+F1");
   kill(pid, SIGKILL);
@@ -248,6 +251,7 @@ TEST_F(WindowFrontEnd, ShowsTheDriveMenuAndTheHexViewer) {
 }
 
 TEST_F(WindowFrontEnd, ShowsTheSpectrumScreenAsTheHeadlessPictureScaled) {
+  REQUIRE_FIXTURES();
   fs::rename(testing_support::copyFixture("scr/LAYOUT.SCR", drive), drive / "PIC.SCR");
   testing_support::RunResult expected = headless("Enter");
   ASSERT_EQ(expected.exitCode, 3);
@@ -302,6 +306,7 @@ TEST_F(WindowFrontEnd, CtrlCAndCtrlPauseAreCtrlBreak) {
 }
 
 TEST_F(WindowFrontEnd, TheEmulatorRunsWhileTheWindowWaitsAndSaysSo) {
+  REQUIRE_FIXTURES();
   testing_support::copyFixture("trd/disk2.trd", drive);
   fs::path script = temp / "emulator.sh";
   std::ofstream(script) << "#!/bin/sh\necho \"$@\" > " << (temp / "ran").string() << "\nwhile [ ! -e "
