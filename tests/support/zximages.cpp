@@ -111,6 +111,36 @@ std::string hobetaHeaderOf(const ZxFile& file, bool rightChecksum) {
 
 std::string hobetaOf(const ZxFile& file, bool rightChecksum) { return hobetaHeaderOf(file, rightChecksum) + sectorsOf(file); }
 
+namespace {
+std::string tapeBlock(uint8_t flag, std::string_view bytes) {
+  std::string block(2, '\0');
+  put16(block, 0, static_cast<uint16_t>(bytes.size() + 2));
+  block.push_back(static_cast<char>(flag));
+  block += bytes;
+  uint8_t check = flag;
+  for (char c : bytes) check ^= static_cast<uint8_t>(c);
+  block.push_back(static_cast<char>(check));
+  return block;
+}
+}  // namespace
+
+std::string tapOf(const std::vector<TapeFile>& files) {
+  std::string tape;
+  for (const TapeFile& file : files) {
+    std::string header(17, '\0');
+    header[0] = static_cast<char>(file.type);
+    std::string name = file.name.substr(0, 10);
+    name.resize(10, ' ');
+    header.replace(1, 10, name);
+    uint16_t length = static_cast<uint16_t>(file.data.size());
+    put16(header, 11, length);
+    put16(header, 13, file.start);
+    put16(header, 15, file.type == 0 ? length : 32768);
+    tape += tapeBlock(0x00, header) + tapeBlock(0xFF, file.data);
+  }
+  return tape;
+}
+
 std::vector<CatalogueRecord> catalogueOf(std::string_view image) {
   std::vector<CatalogueRecord> records;
   for (size_t at = 0; at + recordBytes <= diskInfoOffset && byteAt(image, at) > 0; at += recordBytes) {

@@ -41,6 +41,17 @@ std::string imageOf(const std::vector<ZxFile>& files, std::string_view label = "
 std::string hobetaOf(const ZxFile& file, bool rightChecksum = true);
 std::string hobetaHeaderOf(const ZxFile& file, bool rightChecksum = true);
 
+// A file of a tape: its header block (type 0 for a program, whose start is its autostart
+// line; 3 for code, whose start is its address) and its data block.
+struct TapeFile {
+  std::string name;  // up to 10 characters
+  uint8_t type = 3;
+  uint16_t start = 32768;
+  std::string data = {};
+};
+// The tape (.tap) of those files, each block with its length and a right check byte.
+std::string tapOf(const std::vector<TapeFile>& files);
+
 // One catalogue record as it lies in an image.
 struct CatalogueRecord {
   std::string header;  // the 13 bytes: name, type, start, length

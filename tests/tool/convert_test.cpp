@@ -32,9 +32,8 @@ TEST(ToolConvert, SclToTrdAndBackGivesTheSameArchive) {
 }
 
 TEST(ToolConvert, CutAndFullImagesTurnIntoEachOther) {
-  REQUIRE_FIXTURES();
   ToolDir dir;
-  dir.fixture("trd/ENJOY.TRD", "cut.trd");
+  dir.file("cut.trd", cutWithAnOverlongRecord());
   ASSERT_EQ(dir.run({"convert", "cut.trd", "full.trd"}).exitCode, 0);
   std::string full = readFile(dir / "full.trd");
   std::string cut = readFile(dir / "cut.trd");
@@ -124,9 +123,8 @@ TEST(ToolGet, AsRawAFileOfLengthZeroIsItsSectors) {
 }
 
 TEST(ToolConvert, HobetaToRawAndBack) {
-  REQUIRE_FIXTURES();
   ToolDir dir;
-  dir.fixture("hobeta/m11.$C");
+  dir.file("m11.$C", testing_support::hobetaOf({"m11", 'C', 32768, 9216, 36}));
   ASSERT_EQ(dir.run({"convert", "m11.$C", "m11.C"}).exitCode, 0);
   std::string hobeta = readFile(dir / "m11.$C");
   EXPECT_TRUE(readFile(dir / "m11.C") == hobeta.substr(17, 9216));
@@ -243,11 +241,10 @@ TEST(ToolCheck, ALiveRecordCutOffByACutImageIsAProblem) {
 }
 
 TEST(ToolCheck, FixRepairsTheSystemSectorFromTheCatalogueAndNothingElse) {
-  REQUIRE_FIXTURES();
   ToolDir dir;
-  for (const char* image : {"trd/ft_pong_main.trd", "trd/atarin.trd"}) {
-    SCOPED_TRACE(image);
-    std::string name = dir.fixture(image).filename().string();
+  for (const auto& [name, image] : {std::pair{std::string("pong.trd"), freeSectorInsideAFile()}, {"atarin.trd", freeCountTooHigh()}}) {
+    SCOPED_TRACE(name);
+    dir.file(name, image);
     std::string before = readFile(dir / name);
     ToolResult fixed = dir.run({"check", "--fix", "--json", name});
     EXPECT_EQ(fixed.exitCode, 0) << fixed.out << fixed.err;
@@ -261,8 +258,8 @@ TEST(ToolCheck, FixRepairsTheSystemSectorFromTheCatalogueAndNothingElse) {
       }
   }
   // What --fix cannot repair stays a problem.
-  dir.fixture("trd/ENJOY.TRD");
-  EXPECT_EQ(dir.run({"check", "--fix", "ENJOY.TRD"}).exitCode, 1);
+  dir.file("cut.trd", cutWithAnOverlongRecord());
+  EXPECT_EQ(dir.run({"check", "--fix", "cut.trd"}).exitCode, 1);
 }
 
 }  // namespace
