@@ -45,9 +45,10 @@ TEST(ToolConvert, CutAndFullImagesTurnIntoEachOther) {
 }
 
 TEST(ToolConvert, TapeProgramsKeepTheirAutostartLine) {
-  REQUIRE_FIXTURES();
   ToolDir dir;
-  dir.fixture("tap/Aeon.tap");
+  using testing_support::basicLine;
+  dir.file("Aeon.tap", testing_support::tapOf({{"Aeon", 0, 20, basicLine(10, "\xF9\xC0" "32768\x0D") + basicLine(20, "\xEF\"\"\xAF\x0D")},
+                                               {"aeoncode", 3, 32768, std::string(2000, '\x5A')}}));
   ASSERT_EQ(dir.run({"convert", "Aeon.tap", "aeon.trd"}).exitCode, 0);
   ASSERT_EQ(dir.run({"convert", "aeon.trd", "aeon.tap"}).exitCode, 0);
   ToolResult before = dir.run({"ls", "-l", "Aeon.tap"});
@@ -68,6 +69,10 @@ TEST(ToolConvert, TapesBecomeTapWithEveryBlock) {
     ASSERT_EQ(dir.run({"convert", name, "out.tap"}).exitCode, 0);
     EXPECT_TRUE(readFile(dir / "out.tap") == readFile(dir / name));
   }
+}
+
+TEST(ToolConvert, ATzxBecomesTheTapOfItsBlocks) {
+  ToolDir dir;
   // A TZX of a header and its data in standard-speed blocks, then a headerless turbo block.
   Bytes tap = writeTap({TapeFile{"tzxprog   ", 0, 10, 7, Bytes(7, 0x21)}});
   appendTapBlock(tap, 0x55, Bytes(3, 0x42));

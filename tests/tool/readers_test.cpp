@@ -13,6 +13,7 @@
 #include "containers/trdimage.h"
 #include "containers/tzx.h"
 #include "support/testmachine.h"
+#include "tool/tooltest.h"
 
 namespace {
 
@@ -71,8 +72,8 @@ TEST(Readers, RealFilesGiveTheirFilesAndGeometry) {
 }
 
 TEST(Readers, CutImageReadsMissingSectorsAsZeros) {
-  REQUIRE_FIXTURES();
-  Bytes bytes = fixtureBytes("trd/ENJOY.TRD");
+  std::string cut = tooltest::cutWithAnOverlongRecord();
+  Bytes bytes(cut.begin(), cut.end());
   Container disk = readTrdImage(bytes, bytes.size());
   ASSERT_EQ(disk.result, ReadResult::ok);
   const ZxFile& last = disk.files.back();
