@@ -63,6 +63,11 @@ ZxFile basicFile(std::string_view name, const std::string& program, int length) 
   return file;
 }
 
+std::string threeFileDisk() {
+  return imageOf({basicFile("boot", basicLine(10, "\xF5\"velmora\"\x0D")), ZxFile{"code", 'C', 32768, 700, 3},
+                  ZxFile{"screen", 'C', 16384, 6912, 27, screenBytes()}});
+}
+
 std::string sectorsOf(const ZxFile& file) {
   if (!file.data.empty()) return file.data;
   std::string data(file.sectors * sectorBytes, '\0');

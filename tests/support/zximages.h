@@ -31,6 +31,9 @@ std::string basicLine(uint16_t number, std::string_view body, int length = -1);
 // A BASIC file of the given program, in whole sectors.
 ZxFile basicFile(std::string_view name, const std::string& program, int length = -1);
 
+// A disk of three files as most disks start: a BASIC program named boot, code, a screen.
+std::string threeFileDisk();
+
 // The file's sectors: its data, or the pattern of its seed.
 std::string sectorsOf(const ZxFile& file);
 // A 655,360-byte image as the system writes one: the files one after another from track 1,

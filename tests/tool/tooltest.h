@@ -57,13 +57,7 @@ inline Bytes trdOf(const std::vector<Record>& records) {
   return image;
 }
 
-// A disk of three files as most disks start: a BASIC program named boot, code, a screen.
-inline std::string threeFileDisk() {
-  using testing_support::ZxFile;
-  return testing_support::imageOf({testing_support::basicFile("boot", testing_support::basicLine(10, "\xF5\"velmora\"\x0D")),
-                                   ZxFile{"code", 'C', 32768, 700, 3},
-                                   ZxFile{"screen", 'C', 16384, 6912, 27, testing_support::screenBytes()}});
-}
+using testing_support::threeFileDisk;
 
 // Disks whose system sector or catalogue lies, as real ones do: the first free sector set
 // inside a file; 2,544 sectors counted free with 177 in use; and a disk cut short after its
