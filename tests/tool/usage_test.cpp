@@ -310,10 +310,13 @@ TEST_F(ToolNames, ALaterArgumentIsAnImageOnlyWhenItCanBeNothingElse) {
 }
 
 TEST(ToolIdentify, OneJsonObjectAFileWithItsStatus) {
-  REQUIRE_FIXTURES();
   ToolDir dir;
-  dir.fixture("trd/CSCFINAL.TRD");
-  dir.fixture("z80/truncated_v1.z80");
+  dir.file("CSCFINAL.TRD", cutWithAnOverlongRecord());
+  // A version 1 snapshot (PC not 0) whose packed memory stops before its end mark.
+  std::string z80(30, '\0');
+  z80[7] = '\x80';
+  z80[12] = 0x20;
+  dir.file("truncated_v1.z80", z80 + std::string(100, '\0'));
   writeFile(dir / "notes.txt", "text");
   ToolResult r = dir.run({"identify", "--json", "CSCFINAL.TRD", "truncated_v1.z80", "notes.txt", "missing"});
   EXPECT_EQ(r.exitCode, 3);
