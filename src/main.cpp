@@ -1,10 +1,10 @@
 // Velmora: the platform options, the Machine with its drives, the front end, then the program.
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,19 +26,28 @@ int fail(const std::string& message) {
   return 2;
 }
 
-std::string readText(const std::filesystem::path& file, bool& ok) {
+// The most a key script may hold: far more keys than any session types.
+constexpr size_t keyScriptBytes = 1024 * 1024;
+
+// The file's text; false when it cannot be read or holds more than maxBytes, told once a
+// block more has come (so that a device that never ends, as /dev/zero, ends the read).
+std::string readText(const std::filesystem::path& file, size_t maxBytes, bool& ok) {
   std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  ok = static_cast<bool>(in) || in.eof();
-  return text.str();
+  std::string text;
+  char block[65536];
+  while (in && text.size() <= maxBytes) {
+    in.read(block, sizeof block);
+    text.append(block, static_cast<size_t>(in.gcount()));
+  }
+  ok = (static_cast<bool>(in) || in.eof()) && text.size() <= maxBytes;
+  return text;
 }
 
 // C: is the host root; mounted removable, optical and network media get letters of their own.
 void mountDefaultDrives(platform::dos::Dos& dos) {
   dos.mount('C', "/", platform::dos::HostDriveKind::fixed);
   bool ok = false;
-  std::string mounts = readText("/proc/self/mounts", ok);
+  std::string mounts = readText("/proc/self/mounts", SIZE_MAX, ok);
   if (!ok) return;
   for (const platform::dos::Drive& drive : platform::dos::drivesFromMountTable(mounts, "C"))
     dos.mount(drive.letter, drive.root, drive.kind);
@@ -81,7 +90,9 @@ int main(int argc, char** argv) {
     std::string script;
     for (const frontend::KeySource& source : options.keys) {
       bool ok = true;
-      std::string text = source.isFile ? readText(source.text, ok) : source.text;
+      std::string text = source.isFile ? readText(source.text, keyScriptBytes, ok) : source.text;
+      if (!ok && text.size() > keyScriptBytes)
+        return fail("the key script " + source.text + " is larger than " + std::to_string(keyScriptBytes) + " bytes");
       if (!ok) return fail("cannot read the key script " + source.text);
       script += text;
       script += ' ';

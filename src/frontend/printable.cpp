@@ -1,5 +1,6 @@
 #include "frontend/printable.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace frontend {
@@ -13,8 +14,8 @@ void appendEscaped(uint8_t byte, std::string& out) {
   out += digits[byte & 0x0F];
 }
 
-// Length of the well-formed UTF-8 sequence at the start of text (shortest form, no
-// surrogates, at most U+10FFFF), or 0 when there is none.
+}  // namespace
+
 size_t utf8Length(std::string_view text, char32_t& codePoint) {
   auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
   uint8_t lead = byte(0);
@@ -29,8 +30,6 @@ size_t utf8Length(std::string_view text, char32_t& codePoint) {
   if (codePoint < smallest[length] || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return 0;
   return length;
 }
-
-}  // namespace
 
 std::string printable(std::string_view text) {
   std::string out;

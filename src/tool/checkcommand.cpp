@@ -68,7 +68,7 @@ int runCheck(const Args& args) {
       unreadable = true;
       complain(why);
       if (json) printJsonItem(i, containerJson(source.path, statusOf(source), why, &source.container, true, nullptr, nullptr));
-      else std::printf("%s: %s\n", source.path.c_str(), statusOf(source).c_str());
+      else std::printf("%s: %s\n", terminalText(source.path).c_str(), statusOf(source).c_str());
       continue;
     }
     if (source.container.format == Format::trd && source.container.result == ReadResult::ok)
@@ -80,9 +80,10 @@ int runCheck(const Args& args) {
       printJsonItem(i, containerJson(source.path, statusOf(source), ok ? "" : why, &source.container, true, nullptr, &report));
       continue;
     }
-    if (report.problems.empty() && report.repaired.empty()) std::printf("%s: sound\n", source.path.c_str());
-    for (const std::string& p : report.repaired) std::printf("%s: repaired: %s\n", source.path.c_str(), p.c_str());
-    for (const std::string& p : report.problems) std::printf("%s: %s\n", source.path.c_str(), p.c_str());
+    std::string shown = terminalText(source.path);
+    if (report.problems.empty() && report.repaired.empty()) std::printf("%s: sound\n", shown.c_str());
+    for (const std::string& p : report.repaired) std::printf("%s: repaired: %s\n", shown.c_str(), terminalText(p).c_str());
+    for (const std::string& p : report.problems) std::printf("%s: %s\n", shown.c_str(), terminalText(p).c_str());
   }
   if (json) std::fputs("]\n", stdout);
   if (outcome.exitCode() != exitDone) return outcome.exitCode();

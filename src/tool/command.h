@@ -42,8 +42,12 @@ struct Command {
 
 const std::vector<Command>& commands();
 
-// One line on standard error: "velmora-tool: what".
+// One line on standard error: "velmora-tool: what", its control bytes and bytes that are not
+// UTF-8 shown as \xNN, as terminalText shows them.
 void complain(const std::string& what);
+// Text from outside (a host path, a message that quotes one) as the lines on the terminal
+// show it: UTF-8 as it is, control bytes (C0, DEL, C1) and bytes that are not UTF-8 as \xNN.
+std::string terminalText(const std::string& text);
 // Names the problem and the command's usage line on standard error; the usage exit code.
 int usageError(const std::string& command, const std::string& why);
 

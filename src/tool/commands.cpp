@@ -23,15 +23,16 @@ const std::vector<Command>& commands() {
       {"ls", "IMAGE [NAME...] [-l] [-a] [--json] | --images IMAGE...",
        "Lists the files of a TRD, SCL, Hobeta, TAP, TZX, SCR or Z80 file, one name.T a line.\n"
        "NAMEs are shell-style patterns, case ignored; a pattern without a dot matches the name alone.\n"
-       "The arguments after IMAGE are further images (ls *.trd), each listed under its path, for\n"
-       "as long as each is a container that can be read and matches no file of the first IMAGE;\n"
-       "from the first that is not, they are NAMEs. A TR-DOS image is read no further than its\n"
-       "catalogue.\n"
+       "An argument after IMAGE is a further image (ls *.trd), listed under its path, when it has\n"
+       "a slash or a container's extension (.trd, .scl, .tap...), or names a host file that matches\n"
+       "no file of the first IMAGE; the others are NAMEs. A TR-DOS image is read no further than\n"
+       "its catalogue.\n"
        "  -l        long form: index, name, type, start, length, sectors, track and sector\n"
        "  -a        deleted records too (marked with *)\n"
        "  --json    the schema in the README's velmora-tool section\n"
        "  --images  every argument is an image, none a NAME\n"
-       "Exit codes: 0 listed; 1 a NAME matched nothing; 3 the file is unreadable, unknown or damaged.\n",
+       "Exit codes: 0 listed; 1 a NAME matched nothing, or an image could not be read and others\n"
+       "were listed; 3 no image could be read (unreadable, unknown or damaged).\n",
        {{"-l", "--long", false}, {"-a", "--all", false}, {"--json", nullptr, false}, {"--images", nullptr, false}},
        1, runLs},
       {"get", "IMAGE [NAME...] [--index N[,N...]] [-o DIR | -O] [--as hobeta|raw|tap] [-f]",
@@ -58,7 +59,10 @@ const std::vector<Command>& commands() {
        "  --start A         start address of raw files (default 32768)\n"
        "  --autostart LINE  a BASIC file starts at LINE\n"
        "All files go in, or as many as fit, in one replacement of the image.\n"
-       "Exit codes: 0 done; 1 some refused; 3 a file unreadable; 4 no room; 5 a write failed.\n",
+       "Numbers are decimal, or hexadecimal after 0x.\n"
+       "Exit codes: 0 done; 1 some refused; 2 usage; 3 a file unreadable or larger than a TR-DOS\n"
+       "file can be, or the image damaged (its system sector keeps a file out); 4 no room; 5 a\n"
+       "write failed.\n",
        withFileFields({}), 2, runPut},
       {"rm", "IMAGE [NAME...] [--index N[,N...]] [--pack]",
        "Marks the files of a TRD image that the NAMEs match or --index picks (one of the two at\n"
@@ -84,8 +88,8 @@ const std::vector<Command>& commands() {
        "  --name N, --type L, --start A, --autostart LINE\n"
        "             the raw FILEs' fields, as put takes them (--name names one FILE only,\n"
        "             and a FILE from standard input, -, needs it)\n"
-       "Exit codes: 0 done; 2 usage, or the image exists; 3 a FILE unreadable; 4 no room; 5 a\n"
-       "write failed.\n",
+       "Exit codes: 0 done; 2 usage, or the image exists; 3 a FILE unreadable or larger than a\n"
+       "TR-DOS file can be; 4 no room; 5 a write failed.\n",
        withFileFields({{"--label", nullptr, true}}), 1, runNew},
       {"convert", "IN OUT [--to trd|scl|tap|hobeta|raw]",
        "Converts by OUT's extension: SCL->TRD, TRD->SCL, TAP or TZX->TRD or SCL, any->TAP (a\n"
@@ -105,8 +109,8 @@ const std::vector<Command>& commands() {
        "without NAME, a container's only file or its only program.\n"
        "  --index N  the file of index N, as ls -l gives it (one of two files of one name)\n"
        "  -o FILE    write to FILE (default: standard output)\n"
-       "Exit codes: 0 done; 1 NAME or index matched nothing; 2 several files and no NAME to\n"
-       "choose one; 3 SRC unreadable or damaged; 5 a write failed.\n",
+       "Exit codes: 0 done; 1 NAME or index matched nothing, or SRC holds no file; 2 several\n"
+       "files and no NAME to choose one; 3 SRC unreadable or damaged; 5 a write failed.\n",
        {{"-o", "--output", true}, {"--encoding", nullptr, true}, indexOption}, 1, runBasic},
       {"hex", "SRC [NAME | --index N] [-o FILE]",
        "Writes the framed 80-column dump the hex viewer writes, in cp437 with CR LF, to FILE or\n"

@@ -87,7 +87,7 @@ int toOneFile(const Source& s, Target target, std::vector<uint8_t>& out) {
   std::string why;
   if (!hostFileOf(s, *files[0], target == Target::raw ? FileForm::raw : FileForm::hobeta, file, why)) {
     complain(s.path + ": " + why);
-    return exitNoRoom;
+    return exitUnreadable;
   }
   out = std::move(file.bytes);
   return exitDone;
@@ -111,7 +111,7 @@ int runConvert(const Args& args) {
     SectorFile file;
     if (!rawSectorFile(inPath, source.bytes, RawFields{}, file, why)) {
       complain(inPath + ": " + why);
-      return exitNoRoom;
+      return exitUnreadable;
     }
     out = hobetaFileBytes(file.header, file.sectorCount, file.sectors);
   } else if (!ok) {

@@ -67,9 +67,14 @@ bool readFilePrefix(const std::string& path, size_t count, std::vector<uint8_t>&
   return ok;
 }
 
-bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& why) {
+bool readWholeFile(const std::string& path, const ReadBound& bound, std::vector<uint8_t>& bytes, std::string& why) {
   uint64_t size = 0;
-  return readFilePrefix(path, SIZE_MAX, bytes, size, why);
+  if (!readFilePrefix(path, bound.maxBytes + 1, bytes, size, why)) return false;
+  if (bytes.size() <= bound.maxBytes && size <= bound.maxBytes) return true;
+  bytes.clear();
+  bytes.shrink_to_fit();
+  why = path + ": larger than " + bound.kind + " can be (more than " + std::to_string(bound.maxBytes) + " bytes)";
+  return false;
 }
 
 bool writeFileBeside(const std::string& path, const std::vector<uint8_t>& bytes, std::string& why) {
@@ -158,11 +163,6 @@ bool pathExists(const std::string& path) {
 bool isDirectory(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool isRegularFile(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string baseName(const std::string& path) {

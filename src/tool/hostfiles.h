@@ -7,8 +7,16 @@
 
 namespace tool {
 
-// Reads the whole file ("-" is standard input); false with the reason in why.
-bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& why);
+// The most bytes a whole read takes, and the kind of file that is never larger, as the
+// refusal names it ("a TR-DOS file").
+struct ReadBound {
+  size_t maxBytes;
+  const char* kind;
+};
+// Reads the whole file ("-" is standard input), at most bound.maxBytes of it: a longer file,
+// or a device or pipe that goes on (/dev/zero), is refused once a byte more has come. False
+// with the one-line reason in why.
+bool readWholeFile(const std::string& path, const ReadBound& bound, std::vector<uint8_t>& bytes, std::string& why);
 // Reads at most count bytes from the start of the file and gives its size.
 bool readFilePrefix(const std::string& path, size_t count, std::vector<uint8_t>& bytes, uint64_t& size,
                     std::string& why);
@@ -25,7 +33,6 @@ enum class NewFile { written, exists, failed, unsupported };
 NewFile writeNewFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& why);
 bool pathExists(const std::string& path);
 bool isDirectory(const std::string& path);
-bool isRegularFile(const std::string& path);
 // The last component of a path.
 std::string baseName(const std::string& path);
 

@@ -24,6 +24,16 @@ bool packable(const Source& source, const Container& disk) {
   return why.empty();
 }
 
+// What is wrong with a TR-DOS image that the adders, which go by its system sector, would
+// take for want of room: a system sector that disagrees with the catalogue, or a live file
+// past the end of the disk its system sector declares (which pack refuses as damaged).
+std::string damageOf(const Source& source) {
+  if (source.container.format != Format::trd) return {};
+  std::vector<std::string> lies = diskInfoProblems(source.container);
+  if (!lies.empty()) return lies[0] + " (check --fix repairs it)";
+  return unreadableLiveFile(source.container, source.size);
+}
+
 // The fields of the raw FILEs after the IMAGE of put and new; the usage exit code, told on
 // standard error, when they are wrong.
 int readFileFields(const std::string& command, const Args& args, RawFields& fields) {
@@ -52,6 +62,7 @@ int runPut(const Args& args) {
   std::string image;
   if (int code = openWorkImage(args.positional[0], drive, image, source); code != exitDone) return code;
   Outcome outcome;
+  if (std::string damage = damageOf(source); !damage.empty()) outcome.blameRoomOn(source.path + " is damaged: " + damage);
   for (size_t i = 1; i < args.positional.size(); ++i) addHostFile(drive, image, args.positional[i], fields, outcome);
   if (outcome.anyDone()) replaceImage(args.positional[0], drive, outcome, source.container.format, cutSizeOf(source));
   return outcome.exitCode();

@@ -10,6 +10,7 @@
 #include "tool/names.h"
 #include "files/fileio.h"
 #include "platform/machine.h"
+#include "zxformats/hobeta.h"
 #include "zxformats/imagelayout.h"
 #include "zxformats/imagewriter.h"
 #include "zxformats/openimage.h"
@@ -24,6 +25,8 @@ namespace {
 
 constexpr size_t screenFileBytes = 6912;
 constexpr size_t bitmapFileBytes = 6144;
+// A file added to an image is never larger than a Hobeta file of 255 sectors.
+constexpr ReadBound addedFileBound{hobetaHeaderSize + 255 * sectorSize, "a TR-DOS file"};
 constexpr const char* noScratchRoom = ": no room for a working copy in the temporary directory";
 
 void addResult(uint8_t result, const std::string& what, Outcome& outcome) {
@@ -59,7 +62,7 @@ int liveSectorFiles(std::span<const uint8_t> bytes, const Container& container, 
     SectorFile file;
     if (!diskFileOf(bytes, container, f, file)) {
       complain(what + ": " + displayName(f) + " is larger than a TR-DOS file can be");
-      return exitNoRoom;
+      return exitUnreadable;
     }
     files.push_back(std::move(file));
   }
@@ -172,7 +175,7 @@ void addHostFile(ScratchDrive& drive, const std::string& dosImage, const std::st
                  Outcome& outcome) {
   std::vector<uint8_t> bytes;
   std::string why;
-  if (!readWholeFile(path, bytes, why)) return outcome.unreadable(why);
+  if (!readWholeFile(path, addedFileBound, bytes, why)) return outcome.unreadable(why);
   bool own = fields.name.empty();
   if (own && looksLikeHobeta(bytes)) {
     std::string placed = drive.place("ADD.HOB", bytes);
@@ -185,7 +188,8 @@ void addHostFile(ScratchDrive& drive, const std::string& dosImage, const std::st
     return addResult(addScreenToImage(placed, dosImage), path, outcome);
   }
   SectorFile file;
-  if (!rawSectorFile(path, std::move(bytes), fields, file, why)) return outcome.refuse(path + ": not added, " + why);
+  // Too large for a TR-DOS file, as for a longer read: the input cannot be taken.
+  if (!rawSectorFile(path, std::move(bytes), fields, file, why)) return outcome.unreadable(path + ": not added, " + why);
   addSectorFile(HeldImage(dosImage), file, path, outcome);
 }
 

@@ -20,7 +20,7 @@ extern const char* const workImage;
 // The label of the panels' new image.
 extern const std::string_view newImageLabel;
 
-// The live files of a container as a disk holds them, in catalogue order. exitNoRoom, the
+// The live files of a container as a disk holds them, in catalogue order. exitUnreadable, the
 // file named on standard error after what, for one larger than a TR-DOS file can be.
 int liveSectorFiles(std::span<const uint8_t> bytes, const Container& container, const std::string& what,
                     std::vector<SectorFile>& files);

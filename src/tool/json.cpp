@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "frontend/printable.h"
 #include "tool/names.h"
 
 namespace tool {
@@ -15,6 +16,16 @@ std::string bytesArray(std::string_view bytes) {
     out += std::to_string(static_cast<unsigned char>(bytes[i]));
   }
   return out + "]";
+}
+
+bool isUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    char32_t codePoint = 0;
+    size_t length = static_cast<unsigned char>(text[i]) < 0x80 ? 1 : frontend::utf8Length(text.substr(i), codePoint);
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
 }
 
 std::string stringArray(const std::vector<std::string>& texts) {
@@ -42,15 +53,25 @@ std::string fileJson(const ZxFile& f, bool disk) {
 
 std::string jsonString(std::string_view text) {
   std::string out = "\"";
-  for (char c : text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
     auto b = static_cast<unsigned char>(c);
+    char32_t codePoint = 0;
+    size_t length = b >= 0x80 ? frontend::utf8Length(text.substr(i), codePoint) : 0;
     if (c == '"' || c == '\\') {
       out.push_back('\\');
       out.push_back(c);
+    } else if (length > 0 && codePoint >= 0xA0) {
+      // UTF-8 text (a host path) stays as it is.
+      out.append(text.substr(i, length));
+      i += length - 1;
     } else if (b < 0x20 || b >= 0x7F) {
+      // Control characters, C1 ones too, escaped; a byte that is not UTF-8 as the code
+      // point of its value (the exact bytes of a path are then in "fileBytes").
       char hex[8];
-      std::snprintf(hex, sizeof hex, "\\u%04x", b);
+      std::snprintf(hex, sizeof hex, "\\u%04x", length > 0 ? static_cast<unsigned>(codePoint) : b);
       out += hex;
+      if (length > 0) i += length - 1;
     } else {
       out.push_back(c);
     }
@@ -61,7 +82,9 @@ std::string jsonString(std::string_view text) {
 std::string containerJson(const std::string& path, const std::string& status, const std::string& problem,
                           const Container* c, bool withDeleted, const std::vector<const ZxFile*>* files,
                           const CheckReport* report) {
-  std::string out = "{\"file\":" + jsonString(path) + ",\"status\":" + jsonString(status);
+  std::string out = "{\"file\":" + jsonString(path);
+  if (!isUtf8(path)) out += ",\"fileBytes\":" + bytesArray(path);
+  out += ",\"status\":" + jsonString(status);
   if (!problem.empty()) out += ",\"problem\":" + jsonString(problem);
   if (c != nullptr && c->format != Format::unknown) out += ",\"format\":" + jsonString(formatName(c->format));
   if (c != nullptr && c->result == ReadResult::ok) {

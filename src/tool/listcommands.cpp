@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "containers/identify.h"
 #include "tool/command.h"
 #include "tool/hostfiles.h"
 #include "tool/json.h"
@@ -47,6 +48,15 @@ bool matchesInside(const Container& c, const std::string& pattern, bool all) {
                      [&](const ZxFile& f) { return (all || !f.deleted) && nameMatches(pattern, f); });
 }
 
+// Whether an argument of ls after the first is an image rather than a NAME: one with a slash
+// or a container's extension (no name inside an image is written so), or one that names a
+// host file and matches no file of the first image. So a mistyped image is never a NAME,
+// and a NAME that happens to be a host file of that name stays one where it finds a file.
+bool namesAnImage(const std::string& arg, const Container& first, bool all) {
+  if (arg.find('/') != std::string::npos || guessFormat({}, 0, arg) != Format::unknown) return true;
+  return pathExists(arg) && !matchesInside(first, arg, all);
+}
+
 // One image of the listing: its source, and why it could not be read.
 struct Listed {
   Source source;
@@ -57,37 +67,31 @@ struct Listed {
 }  // namespace
 
 int runLs(const Args& args) {
-  // The IMAGE, then, with --images, every other argument as an image. Without it the
-  // arguments that follow are further images (ls *.trd) as long as each is a container that
-  // can be read and matches no file of the first image; the rest are NAMEs. So a NAME that
-  // happens to be a host file of that name stays a NAME wherever it finds a file.
+  // The IMAGE, then every further argument that reads as an image (see namesAnImage); the
+  // others are NAMEs. With --images every argument is an image.
   bool all = args.has("-a");
   bool onlyImages = args.has("--images");
-  std::vector<Listed> images(1);
-  images[0].ok = openSource(args.positional[0], images[0].source, true, images[0].why);
-  size_t next = 1;
-  for (; !onlyImages && next < args.positional.size(); ++next) {
+  Listed first;
+  first.ok = openSource(args.positional[0], first.source, true, first.why);
+  std::vector<std::string> imagePaths = {args.positional[0]};
+  std::vector<std::string> patterns;
+  for (size_t next = 1; next < args.positional.size(); ++next) {
     const std::string& arg = args.positional[next];
-    Listed more;
-    if (!isRegularFile(arg) || matchesInside(images[0].source.container, arg, all) ||
-        !openSource(arg, more.source, true, more.why))
-      break;
-    more.ok = true;
-    images.push_back(std::move(more));
+    if (onlyImages || namesAnImage(arg, first.source.container, all)) imagePaths.push_back(arg);
+    else patterns.push_back(arg);
   }
-  size_t imageCount = onlyImages ? args.positional.size() : next;
-  std::vector<std::string> patterns(args.positional.begin() + static_cast<std::ptrdiff_t>(imageCount),
-                                    args.positional.end());
+  size_t imageCount = imagePaths.size();
   bool json = args.has("--json");
   bool several = imageCount > 1;
   bool unreadable = false;
+  bool listed = false;
   std::vector<bool> used(patterns.size(), false);
   if (json) std::fputs("[", stdout);  // each container as it is read, not the whole array held
   for (size_t i = 0; i < imageCount; ++i) {
-    // With --images each image is read as its turn comes, and let go after.
+    // Each further image is read as its turn comes, and let go after.
     Listed read;
-    if (i >= images.size()) read.ok = openSource(args.positional[i], read.source, true, read.why);
-    const Listed& image = i < images.size() ? images[i] : read;
+    if (i > 0) read.ok = openSource(imagePaths[i], read.source, true, read.why);
+    const Listed& image = i == 0 ? first : read;
     const Source& source = image.source;
     if (!image.ok) {
       unreadable = true;
@@ -95,6 +99,7 @@ int runLs(const Args& args) {
       if (json) printJsonItem(i, containerJson(source.path, statusOf(source), image.why, &source.container, false, nullptr, nullptr));
       continue;
     }
+    listed = true;
     std::vector<std::string> unmatched;
     std::vector<const ZxFile*> files = selectFiles(source.container, patterns, all, unmatched);
     for (size_t k = 0; k < patterns.size(); ++k)
@@ -104,7 +109,7 @@ int runLs(const Args& args) {
       continue;
     }
     warn(source);
-    if (several) std::printf("%s%s:\n", i ? "\n" : "", source.path.c_str());
+    if (several) std::printf("%s%s:\n", i ? "\n" : "", terminalText(source.path).c_str());
     bool disk = source.container.format == Format::trd;
     if (args.has("-l")) printSummary(source);
     for (const ZxFile* f : files) {
@@ -121,7 +126,7 @@ int runLs(const Args& args) {
       complain("no file matches " + patterns[k]);
       allUsed = false;
     }
-  if (unreadable) return exitUnreadable;
+  if (unreadable) return listed ? exitPartly : exitUnreadable;
   return allUsed ? exitDone : exitPartly;
 }
 
@@ -139,12 +144,12 @@ int runIdentify(const Args& args) {
       continue;
     }
     if (!ok) {
-      std::printf("%s: %s\n", source.path.c_str(), statusOf(source).c_str());
+      std::printf("%s: %s\n", terminalText(source.path).c_str(), statusOf(source).c_str());
       complain(why);
       continue;
     }
     const Container& c = source.container;
-    std::printf("%s: %s%s, %zu file%s%s\n", source.path.c_str(), formatName(c.format), geometryText(c).c_str(),
+    std::printf("%s: %s%s, %zu file%s%s\n", terminalText(source.path).c_str(), formatName(c.format), geometryText(c).c_str(),
                 c.files.size(), c.files.size() == 1 ? "" : "s", c.warnings.empty() ? "" : (", " + std::to_string(c.warnings.size()) + " warnings").c_str());
   }
   if (json) std::fputs("]\n", stdout);

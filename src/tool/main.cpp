@@ -5,11 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "frontend/printable.h"
 #include "tool/command.h"
 
 namespace tool {
 
-void complain(const std::string& what) { std::fprintf(stderr, "velmora-tool: %s\n", what.c_str()); }
+// Host paths and other outside text in the line reach the terminal escaped: no byte of them
+// acts on it. The tool's own text, and names inside images, are escaped already.
+void complain(const std::string& what) {
+  std::fprintf(stderr, "velmora-tool: %s\n", terminalText(what).c_str());
+}
+
+std::string terminalText(const std::string& text) { return frontend::printable(text); }
 
 int usageError(const std::string& command, const std::string& why) {
   complain(command + ": " + why);

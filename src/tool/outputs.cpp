@@ -10,6 +10,7 @@ void Outcome::refuse(const std::string& why) {
 }
 
 void Outcome::noRoom(const std::string& why) {
+  if (!damage_.empty()) return unreadable(why + "; " + damage_);
   complain(why);
   noRoom_ = true;
 }

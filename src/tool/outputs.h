@@ -13,6 +13,9 @@ class Outcome {
   // An input that could not be read.
   void unreadable(const std::string& why);
   void failWrite(const std::string& why);
+  // From here on, what no room keeps out is put down to damage (a system sector that lies):
+  // told with it, and counted as unreadable input.
+  void blameRoomOn(const std::string& damage) { damage_ = damage; }
   // One part of the work was done.
   void did() { done_ = true; }
   bool anyDone() const { return done_; }
@@ -27,6 +30,7 @@ class Outcome {
   bool noRoom_ = false;
   bool unreadable_ = false;
   bool writeFailed_ = false;
+  std::string damage_;
 };
 
 // A host file name for a container's file name: "/" and a leading "." escaped as \x2F and

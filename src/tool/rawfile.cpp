@@ -1,6 +1,7 @@
 #include "tool/rawfile.h"
 
-#include <cstdlib>
+#include <cctype>
+#include <charconv>
 #include <cstring>
 
 #include "tool/hostfiles.h"
@@ -42,17 +43,29 @@ bool rawHeader(const std::string& hostPath, const RawFields& fields, FileHeader&
   return true;
 }
 
+std::string noDiskName(const std::string& name) {
+  return "--name " + name + " is no TR-DOS name (8 characters, a one-letter type)";
+}
+
 }  // namespace
 
 bool parseNumber(const std::string& text, long low, long high, long& value) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  value = std::strtol(text.c_str(), &end, 0);
-  return *end == '\0' && value >= low && value <= high;
+  // Decimal whatever the leading zeros (010 is ten), or 0x and hexadecimal digits; no sign,
+  // blank or anything after the digits.
+  bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  const char* first = text.data() + (hex ? 2 : 0);
+  const char* last = text.data() + text.size();
+  if (first == last || !std::isxdigit(static_cast<unsigned char>(*first))) return false;
+  auto [end, error] = std::from_chars(first, last, value, hex ? 16 : 10);
+  return error == std::errc() && end == last && value >= low && value <= high;
 }
 
 bool readRawFields(const Args& args, RawFields& fields, std::string& why) {
   fields.name = args.value("--name");
+  uint8_t name8[8];
+  uint8_t type = 0;
+  if (!fields.name.empty() && !parseDiskName(fields.name, name8, type) && !parseDiskName(fields.name + ".C", name8, type))
+    return why = noDiskName(fields.name), false;
   long value = 0;
   if (args.has("--type")) {
     std::string t = args.value("--type");
@@ -80,7 +93,7 @@ bool rawSectorFile(const std::string& hostPath, std::vector<uint8_t> bytes, cons
   out = SectorFile{};
   FileHeader& header = out.header;
   if (!rawHeader(hostPath, fields, header)) {
-    why = "--name " + fields.name + " is no TR-DOS name (8 characters, a one-letter type)";
+    why = noDiskName(fields.name);
     return false;
   }
   size_t size = bytes.size();

@@ -24,7 +24,7 @@ bool readRawFields(const Args& args, RawFields& fields, std::string& why);
 // False with the reason when the name is no TR-DOS name or the bytes do not fit 255 sectors.
 bool rawSectorFile(const std::string& hostPath, std::vector<uint8_t> bytes, const RawFields& fields, SectorFile& out,
                    std::string& why);
-// A whole number from low to high, decimal or 0x hexadecimal.
+// A whole number from low to high: decimal (leading zeros change nothing) or 0x hexadecimal.
 bool parseNumber(const std::string& text, long low, long high, long& value);
 
 }  // namespace tool

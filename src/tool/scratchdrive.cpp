@@ -9,6 +9,7 @@
 
 #include "platform/machine.h"
 #include "tool/hostfiles.h"
+#include "tool/source.h"
 
 namespace tool {
 
@@ -63,7 +64,7 @@ std::string ScratchDrive::place(const std::string& name, const std::vector<uint8
 
 bool ScratchDrive::take(const std::string& name, std::vector<uint8_t>& bytes) const {
   std::string why;
-  return readWholeFile((root_ / name).string(), bytes, why);
+  return readWholeFile((root_ / name).string(), spectrumFileBound, bytes, why);
 }
 
 }  // namespace tool

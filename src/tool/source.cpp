@@ -15,13 +15,13 @@ bool openSource(const std::string& path, Source& source, bool listingOnly, std::
     if (format == Format::trd) {
       source.container = readTrdImage(source.bytes, source.size);
     } else if (source.bytes.size() < source.size) {
-      if (!readWholeFile(path, source.bytes, why)) return false;
+      if (!readWholeFile(path, spectrumFileBound, source.bytes, why)) return false;
       source.container = readContainer(source.bytes, guessFormat(source.bytes, source.size, path));
     } else {
       source.container = readContainer(source.bytes, format);
     }
   } else {
-    if (!readWholeFile(path, source.bytes, why)) return false;
+    if (!readWholeFile(path, spectrumFileBound, source.bytes, why)) return false;
     source.size = source.bytes.size();
     source.container = readContainer(source.bytes, guessFormat(source.bytes, source.size, path));
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "containers/container.h"
+#include "tool/hostfiles.h"
 
 namespace tool {
 
@@ -15,6 +16,10 @@ struct Source {
   bool readable = false;  // the file could be read (whatever it holds)
   Container container;
 };
+
+// No file the commands read as a container or as bare bytes is larger: the largest SCL
+// archive, 255 files of 255 sectors, is 16,649,982 bytes, a disk image 655,360.
+constexpr ReadBound spectrumFileBound{16 * 1024 * 1024, "a Spectrum file"};
 
 // "ok", "unreadable", "unknown" or "damaged", as the JSON status.
 std::string statusOf(const Source& source);

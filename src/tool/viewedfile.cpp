@@ -56,9 +56,19 @@ int openViewedFile(const Args& args, uint8_t rawType, ViewedFile& out) {
     complain(path + ": no file matches " + unmatched[0]);
     return exitPartly;
   }
+  if (files.empty()) {
+    // Nothing to choose from: an empty tape or disk.
+    complain(path + (rawType == 'B' ? ": holds no program" : ": holds no files"));
+    return exitPartly;
+  }
+  size_t held = files.size();
   if (files.size() > 1 && selection.empty() && rawType == 'B') {
     // With no NAME, basic lists the one program among the files.
     std::erase_if(files, [](const ZxFile* f) { return f->type != 'B'; });
+  }
+  if (files.empty()) {
+    complain(path + ": holds " + std::to_string(held) + " files and no program; name one");
+    return exitUsage;
   }
   if (files.size() != 1) {
     std::string count = std::to_string(files.size());

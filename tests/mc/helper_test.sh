@@ -7,7 +7,9 @@
 #    file of the image has; rm of one leaves the other;
 #  - an archive that cannot be read fails the listing; a failed copyout leaves no target;
 #  - names with a slash, a blank type and pattern characters go in, list, come out and are
-#    deleted by the names it lists.
+#    deleted by the names it lists; a blank name of type . is no ..;
+#  - a copyin over an entry (mc's Overwrite? answered Yes) replaces that file, and a file
+#    copied out and back in keeps its name, type and start.
 # Usage: helper_test.sh VELMORA_TOOL SOURCE_DIR FIXTURES
 set -eu
 tool=$1 source=$2 fixtures=$3
@@ -75,5 +77,43 @@ helper rm "$work/twins.trd" 'same~3.C'
   fail "after rm of same~3.C the twins list as $(helper list "$work/twins.trd")"
 helper copyout "$work/twins.trd" same.C "$work/out"
 cmp -s "$work/out" "$work/first" || fail "after rm of same~3.C, same.C comes out as $(cat "$work/out")"
+
+# A blank name of type . would be mc's parent folder.
+"$tool" new "$work/blank.trd"
+"$tool" put --name '\x20.\x2E' -- "$work/blank.trd" "$work/blank"
+[ "$(helper list "$work/blank.trd" | sed 's/^\([^ ]* \)\{7\}//')" = '\x2E.' ] ||
+  fail "a blank name of type . lists as $(helper list "$work/blank.trd")"
+helper copyout "$work/blank.trd" '\x2E.' "$work/out"
+cmp -s "$work/out" "$work/blank" || fail "\\x2E. comes out as $(cat "$work/out")"
+
+# Overwrite: the file of that name is replaced, whichever of two it is, in its own name,
+# type and start.
+"$tool" new "$work/over.trd"
+"$tool" put --name notes.C --start 0 -- "$work/over.trd" "$work/first"
+"$tool" put --name boot.B -- "$work/over.trd" "$work/first"
+"$tool" put --name boot.B --autostart 10 -- "$work/over.trd" "$work/second"
+"$tool" put --name code.C --start 0x1234 -- "$work/over.trd" "$work/first"
+"$tool" get --as hobeta -O --index 2 -- "$work/over.trd" >"$work/boot2.hobeta"
+"$tool" get --as hobeta -O --index 3 -- "$work/over.trd" >"$work/code.hobeta"
+printf 'new notes' >"$work/notes"
+helper copyin "$work/over.trd" notes.C "$work/notes"
+helper copyout "$work/over.trd" 'boot~2.B' "$work/boot2"
+helper copyin "$work/over.trd" 'boot~2.B' "$work/boot2"
+helper copyout "$work/over.trd" code.C "$work/code"
+helper copyin "$work/over.trd" code.C "$work/code"
+helper list "$work/over.trd" | sed 's/^\([^ ]* \)\{7\}//' | sort >"$work/names"
+printf '%s\n' boot.B 'boot~2.B' code.C notes.C >"$work/expected"
+cmp -s "$work/names" "$work/expected" || fail "after the overwrites the image lists $(tr '\n' ' ' <"$work/names")"
+helper copyout "$work/over.trd" notes.C "$work/out"
+cmp -s "$work/out" "$work/notes" || fail "the overwritten notes.C comes out as $(cat "$work/out")"
+"$tool" ls -l "$work/over.trd" notes.C >"$work/long"
+grep -q '^ *[0-9]*  notes.C *C *0 *9 ' "$work/long" || fail "notes.C lost its start: $(cat "$work/long")"
+# Copied out and back in, the second boot.B (its autostart line too) and code.C are as they
+# were: header and sectors.
+find_index() { "$tool" ls --json -- "$work/over.trd" | grep -o "{\"index\":[0-9]*,\"name\":\"$1\"" | sed -n "${2}s/[^0-9]//gp"; }
+"$tool" get --as hobeta -O --index "$(find_index boot.B 2)" -- "$work/over.trd" | cmp -s - "$work/boot2.hobeta" ||
+  fail "boot~2.B copied out and in is not as it was: $("$tool" ls -l "$work/over.trd")"
+"$tool" get --as hobeta -O --index "$(find_index code.C 1)" -- "$work/over.trd" | cmp -s - "$work/code.hobeta" ||
+  fail "code.C copied out and in is not as it was: $("$tool" ls -l "$work/over.trd")"
 
 [ "$failures" -eq 0 ]

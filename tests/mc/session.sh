@@ -3,7 +3,8 @@
 # a TRD image, an SCL archive and a TAP tape lists their files; F5 copies a file out (the
 # same bytes as velmora-tool get), F8 marks one deleted, F5 from the other panel copies a
 # Hobeta file into the image; of two files of one name, each copies out and is deleted
-# alone.
+# alone; a file copied out, changed and copied back in over itself (Overwrite? Yes)
+# replaces it, with its start.
 # Usage: session.sh VELMORA_TOOL SOURCE_DIR FIXTURES
 set -eu
 tool=$1 source=$2 fixtures=$3
@@ -35,6 +36,9 @@ printf first >"$work/first"
 printf second >"$work/second"
 "$tool" put --name same.C -- "$work/disks/d.trd" "$work/first"
 "$tool" put --name same.C -- "$work/disks/d.trd" "$work/second"
+# A file to copy out and back in over itself.
+"$tool" new "$work/disks/e.trd"
+"$tool" put --name notes.C --start 1000 -- "$work/disks/e.trd" "$work/first"
 # The shared fixtures are read-only; the copies are the session's own.
 chmod u+w "$work/disks/"* "$work/out/"*
 
@@ -99,7 +103,7 @@ wait_for "Lifeguard.B" && wait_for "ulf2^.c.C"
 # bytes; F8 on the first leaves the second.
 keys C-PageUp
 wait_for "d.trd"
-keys End Enter
+keys End Up Enter
 wait_for "same~2.C"
 keys End F5
 wait_for "Copy file"
@@ -112,5 +116,28 @@ keys Enter
 sleep 1
 "$tool" get --as raw -O "$work/disks/d.trd" same.C >"$work/left"
 cmp -s "$work/left" "$work/second" || fail "after F8 on the first same.C, same.C is $(cat "$work/left")"
+
+# notes.C out, changed, and back in over itself: mc asks, and Yes replaces it.
+keys C-PageUp
+wait_for "e.trd"
+keys End Enter
+wait_for "notes.C"
+keys End F5
+wait_for "Copy file"
+keys Enter
+sleep 1
+printf changed >"$work/out/notes.C"
+rm -f "$work/out/same~2.C"
+keys Tab C-r End F5
+wait_for "Copy file"
+keys Enter
+wait_for "Overwrite this file?"
+keys y
+sleep 1
+"$tool" get --as raw -O "$work/disks/e.trd" notes.C >"$work/left"
+[ "$(cat "$work/left")" = changed ] || fail "notes.C copied in over itself is $(cat "$work/left")"
+"$tool" ls -l "$work/disks/e.trd" >"$work/long"
+grep -q '^ *[0-9]*  notes.C *C *1000 *7 ' "$work/long" && [ "$(grep -c notes.C "$work/long")" -eq 1 ] ||
+  fail "after the overwrite the image holds $(cat "$work/long")"
 keys F10
 [ "$failures" -eq 0 ]

@@ -201,7 +201,7 @@ TEST_F(ToolAsPanels, PutTakesNameTypeStartAndAutostartForRawFiles) {
   EXPECT_NE(tape.out.find("run.B        B    100   100"), std::string::npos) << tape.out;
   ToolResult back = dir.run({"get", "d.trd", "run", "--as", "raw", "-O"});
   EXPECT_EQ(back.out, std::string(100, '\x01'));
-  EXPECT_EQ(dir.run({"put", "d.trd", "prog.bin", "--name", "much-too-long"}).exitCode, 1);
+  EXPECT_EQ(dir.run({"put", "d.trd", "prog.bin", "--name", "much-too-long"}).exitCode, 2);
   EXPECT_EQ(dir.run({"put", "d.trd", "prog.bin", "--start", "70000"}).exitCode, 2);
 }
 

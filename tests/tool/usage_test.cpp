@@ -274,28 +274,33 @@ TEST_F(ToolNames, SeveralImagesInOneListing) {
   EXPECT_EQ(r.exitCode, 0) << r.err;  // each NAME matched in one of them
   EXPECT_EQ(r.out, "names.trd:\nLOADER.B\n\nEyeAche.trd:\nboot.B\n");
   ToolResult json = dir.run({"ls", "--json", "names.trd", "EyeAche.trd", "missing.trd"});
-  EXPECT_EQ(json.exitCode, 1);  // missing.trd is taken as a NAME that matches nothing
-  EXPECT_EQ(std::count(json.out.begin(), json.out.end(), '\n'), 2);
+  EXPECT_EQ(json.exitCode, 1);  // missing.trd is an image that is not there; the others listed
+  EXPECT_EQ(std::count(json.out.begin(), json.out.end(), '\n'), 3);
+  EXPECT_NE(json.out.find("{\"file\":\"missing.trd\",\"status\":\"unreadable\""), std::string::npos) << json.out;
 }
 
-TEST_F(ToolNames, ALaterArgumentIsAnImageOnlyWhenItCanBeNothingElse) {
+TEST_F(ToolNames, ALaterArgumentIsAnImageUnlessItCanOnlyBeAName) {
   REQUIRE_FIXTURES();
   // Host files that happen to be named like files of names.trd, one of them an image itself.
   dir.fixture("trd/EyeAche.trd");
   dir.fixture("trd/EyeAche.trd", "loader");
   writeFile(dir / "notes.txt", "text");
+  const std::string names = "names.trd:\nHello.C\na\\\\b\\x01c.C\nLOADER.B\nHello2.\\x7F\n";
+  const std::string eyeAche = "\nEyeAche.trd:\nEYEACHE-.B\nboot.B\n";
   struct Case {
     std::vector<std::string> args;
     int code;
-    const char* out;
+    std::string out;
   } cases[] = {
-      {{"names.trd", "loader"}, 0, "LOADER.B\n"},                       // a NAME: it matches inside
+      {{"names.trd", "loader"}, 0, "LOADER.B\n"},                       // a host file, but it matches inside
       {{"names.trd", "EyeAche.trd", "loader"}, 0, "names.trd:\nLOADER.B\n\nEyeAche.trd:\n"},
-      {{"names.trd", "notes.txt"}, 1, ""},                               // no container: a NAME
-      {{"names.trd", "notes.txt", "EyeAche.trd"}, 1, ""},                // NAMEs from the first that is none
-      {{"--images", "names.trd", "loader"}, 0, "names.trd:\nHello.C\na\\\\b\\x01c.C\nLOADER.B\nHello2.\\x7F\n\n"
-                                                "loader:\nEYEACHE-.B\nboot.B\n"},
-      {{"--images", "names.trd", "notes.txt"}, 3, "names.trd:\nHello.C\na\\\\b\\x01c.C\nLOADER.B\nHello2.\\x7F\n"},
+      {{"names.trd", "hello"}, 0, "Hello.C\n"},                         // no host file: a NAME
+      {{"names.trd", "notes.txt", "EyeAche.trd"}, 1, names + eyeAche},  // a host file matching nothing
+      {{"names.trd", "missing.trd", "EyeAche.trd"}, 1, names + eyeAche}, // a container's extension
+      {{"names.trd", "no/such", "EyeAche.trd"}, 1, names + eyeAche},     // a slash
+      {{"missing.scl", "gone.tap"}, 3, ""},
+      {{"--images", "names.trd", "loader"}, 0, names + "\nloader:\nEYEACHE-.B\nboot.B\n"},
+      {{"--images", "names.trd", "notes.txt"}, 1, names},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"ls"};
@@ -306,6 +311,11 @@ TEST_F(ToolNames, ALaterArgumentIsAnImageOnlyWhenItCanBeNothingElse) {
     ToolResult r = dir.run(args);
     EXPECT_EQ(r.exitCode, c.code) << r.err;
     EXPECT_EQ(r.out, c.out);
+    // Each image that cannot be read is named in a line of its own; no NAME is reported.
+    for (const std::string& a : c.args)
+      if (a.find('.') != std::string::npos && !std::filesystem::exists(dir / a))
+        EXPECT_NE(r.err.find(a + ": No such file"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("no file matches"), std::string::npos) << r.err;
   }
 }
 
