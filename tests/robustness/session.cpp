@@ -166,41 +166,31 @@ bool wholeScreen(const std::string& text) {
   return lines == platform::screenRows && characters == 0;
 }
 
-// A copy of the binary the ordinary user can run: the build tree may lie in a folder only
-// root can enter (a clone in a home folder of mode 0700). Made once, removed at exit.
-class ReachableBinary {
- public:
-  ReachableBinary() : dir_(fs::temp_directory_path() / ("velmora-binary-" + std::to_string(getpid()))) {
-    fs::create_directories(dir_);
-    fs::copy_file(VELMORA_BINARY, path(), fs::copy_options::overwrite_existing);
-    constexpr fs::perms reachable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                    fs::perms::others_read | fs::perms::others_exec;
-    fs::permissions(dir_, reachable);
-    fs::permissions(path(), reachable);
-  }
-  ~ReachableBinary() {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  ReachableBinary(const ReachableBinary&) = delete;
-  ReachableBinary& operator=(const ReachableBinary&) = delete;
-  fs::path path() const { return dir_ / "velmora"; }
+fs::path freshSnapshotDir() {
+  static std::atomic<int> counter{0};
+  return fs::temp_directory_path() /
+         ("velmora-robust-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+}
 
- private:
-  fs::path dir_;
-};
+}  // namespace
 
-// The binary run wholly as the ordinary user, real and effective user alike: a program
-// whose two differ may not be inspected by the leak checker of a sanitizer build.
 testing_support::RunResult runAsOrdinaryUser(const std::vector<std::string>& arguments, const fs::path& startDir,
-                                             const fs::path& snapshots) {
-  static const ReachableBinary binary;
+                                             const fs::path& snapshots, const fs::path& binary) {
+  // Run from a copy in a folder of its own under the temporary directory: the build tree
+  // may lie in a folder only root can enter (a clone in a home folder of mode 0700).
+  testing_support::TempDir reachable;
+  constexpr fs::perms readAndRun = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(reachable.path(), readAndRun);
+  fs::path copy = reachable / "velmora";
+  fs::copy_file(binary, copy);
+  fs::permissions(copy, readAndRun);
   pid_t child = fork();
   if (child == 0) {
     if (setresgid(OrdinaryUser::uid, OrdinaryUser::uid, OrdinaryUser::uid) != 0 ||
         setresuid(OrdinaryUser::uid, OrdinaryUser::uid, OrdinaryUser::uid) != 0)
       _exit(125);
-    _exit(testing_support::runVelmora(arguments, startDir, snapshots, binary.path()).exitCode);
+    _exit(testing_support::runVelmora(arguments, startDir, snapshots, copy).exitCode);
   }
   int status = 0;
   waitpid(child, &status, 0);
@@ -211,14 +201,6 @@ testing_support::RunResult runAsOrdinaryUser(const std::vector<std::string>& arg
   run.stderrText = testing_support::readFile(snapshots / "stderr.log");
   return run;
 }
-
-fs::path freshSnapshotDir() {
-  static std::atomic<int> counter{0};
-  return fs::temp_directory_path() /
-         ("velmora-robust-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-}
-
-}  // namespace
 
 Session runHeadless(const fs::path& root, const fs::path& startDir, const std::string& keys,
                     const std::vector<std::string>& extraArguments, bool asOrdinaryUser) {
