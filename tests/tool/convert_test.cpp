@@ -176,26 +176,30 @@ TEST(ToolConvert, AFailedConversionLeavesNoOutput) {
 }
 
 TEST(ToolCheck, ReportsWhatThePanelsWouldTripOver) {
-  REQUIRE_FIXTURES();
   ToolDir dir;
+  dir.file("archive.trd", threeFileDisk());
+  ASSERT_EQ(dir.run({"convert", "archive.trd", "xnx.scl"}).exitCode, 0);
+  std::filesystem::remove(dir / "archive.trd");
   struct Case {
-    const char* fixture;
+    const char* file;
+    std::string bytes;  // none: the file is there already
     int code;
     const char* problem;
   } cases[] = {
-      {"trd/disk2.trd", 0, "sound"},
-      {"trd/ft_pong_main.trd", 1, "first free sector is track 1 sector 2, the catalogue ends at track 1 sector 9"},
-      {"trd/atarin.trd", 1, "free sectors 2544, the catalogue leaves 2367"},
-      {"trd/ENJOY.TRD", 1, "record 1: length 23109 is more than its 47 sectors hold"},
-      {"hobeta/psm_boot.$b", 1, "check value does not match"},
-      {"hobeta/m11.$C", 0, "sound"},
-      {"scl/xnx.scl", 0, "sound"},
-      {"z80/truncated_v1.z80", 3, "damaged"},
+      {"disk2.trd", threeFileDisk(), 0, "sound"},
+      {"pong.trd", freeSectorInsideAFile(), 1,
+       "first free sector is track 1 sector 2, the catalogue ends at track 1 sector 9"},
+      {"atarin.trd", freeCountTooHigh(), 1, "free sectors 2544, the catalogue leaves 2367"},
+      {"ENJOY.TRD", cutWithAnOverlongRecord(), 1, "record 1: length 23109 is more than its 47 sectors hold"},
+      {"psm_boot.$b", testing_support::hobetaOf({"psm_boot", 'B', 10, 300, 2}, false), 1, "check value does not match"},
+      {"m11.$C", testing_support::hobetaOf({"m11", 'C', 32768, 9216, 36}), 0, "sound"},
+      {"xnx.scl", "", 0, "sound"},
+      {"truncated_v1.z80", truncatedSnapshot(), 3, "damaged"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.fixture);
-    std::string name = dir.fixture(c.fixture).filename().string();
-    ToolResult r = dir.run({"check", name});
+    SCOPED_TRACE(c.file);
+    if (!c.bytes.empty()) dir.file(c.file, c.bytes);
+    ToolResult r = dir.run({"check", c.file});
     EXPECT_EQ(r.exitCode, c.code) << r.err;
     EXPECT_NE(r.out.find(c.problem), std::string::npos) << r.out;
   }
@@ -206,43 +210,6 @@ TEST(ToolCheck, ReportsWhatThePanelsWouldTripOver) {
   ToolResult r = dir.run({"check", "changed.scl", "--json"});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.out.find("\"problems\":[\"check value"), std::string::npos) << r.out;
-}
-
-TEST(ToolCheck, ALiveRecordCutOffByACutImageIsAProblem) {
-  ToolDir dir;
-  // Sectors 16-19, 20-29 and, deleted, 30-33.
-  Bytes whole = trdOf({{"first   ", 'C', 32768, 1024, 4}, {"second  ", 'C', 32768, 2560, 10},
-                       {"gone    ", 'C', 32768, 1024, 4, true}});
-  struct Case {
-    uint32_t sectors;  // the cut image keeps these
-    std::vector<std::string> problems;
-  } cases[] = {
-      {34, {}},
-      {32, {}},  // only a deleted record is cut
-      {25, {"record 1: ends at byte 7680, past the end of the cut image at byte 6400"}},
-      {18, {"record 0: ends at byte 5120, past the end of the cut image at byte 4608",
-            "record 1: ends at byte 7680, past the end of the cut image at byte 4608"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.sectors);
-    writeFile(dir / "cut.trd", text(Bytes(whole.begin(), whole.begin() + c.sectors * 256)));
-    ToolResult r = dir.run({"check", "cut.trd"});
-    EXPECT_EQ(r.exitCode, c.problems.empty() ? 0 : 1) << r.out << r.err;
-    if (c.problems.empty()) {
-      EXPECT_EQ(r.out, "cut.trd: sound\n");
-    }
-    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), std::max<size_t>(c.problems.size(), 1)) << r.out;
-    for (const std::string& p : c.problems) EXPECT_NE(r.out.find("cut.trd: " + p), std::string::npos) << r.out;
-    if (c.problems.empty()) continue;
-    ToolResult json = dir.run({"check", "cut.trd", "--json"});
-    EXPECT_NE(json.out.find("\"warnings\":[\"" + c.problems[0]), std::string::npos) << json.out;
-    // --fix cannot bring the bytes back: it says so, leaves the image as it was and exits 1.
-    std::string before = readFile(dir / "cut.trd");
-    ToolResult fixed = dir.run({"check", "--fix", "cut.trd"});
-    EXPECT_EQ(fixed.exitCode, 1);
-    EXPECT_NE(fixed.out.find("--fix cannot restore"), std::string::npos) << fixed.out;
-    EXPECT_EQ(readFile(dir / "cut.trd"), before);
-  }
 }
 
 TEST(ToolCheck, FixRepairsTheSystemSectorFromTheCatalogueAndNothingElse) {

@@ -80,6 +80,14 @@ inline std::string cutWithAnOverlongRecord() {
   return disk;
 }
 
+// A version 1 snapshot (PC not 0) whose packed memory stops before its end mark.
+inline std::string truncatedSnapshot() {
+  std::string z80(30, '\0');
+  z80[7] = '\x80';
+  z80[12] = 0x20;
+  return z80 + std::string(100, '\0');
+}
+
 inline std::string text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 }  // namespace tooltest

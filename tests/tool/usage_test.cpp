@@ -322,11 +322,7 @@ TEST_F(ToolNames, ALaterArgumentIsAnImageUnlessItCanOnlyBeAName) {
 TEST(ToolIdentify, OneJsonObjectAFileWithItsStatus) {
   ToolDir dir;
   dir.file("CSCFINAL.TRD", cutWithAnOverlongRecord());
-  // A version 1 snapshot (PC not 0) whose packed memory stops before its end mark.
-  std::string z80(30, '\0');
-  z80[7] = '\x80';
-  z80[12] = 0x20;
-  dir.file("truncated_v1.z80", z80 + std::string(100, '\0'));
+  dir.file("truncated_v1.z80", truncatedSnapshot());
   writeFile(dir / "notes.txt", "text");
   ToolResult r = dir.run({"identify", "--json", "CSCFINAL.TRD", "truncated_v1.z80", "notes.txt", "missing"});
   EXPECT_EQ(r.exitCode, 3);
