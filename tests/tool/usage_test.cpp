@@ -136,6 +136,10 @@ class ToolNames : public ::testing::Test {
                                      {"Hello2  ", '\x7f', 0, 1, 1},
                                  })));
   }
+  // A second disk of two programs.
+  void putEyeAche(const std::string& name) {
+    dir.file(name, text(trdOf({{"EYEACHE-", 'B', 10, 200, 1}, {"boot    ", 'B', 10, 100, 1}})));
+  }
 };
 
 TEST_F(ToolNames, TrailingBlanksTrimmedUnprintableEscaped) {
@@ -268,8 +272,7 @@ TEST(ToolWrites, APipeIsWrittenToNotReplaced) {
 }
 
 TEST_F(ToolNames, SeveralImagesInOneListing) {
-  REQUIRE_FIXTURES();
-  dir.fixture("trd/EyeAche.trd");
+  putEyeAche("EyeAche.trd");
   ToolResult r = dir.run({"ls", "names.trd", "EyeAche.trd", "loader", "boot"});
   EXPECT_EQ(r.exitCode, 0) << r.err;  // each NAME matched in one of them
   EXPECT_EQ(r.out, "names.trd:\nLOADER.B\n\nEyeAche.trd:\nboot.B\n");
@@ -280,10 +283,9 @@ TEST_F(ToolNames, SeveralImagesInOneListing) {
 }
 
 TEST_F(ToolNames, ALaterArgumentIsAnImageUnlessItCanOnlyBeAName) {
-  REQUIRE_FIXTURES();
   // Host files that happen to be named like files of names.trd, one of them an image itself.
-  dir.fixture("trd/EyeAche.trd");
-  dir.fixture("trd/EyeAche.trd", "loader");
+  putEyeAche("EyeAche.trd");
+  putEyeAche("loader");
   writeFile(dir / "notes.txt", "text");
   const std::string names = "names.trd:\nHello.C\na\\\\b\\x01c.C\nLOADER.B\nHello2.\\x7F\n";
   const std::string eyeAche = "\nEyeAche.trd:\nEYEACHE-.B\nboot.B\n";
