@@ -96,10 +96,22 @@ TEST(ToolConvert, ATzxBecomesTheTapOfItsBlocks) {
   EXPECT_TRUE(readFile(dir / "made.tap") == text(tap));
 }
 
+// Ten-character names, headerless blocks and blocks of more than 255 sectors come out of a
+// tape as they went in: all the files, one after another, are the tape again.
 TEST(ToolGet, AsTapATapeFileKeepsItsBlocksAsTheyWere) {
+  ToolDir dir;
+  const std::string headerless("\x05\x00\xFF\x01\x02\x03\xFF", 7);  // length, flag, three bytes, check byte
+  std::string tape = testing_support::tapOf({{"tenletters", 0, 10, testing_support::basicLine(10, "\xEF\"\"\xAF\x0D")},
+                                             {"long", 3, 0, std::string(65300, '\x7E')}}) +
+                     headerless + testing_support::tapOf({{"after", 3, 40000, std::string(10, '\x01')}});
+  dir.file("built.tap", tape);
+  ToolResult got = dir.run({"get", "built.tap", "--as", "tap", "-O"});
+  EXPECT_EQ(got.exitCode, 0) << got.err;
+  EXPECT_TRUE(got.out == tape);
+}
+
+TEST(ToolGet, AsTapRealTapesKeepTheirBlocksAsTheyWere) {
   REQUIRE_FIXTURES();
-  // Ten-character names, headerless blocks and blocks of more than 255 sectors come out of
-  // a tape as they went in: all the files, one after another, are the tape again.
   ToolDir dir;
   for (const char* tap : {"tap/Aeon.tap", "tap/LIFE.TAP", "tap/sami.tap", "tap/z80bltst.tap", "tap/eyeache.tap"}) {
     SCOPED_TRACE(tap);

@@ -15,6 +15,7 @@
 
 namespace {
 
+using namespace std::string_view_literals;
 using namespace tooltest;
 using testing_support::readFile;
 
@@ -45,7 +46,7 @@ class ToolAsViewers : public viewer_test::ViewerTest {
 // variables after it.
 std::string builtProgram() {
   using testing_support::basicLine;
-  std::string program = basicLine(10, "\xFD" "32767\x0E\x00\x00\xFF\x7F\x00:\xF9\xC0" "23296\x0D") +
+  std::string program = basicLine(10, "\xFD" "32767\x0E\x00\x00\xFF\x7F\x00:\xF9\xC0" "23296\x0D"sv) +
                         basicLine(20, "\xF5\"hello \x7F\x60\"';\xC2(65)\x0D") +
                         basicLine(30, "\xEA\x10\x02\x80\x8F\x90 tail\x0D") + basicLine(9999, "\xEC" "10\x0D");
   testing_support::ZxFile file = testing_support::basicFile("prog", program);

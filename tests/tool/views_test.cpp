@@ -9,6 +9,7 @@
 
 namespace {
 
+using namespace std::string_view_literals;
 using namespace tooltest;
 using testing_support::readFile;
 using testing_support::writeFile;
@@ -25,7 +26,7 @@ TEST(ToolBasic, Cp437WithCrLfOrUtf8WithLf) {
   using testing_support::basicLine;
   dir.file("LIFE.TAP",
            testing_support::tapOf({{"Lifeguard", 0, 10,
-                                    basicLine(10, "\xFD" "32767\x0E\x00\x00\xFF\x7F\x00\x0D") +
+                                    basicLine(10, "\xFD" "32767\x0E\x00\x00\xFF\x7F\x00\x0D"sv) +
                                         basicLine(20, "\xEF\"\"\xAF\x0D") + basicLine(30, "\xF9\xC0" "32768\x0D")},
                                    {"lifecode", 3, 32768, std::string(900, '\x3C')},
                                    {"screen", 3, 16384, testing_support::screenBytes()},
