@@ -90,7 +90,9 @@ bool haveFixtures() { return fs::is_directory(fixturesDir()); }
 
 std::string fixturesSkipped() {
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(test->test_suite_name()) + "." + test->name();
+  // Named by suite (without the prefix of a parameterized one) and test, one file a test.
+  std::string suite = test->test_suite_name();
+  std::string name = suite.substr(suite.rfind('/') + 1) + "." + test->name();
   std::replace(name.begin(), name.end(), '/', '_');
   std::error_code ec;
   fs::create_directories(VELMORA_FIXTURE_SKIPS, ec);
