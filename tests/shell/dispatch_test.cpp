@@ -13,9 +13,8 @@ using testing_support::TempDir;
 TEST(Dispatch, EnterOnAnImageWhoseFirstFileIsBasicShowsTheCatalogueNotTheLister) {
   TempDir root, snapshots;
   // Record 0 is "boot", type B, a program that would list as 10 CLEAR.
-  testing_support::writeFile(root / "GAME.TRD",
-                             testing_support::imageOf({testing_support::basicFile("boot", testing_support::basicLine(10, "\xFD\x0D")),
-                                                       {.name = "code", .length = 700, .sectors = 3}}));
+  testing_support::ZxFile boot = testing_support::basicFile("boot", testing_support::basicLine(10, "\xFD\x0D"));
+  testing_support::writeFile(root / "GAME.TRD", testing_support::imageOf({boot, {.name = "code", .length = 700, .sectors = 3}}));
   RunResult run = testing_support::runVelmora({"--drive", "C:=" + root.path().string(), "--keys", "Enter F10"},
                                               root.path(), snapshots.path());
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
