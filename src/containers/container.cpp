@@ -21,6 +21,29 @@ std::vector<uint8_t> containerFileBytes(std::span<const uint8_t> bytes, const Co
   return out;
 }
 
+std::string printableBytes(std::string_view bytes) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string out;
+  for (char c : bytes) {
+    auto b = static_cast<unsigned char>(c);
+    if (b >= 0x20 && b < 0x7F && b != '\\') {
+      out.push_back(c);
+    } else {
+      out += "\\x";
+      out.push_back(hex[b >> 4]);
+      out.push_back(hex[b & 15]);
+    }
+  }
+  return out;
+}
+
+bool isTrdosDisk(Format format) { return format == Format::trd || format == Format::fdi || format == Format::udi; }
+
+bool keepsTapeFields(Format format) {
+  return format == Format::tap || format == Format::tzx || format == Format::pzx || format == Format::dsk ||
+         format == Format::mgt;
+}
+
 const char* formatName(Format format) {
   switch (format) {
     case Format::trd: return "trd";
@@ -30,6 +53,13 @@ const char* formatName(Format format) {
     case Format::tzx: return "tzx";
     case Format::scr: return "scr";
     case Format::z80: return "z80";
+    case Format::sna: return "sna";
+    case Format::szx: return "szx";
+    case Format::dsk: return "dsk";
+    case Format::fdi: return "fdi";
+    case Format::udi: return "udi";
+    case Format::mgt: return "mgt";
+    case Format::pzx: return "pzx";
     case Format::unknown: break;
   }
   return "unknown";

@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
-enum class Format : uint8_t { unknown, trd, scl, hobeta, tap, tzx, scr, z80 };
+enum class Format : uint8_t { unknown, trd, scl, hobeta, tap, tzx, scr, z80, sna, szx, dsk, fdi, udi, mgt, pzx };
 
 // The result of reading a container.
 enum class ReadResult : uint8_t {
@@ -31,6 +32,8 @@ struct ZxFile {
   uint16_t tapeParam2 = 0;    // program length without variables
   uint32_t dataOffset = 0;    // where the file's bytes start in the container
   uint32_t dataSize = 0;      // how many bytes belong to it (past the container's end read as zeros)
+  std::string extension;      // a CP/M name's extension (its name is then NAME.EXT, not name.T)
+  uint32_t headerSize = 0;    // bytes of a file header (PLUS3DOS) kept before dataOffset
 };
 
 struct Container {
@@ -60,6 +63,17 @@ struct Container {
 // The bytes of one file of a container: its dataSize bytes from dataOffset, zeros past the end.
 std::vector<uint8_t> containerFileBytes(std::span<const uint8_t> bytes, const Container& container,
                                         const ZxFile& file);
+
+// Bytes of a file (a name, a chunk id) as a problem or warning shows them: bytes outside
+// 20h-7Eh and the backslash written \xNN, so that a problem stays one line of text.
+std::string printableBytes(std::string_view bytes);
+
+// Whether the format is a TR-DOS disk image: a TRD, or one kept track by track (FDI, UDI).
+bool isTrdosDisk(Format format);
+
+// Whether the format's files keep a tape header's fields (tapeType, tapeParam1, tapeParam2)
+// and are their dataSize bytes, with no sectors' padding: tapes, and the disks that keep them.
+bool keepsTapeFields(Format format);
 
 // The short name of a format as commands and JSON show it ("trd", "scl", ...).
 const char* formatName(Format format);

@@ -29,8 +29,7 @@ bool diskFileOf(std::span<const uint8_t> bytes, const Container& container, cons
   out.header.length = file.length;
   out.sectorCount = static_cast<uint8_t>(file.sectorCount);
   out.sectors = containerFileBytes(bytes, container, file);
-  bool tape = container.format == Format::tap || container.format == Format::tzx;
-  if (tape && !file.headerless && file.tapeType == 0 && file.tapeParam1 < noAutostart) {
+  if (keepsTapeFields(container.format) && !file.headerless && file.tapeType == 0 && file.tapeParam1 < noAutostart) {
     out.sectors.insert(out.sectors.end(), std::begin(autostartMark), std::end(autostartMark));
     out.sectors.push_back(static_cast<uint8_t>(file.tapeParam1));
     out.sectors.push_back(static_cast<uint8_t>(file.tapeParam1 >> 8));

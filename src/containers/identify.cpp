@@ -4,12 +4,20 @@
 #include <cctype>
 #include <string>
 
+#include "containers/dskimage.h"
+#include "containers/fdi.h"
 #include "containers/hobetafile.h"
+#include "containers/mgt.h"
+#include "containers/plus3dos.h"
+#include "containers/pzx.h"
 #include "containers/scl.h"
+#include "containers/sna.h"
 #include "containers/snapshot.h"
+#include "containers/szx.h"
 #include "containers/tap.h"
 #include "containers/trdimage.h"
 #include "containers/tzx.h"
+#include "containers/udi.h"
 
 namespace {
 
@@ -28,6 +36,10 @@ std::string lowerExtension(std::string_view fileName) {
 Format guessFormat(std::span<const uint8_t> bytes, uint64_t fileSize, std::string_view fileName) {
   if (looksLikeScl(bytes)) return Format::scl;
   if (looksLikeTzx(bytes)) return Format::tzx;
+  if (looksLikeSzx(bytes)) return Format::szx;
+  if (looksLikeDsk(bytes)) return Format::dsk;
+  if (looksLikeUdi(bytes)) return Format::udi;
+  if (looksLikePzx(bytes)) return Format::pzx;
   std::string ext = lowerExtension(fileName);
   if (ext == "trd") return Format::trd;
   if (ext == "scl") return Format::scl;
@@ -35,10 +47,19 @@ Format guessFormat(std::span<const uint8_t> bytes, uint64_t fileSize, std::strin
   if (ext == "tzx") return Format::tzx;
   if (ext == "z80") return Format::z80;
   if (ext == "scr") return Format::scr;
+  if (ext == "sna") return Format::sna;
+  if (ext == "szx") return Format::szx;
+  if (ext == "dsk") return Format::dsk;
+  if (ext == "fdi") return Format::fdi;
+  if (ext == "udi") return Format::udi;
+  if (ext == "mgt") return Format::mgt;
+  if (ext == "pzx") return Format::pzx;
   if (ext == "hob" || (ext.size() == 2 && ext[0] == '$')) return Format::hobeta;
   if (looksLikeTrd(bytes)) return Format::trd;
+  if (looksLikeFdi(bytes)) return Format::fdi;
   if (looksLikeHobeta(bytes)) return Format::hobeta;
   if (fileSize == screenBytes) return Format::scr;
+  if (fileSize == sna48Bytes) return Format::sna;
   if (bytes.size() == fileSize && looksLikeTap(bytes)) return Format::tap;
   return Format::unknown;
 }
@@ -52,6 +73,13 @@ Container readContainer(std::span<const uint8_t> bytes, Format format) {
     case Format::tzx: return readTzx(bytes);
     case Format::scr: return readScreenFile(bytes);
     case Format::z80: return readZ80Screen(bytes);
+    case Format::sna: return readSna(bytes);
+    case Format::szx: return readSzx(bytes);
+    case Format::dsk: return readPlus3Disk(bytes);
+    case Format::fdi: return readFdi(bytes);
+    case Format::udi: return readUdi(bytes);
+    case Format::mgt: return readMgt(bytes);
+    case Format::pzx: return readPzx(bytes);
     case Format::unknown: break;
   }
   Container none;

@@ -9,7 +9,10 @@ namespace {
 
 constexpr size_t v1HeaderSize = 30;
 constexpr uint8_t screenPage = 8;  // 4000h on a 48K machine, bank 5 on a 128K one
-constexpr uint32_t pageBytes = 16384;
+constexpr uint8_t shadowScreenPage = 10;  // bank 7 on a 128K machine
+constexpr uint32_t pageBytes = snapshotPageBytes;
+constexpr size_t plus3HeaderSize = 128;
+constexpr char plus3Signature[8] = {'P', 'L', 'U', 'S', '3', 'D', 'O', 'S'};
 constexpr uint16_t storedWhole = 0xFFFF;
 constexpr char screenName[8] = {'S', 'c', 'r', 'e', 'e', 'n', '$', ' '};
 
@@ -45,12 +48,42 @@ bool unpack(std::span<const uint8_t> packed, std::vector<uint8_t>& out, size_t l
   return !endMark;
 }
 
+// Whether a version 2 or 3 snapshot's hardware mode is a machine that pages 128K.
+bool pages128K(size_t extraLength, uint8_t mode) {
+  switch (mode) {
+    case 3: return extraLength == 23;  // 128K in version 2, 48K with an M.G.T. in 3
+    case 4: case 7: case 8: case 9: case 10: case 12: case 13: return true;
+    case 5: case 6: return extraLength != 23;
+    default: return false;
+  }
+}
+
 }  // namespace
+
+Container snapshotScreen(Format format, uint32_t offset, std::vector<uint8_t> decoded) {
+  Container snap;
+  snap.format = format;
+  if (!decoded.empty()) decoded.resize(screenBytes);
+  snap.decoded = std::move(decoded);
+  ZxFile file = screenFile(screenBytes);
+  file.dataOffset = offset;
+  snap.files.push_back(file);
+  snap.fileCount = 1;
+  snap.result = ReadResult::ok;
+  return snap;
+}
 
 Container readScreenFile(std::span<const uint8_t> bytes) {
   Container screen;
   screen.format = Format::scr;
-  screen.files.push_back(screenFile(static_cast<uint32_t>(bytes.size())));
+  bool plus3 = bytes.size() == plus3HeaderSize + screenBytes &&
+               std::memcmp(bytes.data(), plus3Signature, sizeof plus3Signature) == 0;
+  if (plus3) {
+    screen.files.push_back(screenFile(screenBytes));
+    screen.files.back().dataOffset = plus3HeaderSize;
+  } else {
+    screen.files.push_back(screenFile(static_cast<uint32_t>(bytes.size())));
+  }
   screen.fileCount = 1;
   screen.result = ReadResult::ok;
   return screen;
@@ -85,6 +118,8 @@ Container readZ80Screen(std::span<const uint8_t> bytes) {
       return damaged("unknown extra header length " + std::to_string(extra));
     size_t at = v1HeaderSize + 2 + extra;
     if (at > bytes.size()) return damaged("the extra header runs past the end");
+    bool shadow = pages128K(extra, bytes[34]) && (bytes[35] & shadowScreenBit) != 0;
+    uint8_t wanted = shadow ? shadowScreenPage : screenPage;
     bool found = false;
     while (at < bytes.size()) {
       if (at + 3 > bytes.size()) return damaged("a page header is cut off");
@@ -93,7 +128,7 @@ Container readZ80Screen(std::span<const uint8_t> bytes) {
       at += 3;
       size_t stored = length == storedWhole ? pageBytes : length;
       if (stored > bytes.size() - at) return damaged("page " + std::to_string(page) + " runs past the end");
-      if (page == screenPage && !found) {
+      if (page == wanted && !found) {
         std::span<const uint8_t> data = bytes.subspan(at, stored);
         if (length == storedWhole) {
           memory.assign(data.begin(), data.end());
@@ -107,10 +142,5 @@ Container readZ80Screen(std::span<const uint8_t> bytes) {
     if (!found) return damaged("no page holds the screen");
     if (memory.size() < screenBytes) return damaged("the screen page is shorter than a screen");
   }
-  memory.resize(screenBytes);
-  snap.decoded = std::move(memory);
-  snap.files.push_back(screenFile(screenBytes));
-  snap.fileCount = 1;
-  snap.result = ReadResult::ok;
-  return snap;
+  return snapshotScreen(Format::z80, 0, std::move(memory));
 }

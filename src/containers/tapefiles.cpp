@@ -39,6 +39,23 @@ ZxFile headerlessFile(const TapeBlock& block) {
 
 }  // namespace
 
+void setTapeFields(ZxFile& file, uint8_t tapeType, uint16_t param1, uint16_t param2) {
+  file.tapeType = tapeType;
+  file.type = typeLetterOfTapeType(tapeType);
+  file.tapeParam1 = param1;
+  file.tapeParam2 = param2;
+  if (tapeType == 0) {
+    file.start = static_cast<uint16_t>(std::min<uint32_t>(file.dataSize, 0xFFFF));
+    file.length = std::min<uint16_t>(param2, file.start);
+    bool autostart = param1 < noAutostart;
+    file.sectorCount = sectorsFor(file.dataSize + (autostart ? autostartMarkBytes : 0));
+  } else {
+    file.start = param1;
+    file.length = static_cast<uint16_t>(std::min<uint32_t>(file.dataSize, 0xFFFF));
+    file.sectorCount = sectorsFor(file.dataSize);
+  }
+}
+
 uint8_t typeLetterOfTapeType(uint8_t tapeType) {
   switch (tapeType) {
     case 0: return 'B';
@@ -67,28 +84,13 @@ void addTapeFiles(std::span<const uint8_t> bytes, const std::vector<TapeBlock>& 
     ZxFile file;
     file.index = data.number;
     file.nameBytes.assign(reinterpret_cast<const char*>(h + 1), 10);
-    file.tapeType = h[0];
-    file.type = typeLetterOfTapeType(h[0]);
     uint16_t declared = word(h + 11);
-    file.tapeParam1 = word(h + 13);
-    file.tapeParam2 = word(h + 15);
     file.dataOffset = data.offset + 1;
     file.dataSize = data.size >= 2 ? data.size - 2 : 0;
     if (file.dataSize != declared)
       tape.warnings.push_back("block " + std::to_string(data.number) + ": " + std::to_string(file.dataSize) +
                               " bytes where its header says " + std::to_string(declared));
-    // On a disk a program's start field holds its length with variables, its length field the
-    // program alone, and the autostart line follows the data.
-    if (file.tapeType == 0) {
-      file.start = static_cast<uint16_t>(std::min<uint32_t>(file.dataSize, 0xFFFF));
-      file.length = std::min<uint16_t>(file.tapeParam2, file.start);
-      bool autostart = file.tapeParam1 < noAutostart;
-      file.sectorCount = sectorsFor(file.dataSize + (autostart ? autostartMarkBytes : 0));
-    } else {
-      file.start = file.tapeParam1;
-      file.length = static_cast<uint16_t>(std::min<uint32_t>(file.dataSize, 0xFFFF));
-      file.sectorCount = sectorsFor(file.dataSize);
-    }
+    setTapeFields(file, h[0], word(h + 13), word(h + 15));
     tape.files.push_back(file);
   }
 }

@@ -16,5 +16,10 @@ struct TapeBlock {
 // Appends the files of these data blocks, in tape order, to tape.files.
 void addTapeFiles(std::span<const uint8_t> bytes, const std::vector<TapeBlock>& blocks, Container& tape);
 
+// A file's tape header fields, and from them and its dataSize the TR-DOS fields a disk would
+// give it: a program's start field holds its length with variables, its length field the
+// program alone, and its sectors make room for the autostart line after the data.
+void setTapeFields(ZxFile& file, uint8_t tapeType, uint16_t param1, uint16_t param2);
+
 // The TR-DOS type letter of a tape header type (program, number array, character array, bytes).
 uint8_t typeLetterOfTapeType(uint8_t tapeType);

@@ -86,7 +86,12 @@ Container readTzx(std::span<const uint8_t> bytes) {
     return tape;
   }
   if (bytes.size() < headerSize) return damaged("the version bytes are missing");
-  if (bytes[8] != 1) return damaged("major version " + std::to_string(bytes[8]) + " is not 1");
+  if (bytes[8] != 1) {
+    // A later major version may lay its blocks out otherwise: not a tape this reader knows.
+    tape.result = ReadResult::unknown;
+    tape.problem = "major version " + std::to_string(bytes[8]) + " is not 1";
+    return tape;
+  }
 
   Reader r{bytes, headerSize};
   std::vector<TapeBlock> dataBlocks;

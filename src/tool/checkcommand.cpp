@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "containers/trdcheck.h"
+#include "tool/archivemembers.h"
 #include "tool/command.h"
 #include "tool/hostfiles.h"
 #include "tool/json.h"
@@ -23,7 +24,7 @@ CheckReport findProblems(const Source& s) {
   const Container& c = s.container;
   if (onlyCheckValueBad(s)) report.problems.push_back(c.problem);
   report.problems.insert(report.problems.end(), c.warnings.begin(), c.warnings.end());
-  if (c.format == Format::trd && c.result == ReadResult::ok) {
+  if (isTrdosDisk(c.format) && c.result == ReadResult::ok) {  // FDI and UDI: the TR-DOS disk on their tracks
     for (const std::string& p : catalogueProblems(c)) report.problems.push_back(p);
     for (const std::string& p : diskInfoProblems(c)) report.problems.push_back(p);
   }
@@ -60,30 +61,49 @@ int runCheck(const Args& args) {
   bool unreadable = false;
   bool problems = false;
   if (json) std::fputs("[", stdout);  // each container as it is read, not the whole array held
-  for (size_t i = 0; i < args.positional.size(); ++i) {
-    Source source;
-    std::string why;
-    bool ok = openSource(args.positional[i], source, false, why);
+  // One container, a file or a member of an archive: its JSON object, or its lines printed.
+  // A damaged member is a problem of its archive, which check goes on reading.
+  auto checkOne = [&](Source& source, bool ok, const std::string& why, bool member) -> std::string {
     if (!ok && !onlyCheckValueBad(source)) {
-      unreadable = true;
+      (member ? problems : unreadable) = true;
       complain(why);
-      if (json) printJsonItem(i, containerJson(source.path, statusOf(source), why, &source.container, true, nullptr, nullptr));
-      else std::printf("%s: %s\n", terminalText(source.path).c_str(), statusOf(source).c_str());
-      continue;
+      if (json) return containerJson(source.path, statusOf(source), why, &source.container, true, nullptr, nullptr);
+      std::printf("%s: %s\n", terminalText(source.path).c_str(), statusOf(source).c_str());
+      return {};
     }
     if (source.container.format == Format::trd && source.container.result == ReadResult::ok)
       for (std::string& w : cutOffRecords(source.container, source.size)) source.container.warnings.push_back(std::move(w));
     CheckReport report = findProblems(source);
     if (fix && source.container.format == Format::trd) fixDiskInfo(source, report, outcome);
     problems = problems || !report.problems.empty();
-    if (json) {
-      printJsonItem(i, containerJson(source.path, statusOf(source), ok ? "" : why, &source.container, true, nullptr, &report));
-      continue;
-    }
+    if (json) return containerJson(source.path, statusOf(source), ok ? "" : why, &source.container, true, nullptr, &report);
     std::string shown = terminalText(source.path);
     if (report.problems.empty() && report.repaired.empty()) std::printf("%s: sound\n", shown.c_str());
     for (const std::string& p : report.repaired) std::printf("%s: repaired: %s\n", shown.c_str(), terminalText(p).c_str());
     for (const std::string& p : report.problems) std::printf("%s: %s\n", shown.c_str(), terminalText(p).c_str());
+    return {};
+  };
+  for (size_t i = 0; i < args.positional.size(); ++i) {
+    Source source;
+    std::string why;
+    bool ok = openSource(args.positional[i], source, false, why);
+    if (source.archive != archives::ArchiveKind::none) {
+      // Every member that is a container is checked; the others are no concern of check.
+      std::string broken;
+      std::string object = forEachMemberSource(source, [&](const Source& m, const std::string& why) -> std::string {
+        if (m.readable && m.container.result == ReadResult::unknown) return {};
+        Source member = m;
+        return checkOne(member, m.container.result == ReadResult::ok, why, true);
+      }, broken);
+      if (!broken.empty()) {
+        unreadable = true;
+        complain(broken);
+      }
+      if (json) printJsonItem(i, object);
+      continue;
+    }
+    std::string object = checkOne(source, ok, why, false);
+    if (json) printJsonItem(i, object);
   }
   if (json) std::fputs("]\n", stdout);
   if (outcome.exitCode() != exitDone) return outcome.exitCode();

@@ -21,7 +21,8 @@ const Option indexOption = {"--index", nullptr, true, true};
 const std::vector<Command>& commands() {
   static const std::vector<Command> table = {
       {"ls", "IMAGE [NAME...] [-l] [-a] [--json] | --images IMAGE...",
-       "Lists the files of a TRD, SCL, Hobeta, TAP, TZX, SCR or Z80 file, one name.T a line.\n"
+       "Lists the files of a TRD, SCL, Hobeta, TAP, TZX, PZX, SCR, Z80, SNA or SZX file, or of an\n"
+       "FDI, UDI, MGT or +3 DSK disk, one name.T (NAME.EXT on a +3 disk) a line.\n"
        "NAMEs are shell-style patterns, case ignored; a pattern without a dot matches the name alone.\n"
        "An argument after IMAGE is a further image (ls *.trd), listed under its path, when it has\n"
        "a slash or a container's extension (.trd, .scl, .tap...), or names a host file that matches\n"
@@ -35,7 +36,7 @@ const std::vector<Command>& commands() {
        "were listed; 3 no image could be read (unreadable, unknown or damaged).\n",
        {{"-l", "--long", false}, {"-a", "--all", false}, {"--json", nullptr, false}, {"--images", nullptr, false}},
        1, runLs},
-      {"get", "IMAGE [NAME...] [--index N[,N...]] [-o DIR | -O] [--as hobeta|raw|tap] [-f]",
+      {"get", "IMAGE [NAME...] [--index N[,N...]] [-o DIR | -O] [--as hobeta|raw|tap|plus3] [-f]",
        "Copies files out of a container: all live files, or those matching the NAMEs and those\n"
        "picked by --index.\n"
        "  --index N  the file of index N, as ls -l and ls --json give it (a catalogue record,\n"
@@ -43,7 +44,9 @@ const std::vector<Command>& commands() {
        "  -o DIR     into DIR (default: the current directory)\n"
        "  -O         to standard output, one after another\n"
        "  --as KIND  hobeta (the default: named as the panels name them), raw (the bare bytes,\n"
-       "             named name.T) or tap (one tape of header and data per file, name.T.tap)\n"
+       "             named name.T) or tap (one tape of header and data per file, name.T.tap);\n"
+       "             plus3, a +3 disk's file as the disk holds it, its PLUS3DOS header kept\n"
+       "             (raw takes the header off, tap makes a tape header of its fields)\n"
        "  -f         replace files that exist (otherwise they are refused)\n"
        "Exit codes: 0 done; 1 some refused, or a NAME or index matched nothing; 3 input\n"
        "unreadable or damaged; 5 a write failed.\n",
@@ -91,14 +94,15 @@ const std::vector<Command>& commands() {
        "Exit codes: 0 done; 2 usage, or the image exists; 3 a FILE unreadable or larger than a\n"
        "TR-DOS file can be; 4 no room; 5 a write failed.\n",
        withFileFields({{"--label", nullptr, true}}), 1, runNew},
-      {"convert", "IN OUT [--to trd|scl|tap|hobeta|raw]",
-       "Converts by OUT's extension: SCL->TRD, TRD->SCL, TAP or TZX->TRD or SCL, any->TAP (a\n"
+      {"convert", "IN OUT [--to trd|scl|tap|hobeta|raw|fdi|udi]",
+       "Converts by OUT's extension: SCL->TRD, TRD->SCL, TAP, TZX or PZX->TRD or SCL, any->TAP (a\n"
        "tape's header and data blocks as they are, headerless ones too),\n"
        "Hobeta<->raw (.$X or .hob against any other extension), cut<->full TRD (.trd to .trd: a\n"
-       "cut image made whole, a whole one cut after its last used sector). Images are made as\n"
+       "cut image made whole, a whole one cut after its last used sector), TRD<->FDI and\n"
+       "TRD<->UDI (a TRD's tracks as they are, back byte for byte). Images are made as\n"
        "the panels' new image and filled as the panels add files; every file goes in or no OUT\n"
        "is written. OUT may be - for standard output (a TRD from an SCL or tape, an SCL from a\n"
-       "TRD, raw bytes from Hobeta, else Hobeta).\n"
+       "TRD, raw bytes from Hobeta, a TRD from FDI or UDI, else Hobeta).\n"
        "  --to KIND  the output's kind whatever its name\n"
        "Exit codes: 0 done; 2 a pair it does not convert; 3 IN unreadable or damaged; 4 no room;\n"
        "5 a write failed.\n",

@@ -2,10 +2,13 @@
 #include <algorithm>
 #include <cctype>
 
+#include "containers/fdi.h"
 #include "containers/hobetafile.h"
 #include "containers/scl.h"
 #include "containers/tap.h"
 #include "containers/trdcheck.h"
+#include "containers/trdimage.h"
+#include "containers/udi.h"
 #include "tool/command.h"
 #include "tool/extract.h"
 #include "tool/hostfiles.h"
@@ -18,7 +21,7 @@ namespace tool {
 
 namespace {
 
-enum class Target { unknown, trd, scl, tap, hobeta, raw };
+enum class Target { unknown, trd, scl, tap, hobeta, raw, fdi, udi };
 
 Target targetNamed(std::string name) {
   std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -27,6 +30,8 @@ Target targetNamed(std::string name) {
   if (name == "tap") return Target::tap;
   if (name == "hobeta" || name == "hob" || (name.size() == 2 && name[0] == '$')) return Target::hobeta;
   if (name == "raw") return Target::raw;
+  if (name == "fdi") return Target::fdi;
+  if (name == "udi") return Target::udi;
   return Target::unknown;
 }
 
@@ -36,7 +41,8 @@ Target targetNamed(std::string name) {
 Target targetOf(const std::string& out, Format in) {
   if (out == "-") {
     switch (in) {
-      case Format::scl: case Format::tap: case Format::tzx: return Target::trd;
+      case Format::scl: case Format::tap: case Format::tzx: case Format::pzx: case Format::fdi: case Format::udi:
+        return Target::trd;
       case Format::trd: return Target::scl;
       case Format::hobeta: return Target::raw;
       default: return Target::hobeta;
@@ -72,8 +78,24 @@ std::vector<uint8_t> recut(const Source& s) {
 }
 
 int toImage(const Source& s, std::vector<uint8_t>& out) {
+  if (s.container.format == Format::fdi || s.container.format == Format::udi) {
+    out = s.container.decoded;  // the TRD image of its tracks
+    return exitDone;
+  }
   if (s.container.format != Format::trd) return newImageOf(s, out);
   out = recut(s);
+  return exitDone;
+}
+
+// The TR-DOS image of the source, track by track as an FDI or UDI of the sides its disk
+// type gives; a cut image's last cylinder is filled with zeros.
+int toTrackImage(const Source& s, Target target, std::vector<uint8_t>& out) {
+  // A TRD image goes as it is, so that it comes back byte for byte.
+  std::vector<uint8_t> trd = s.bytes;
+  if (s.container.format != Format::trd)
+    if (int code = toImage(s, trd); code != exitDone) return code;
+  int heads = readTrdImage(trd, trd.size()).sides == 1 ? 1 : 2;
+  out = target == Target::fdi ? writeFdi(trd, heads) : writeUdi(trd, heads);
   return exitDone;
 }
 
@@ -103,7 +125,7 @@ int runConvert(const Args& args) {
   std::string why;
   bool ok = openSource(inPath, source, false, why);
   Target target = args.has("--to") ? targetNamed(args.value("--to")) : targetOf(outPath, source.container.format);
-  if (target == Target::unknown) return usageError("convert", "--to takes trd, scl, tap, hobeta or raw");
+  if (target == Target::unknown) return usageError("convert", "--to takes trd, scl, tap, hobeta, raw, fdi or udi");
   std::vector<uint8_t> out;
   int code = exitDone;
   if (!ok && source.readable && source.container.result == ReadResult::unknown && target == Target::hobeta) {
@@ -120,8 +142,11 @@ int runConvert(const Args& args) {
   } else {
     switch (target) {
       case Target::trd: code = toImage(source, out); break;
+      case Target::fdi:
+      case Target::udi: code = toTrackImage(source, target, out); break;
       case Target::tap:
-        if (source.container.format == Format::tap || source.container.format == Format::tzx) {
+        if (source.container.format == Format::tap || source.container.format == Format::tzx ||
+            source.container.format == Format::pzx) {
           out = tapOfTape(source.bytes, source.container);
           break;
         }

@@ -16,7 +16,8 @@ int runGet(const Args& args) {
   std::string as = args.value("--as", "hobeta");
   if (as == "raw") kind = FileForm::raw;
   else if (as == "tap") kind = FileForm::tap;
-  else if (as != "hobeta") return usageError("get", "--as takes hobeta, raw or tap");
+  else if (as == "plus3") kind = FileForm::plus3;
+  else if (as != "hobeta") return usageError("get", "--as takes hobeta, raw, tap or plus3");
   if (args.has("-o") && args.has("-O")) return usageError("get", "-o and -O exclude each other");
   std::string directory = args.value("-o", ".");
   if (!args.has("-O") && !isDirectory(directory)) {

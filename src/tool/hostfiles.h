@@ -33,6 +33,7 @@ enum class NewFile { written, exists, failed, unsupported };
 NewFile writeNewFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& why);
 bool pathExists(const std::string& path);
 bool isDirectory(const std::string& path);
+bool isRegularFile(const std::string& path);
 // The last component of a path.
 std::string baseName(const std::string& path);
 

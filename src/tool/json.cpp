@@ -46,6 +46,7 @@ std::string fileJson(const ZxFile& f, bool disk) {
   if (disk) out += ",\"track\":" + std::to_string(f.track) + ",\"sector\":" + std::to_string(f.sector);
   out += std::string(",\"deleted\":") + (f.deleted ? "true" : "false");
   if (!disk) out += ",\"bytes\":" + std::to_string(f.dataSize);
+  if (!f.extension.empty()) out += std::string(",\"plus3Header\":") + (f.headerSize ? "true" : "false");
   return out + "}";
 }
 
@@ -88,7 +89,7 @@ std::string containerJson(const std::string& path, const std::string& status, co
   if (!problem.empty()) out += ",\"problem\":" + jsonString(problem);
   if (c != nullptr && c->format != Format::unknown) out += ",\"format\":" + jsonString(formatName(c->format));
   if (c != nullptr && c->result == ReadResult::ok) {
-    bool disk = c->format == Format::trd;
+    bool disk = isTrdosDisk(c->format);
     if (disk) {
       out += ",\"geometry\":{\"diskType\":" + std::to_string(c->diskType) + ",\"tracks\":" + std::to_string(c->tracks) +
              ",\"sides\":" + std::to_string(c->sides) + "}";

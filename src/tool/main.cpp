@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frontend/printable.h"
+#include "tool/archivewrites.h"
 #include "tool/command.h"
 
 namespace tool {
@@ -41,7 +42,9 @@ void printHelp(const Command& c, FILE* out) {
 void printOverview(FILE* out) {
   std::fputs(overview, out);
   for (const Command& c : commands()) std::fprintf(out, "  %-9s %s\n", c.name, c.synopsis);
-  std::fputs("\n'velmora-tool help COMMAND' or 'velmora-tool COMMAND --help' tells more.\n"
+  std::fputs("\nA file inside a zip is ARCHIVE//MEMBER (outer.zip//set.zip//game.trd, three deep at most);\n"
+             "a gzip, bzip2 or xz file is the file it holds. Archives are read, never written.\n"
+             "\n'velmora-tool help COMMAND' or 'velmora-tool COMMAND --help' tells more.\n"
              "Exit codes: 0 done; 1 partly done or problems found; 2 usage; 3 input unreadable,\n"
              "unknown or damaged; 4 no room; 5 a write failed.\n",
              out);
@@ -159,6 +162,7 @@ int main(int argc, char** argv) {
   std::string error;
   if (!parseArgs(*c, rest, args, error) || args.positional.size() < c->minPositional)
     return usageError(c->name, error.empty() ? "missing arguments" : error);
+  if (int refused = refuseWritesIntoArchives(*c, args); refused != exitDone) return refused;
   int code = c->run(args);
   // What the command printed is only written once flushed: a listing lost to a full disk or
   // a closed pipe is a failed write, not a listing.

@@ -123,7 +123,22 @@ std::string escapedBytes(std::string_view bytes) {
   return out;
 }
 
+namespace {
+
+// A CP/M file's extension without its blanks; empty for a TR-DOS-style name.
+std::string cpmExtension(const ZxFile& file) {
+  std::string_view ext = file.extension;
+  while (!ext.empty() && ext.back() == ' ') ext.remove_suffix(1);
+  return std::string(ext);
+}
+
+}  // namespace
+
 std::string displayName(const ZxFile& file) {
+  if (!file.extension.empty()) {
+    std::string ext = cpmExtension(file);
+    return escapedBytes(rawName(file)) + (ext.empty() ? "" : "." + escapedBytes(ext));
+  }
   return escapedBytes(rawName(file)) + "." + escapedBytes(std::string(1, static_cast<char>(file.type)));
 }
 
@@ -132,6 +147,7 @@ bool patternMatches(std::string_view pattern, std::string_view text) { return ma
 bool nameMatches(std::string_view pattern, const ZxFile& file) {
   std::string name = rawName(file);
   if (pattern.find('.') == std::string_view::npos) return patternMatches(pattern, name);
+  if (!file.extension.empty()) return patternMatches(pattern, name + "." + cpmExtension(file));
   return patternMatches(pattern, name + "." + static_cast<char>(file.type));
 }
 

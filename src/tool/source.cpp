@@ -2,40 +2,87 @@
 
 #include "containers/identify.h"
 #include "containers/trdimage.h"
+#include "tool/archivepath.h"
 #include "tool/hostfiles.h"
 #include "tool/names.h"
 
 namespace tool {
 
-bool openSource(const std::string& path, Source& source, bool listingOnly, std::string& why) {
-  source.path = path;
-  if (listingOnly && path != "-") {
-    if (!readFilePrefix(path, trdListingBytes, source.bytes, source.size, why)) return false;
-    Format format = guessFormat(source.bytes, source.size, path);
-    if (format == Format::trd) {
-      source.container = readTrdImage(source.bytes, source.size);
-    } else if (source.bytes.size() < source.size) {
-      if (!readWholeFile(path, spectrumFileBound, source.bytes, why)) return false;
-      source.container = readContainer(source.bytes, guessFormat(source.bytes, source.size, path));
-    } else {
-      source.container = readContainer(source.bytes, format);
-    }
-  } else {
-    if (!readWholeFile(path, spectrumFileBound, source.bytes, why)) return false;
-    source.size = source.bytes.size();
-    source.container = readContainer(source.bytes, guessFormat(source.bytes, source.size, path));
-  }
-  source.readable = true;
+namespace {
+
+// Whether what the readers made of the source is a container, and why not.
+bool verdict(const Source& source, std::string& why) {
+  const std::string& path = source.path;
   switch (source.container.result) {
     case ReadResult::ok: return true;
-    case ReadResult::unknown: why = path + ": not a format velmora-tool knows"; return false;
+    case ReadResult::unknown:
+      // A file of a known kind in a version this tool does not know says which.
+      why = path + ": " + (source.container.format == Format::unknown
+                               ? std::string("not a format velmora-tool knows")
+                               : std::string("unknown ") + formatName(source.container.format) + ": " + source.container.problem);
+      return false;
     case ReadResult::damaged: why = path + ": damaged " + formatName(source.container.format) + ": " + source.container.problem; return false;
   }
   return false;
 }
 
+}  // namespace
+
+bool openSource(const std::string& path, Source& source, bool listingOnly, std::string& why) {
+  source.path = path;
+  std::string host = path == "-" ? path : splitArchivePath(path).host;
+  bool inArchive = host != path;
+  bool archiveFile = inArchive;
+  if (!inArchive && path != "-") {
+    if (!readFilePrefix(path, listingOnly ? trdListingBytes : 16, source.bytes, source.size, why)) return false;
+    archiveFile = archives::archiveKindOf(source.bytes) != archives::ArchiveKind::none;
+    if (listingOnly && !archiveFile) {
+      Format format = guessFormat(source.bytes, source.size, path);
+      if (format == Format::trd) {
+        source.container = readTrdImage(source.bytes, source.size);
+      } else if (source.bytes.size() < source.size) {
+        if (!readWholeFile(path, spectrumFileBound, source.bytes, why)) return false;
+        source.container = readContainer(source.bytes, guessFormat(source.bytes, source.size, path));
+      } else {
+        source.container = readContainer(source.bytes, format);
+      }
+      source.readable = true;
+      return verdict(source, why);
+    }
+  }
+  // An archive is read whole into memory, within its own bound.
+  if (!readWholeFile(host, archiveFile ? archiveBound : spectrumFileBound, source.bytes, why)) return false;
+  if (!archiveFile && archives::archiveKindOf(source.bytes) == archives::ArchiveKind::none)
+    return identifySource(source, path, why);
+  archives::Unpacked unpacked;
+  bool ok = unpackPath(path, std::move(source.bytes), unpacked, why);
+  source.readable = !unpacked.missing;
+  source.bytes = std::move(unpacked.bytes);
+  if (!ok) {
+    source.bytes.clear();
+    source.container.result = ReadResult::damaged;
+    source.container.problem = why;
+    return false;
+  }
+  if (unpacked.archive != archives::ArchiveKind::none) {
+    source.archive = unpacked.archive;
+    why = path + ": a " + archives::archiveKindName(unpacked.archive) + " archive; name one of its files as " + path +
+          "//NAME";
+    return false;
+  }
+  return identifySource(source, unpacked.name, why);
+}
+
+bool identifySource(Source& source, const std::string& name, std::string& why) {
+  source.size = source.bytes.size();
+  source.container = readContainer(source.bytes, guessFormat(source.bytes, source.size, name));
+  source.readable = true;
+  return verdict(source, why);
+}
+
 std::string statusOf(const Source& source) {
   if (!source.readable) return "unreadable";
+  if (source.archive != archives::ArchiveKind::none) return "ok";
   switch (source.container.result) {
     case ReadResult::ok: return "ok";
     case ReadResult::unknown: return "unknown";

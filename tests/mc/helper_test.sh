@@ -1,6 +1,7 @@
 #!/bin/sh
 # The extfs helper as mc calls it, without mc:
-#  - every entry it lists of every TRD, SCL and TAP fixture is listed once and copies out
+#  - every entry it lists of every TRD, SCL and TAP fixture (and of FDI, UDI and +3 DSK
+#    disks made of them) is listed once and copies out
 #    with the size it listed (names with a leading dash, a blank type, pattern characters,
 #    escaped bytes and two files of one name among them);
 #  - two files of one name are two entries, each its own file, the second under a name no
@@ -21,7 +22,14 @@ mkdir "$work/bin"
 ln -s "$tool" "$work/bin/velmora-tool"
 helper() { PATH="$work/bin:$PATH" sh "$source/mc/velmora" "$@"; }
 
-for archive in "$fixtures"/trd/* "$fixtures"/scl/* "$fixtures"/tap/*.tap "$fixtures"/tap/*.TAP; do
+# The read-only disks too: a TR-DOS image as FDI and UDI, and a +3 disk of two files.
+"$tool" convert "$fixtures/trd/EyeAche.trd" "$work/EyeAche.fdi"
+"$tool" convert "$fixtures/trd/EyeAche.trd" "$work/EyeAche.udi"
+dskform -type edsk -format pcw180 "$work/plus3.dsk" >/dev/null 2>&1
+head -c 3000 "$fixtures/trd/EyeAche.trd" >"$work/part.bin"
+cpmcp -f pcw -T edsk "$work/plus3.dsk" "$work/part.bin" "$fixtures/scr/flagUK.scr" 0:
+for archive in "$fixtures"/trd/* "$fixtures"/scl/* "$fixtures"/tap/*.tap "$fixtures"/tap/*.TAP \
+               "$work/EyeAche.fdi" "$work/EyeAche.udi" "$work/plus3.dsk"; do
   name=$(basename "$archive")
   helper list "$archive" >"$work/list" 2>"$work/err" || { fail "list $name: $(cat "$work/err")"; continue; }
   sed 's/^\([^ ]* \)\{7\}//' "$work/list" | sort | uniq -d >"$work/twice"

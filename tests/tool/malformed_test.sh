@@ -1,7 +1,7 @@
 #!/bin/sh
 # Bad input to every command of velmora-tool.
 #  - Files that cannot be read as what they claim to be (cut short, random bytes, empty,
-#    signatures and versions wrong, a folder, a missing file): every command that reads
+#    signatures, versions, sizes and CRCs wrong, a folder, a missing file): every command that reads
 #    one exits 3 with one line on standard error, leaves the file as it was and writes
 #    nothing.
 #  - Images that can be read but whose catalogue or system sector is wrong, as the panels'
@@ -45,6 +45,24 @@ head -c 60 "$fixtures/peer/libspectrum/complete-tzx.tzx" >"$bad/cut.tzx"
 cp "$fixtures/z80/truncated_v1.z80" "$fixtures/z80/invalid_extlen.z80" "$bad/"
 head -c 100 "$fixtures/hobeta/m20.\$c" >"$bad/cut.\$c"
 mkdir "$bad/folder.trd"
+# The snapshots, disks and tape besides TR-DOS ones: cut short, sizes that lie, a CRC that
+# does not match, a version not known.
+head -c 49000 /dev/zero >"$bad/cut.sna"
+{ printf 'ZXST\001\004\002\000RAMP\377\377\000\000'; head -c 100 /dev/zero; } >"$bad/lying.szx"
+printf 'ZXST\002\000\002\000' >"$bad/version.szx"
+{ printf 'EXTENDED CPC DSK File\r\nDisk-Info\r\n'; head -c 14 /dev/zero; printf '\050\001\000\000'; head -c 40 /dev/zero |
+  tr '\000' '\023'; head -c 172 /dev/zero; printf 'Track-Info\r\n'; } >"$bad/cut.dsk"
+random 20000 7 >"$bad/random.dsk"
+"$tool" convert "$fixtures/trd/EyeAche.trd" "$work/whole.fdi"
+"$tool" convert "$fixtures/trd/EyeAche.trd" "$work/whole.udi"
+head -c 30000 "$work/whole.fdi" >"$bad/cut.fdi"
+head -c 30000 "$work/whole.udi" >"$bad/cut.udi"
+cp "$work/whole.udi" "$bad/crc.udi" && poke "$bad/crc.udi" 5000 1
+cp "$work/whole.udi" "$bad/size.udi" && poke "$bad/size.udi" 4 0
+cp "$work/whole.udi" "$bad/version.udi" && poke "$bad/version.udi" 8 9
+head -c 800000 /dev/zero >"$bad/cut.mgt"
+{ printf 'PZXT\002\000\000\000\002\000'; } >"$bad/version.pzx"
+{ printf 'PZXT\002\000\000\000\001\000DATA\377\000\000\000'; head -c 20 /dev/zero; } >"$bad/lying.pzx"
 
 good="$work/good.\$c"
 cp "$fixtures/hobeta/m20.\$c" "$good"

@@ -1,6 +1,6 @@
 # velmora-tool against independent peers, a tape library's test files and bad input: shell
 # scripts, each a test of its own, run on the built tool.
-foreach(script peers_test libspectrum_test malformed_test)
+foreach(script peers_test libspectrum_test malformed_test disks_test)
   velmora_fixture_test(tool.${script}
     COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/${script}.sh $<TARGET_FILE:velmora-tool> ${VELMORA_FIXTURES})
   set_tests_properties(tool.${script} PROPERTIES TIMEOUT 300)

@@ -314,9 +314,11 @@ TEST_F(ToolNames, ALaterArgumentIsAnImageUnlessItCanOnlyBeAName) {
     EXPECT_EQ(r.exitCode, c.code) << r.err;
     EXPECT_EQ(r.out, c.out);
     // Each image that cannot be read is named in a line of its own; no NAME is reported.
-    for (const std::string& a : c.args)
-      if (a.find('.') != std::string::npos && !std::filesystem::exists(dir / a))
+    for (const std::string& a : c.args) {
+      if (a.find('.') != std::string::npos && !std::filesystem::exists(dir / a)) {
         EXPECT_NE(r.err.find(a + ": No such file"), std::string::npos) << r.err;
+      }
+    }
     EXPECT_EQ(r.err.find("no file matches"), std::string::npos) << r.err;
   }
 }

@@ -137,4 +137,27 @@ TEST(ToolScr, SnapshotScreensOfEachVersion) {
   EXPECT_FALSE(std::filesystem::exists(dir / "t.png"));
 }
 
+TEST(ToolScr, HeadedScreensAndShadowScreensDrawTheScreenTheyHold) {
+  REQUIRE_FIXTURES();
+  ToolDir dir;
+  std::string flag = readFile(dir.fixture("scr/flagUK.scr"));
+  // A screen saved by +3DOS: its 128-byte header, then the screen.
+  std::string u3 = readFile(dir.fixture("scr/u3.SCR"));
+  writeFile(dir / "bare.scr", u3.substr(128));
+  // A 128K SNA showing its shadow screen, bank 7: the last of the banks after the 48K.
+  std::string sna(27 + 3 * 16384, '\0');
+  sna += std::string("\0\0\x08\0", 4) + std::string(4 * 16384, '\0') + flag + std::string(16384 - flag.size(), '\0');
+  writeFile(dir / "shadow.sna", sna);
+  struct Case {
+    const char* file;
+    const char* same;
+  } cases[] = {{"u3.SCR", "bare.scr"}, {"shadow.sna", "flagUK.scr"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ASSERT_EQ(dir.run({"scr", c.file, "-o", "a.png"}).exitCode, 0);
+    ASSERT_EQ(dir.run({"scr", c.same, "-o", "b.png"}).exitCode, 0);
+    EXPECT_TRUE(readFile(dir / "a.png") == readFile(dir / "b.png"));
+  }
+}
+
 }  // namespace

@@ -1,0 +1,12 @@
+// libFuzzer target: the PZX tape reader of the command-line tool over the input.
+#include <cstdint>
+#include <span>
+
+#include "containers/pzx.h"
+#include "readercheck.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::span<const uint8_t> bytes(data, size);
+  examineContainer(bytes, readPzx(bytes));
+  return 0;
+}
