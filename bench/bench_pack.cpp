@@ -46,7 +46,9 @@ struct BenchDrive {
     for (int i = 0; i < benchFiles; ++i) {
       for (size_t b = 0; b < data.size(); ++b) data[b] = static_cast<uint8_t>(i * 13 + b);
       LoadedFile file{{}, data.data(), benchSectors};
-      std::snprintf(reinterpret_cast<char*>(file.header.name), 9, "file%04d", i);
+      char name[9];
+      std::snprintf(name, sizeof name, "file%04d", i);
+      std::memcpy(file.header.name, name, 8);
       file.header.type = 'C';
       file.header.start = 32768;
       file.header.length = benchSectors * 256;

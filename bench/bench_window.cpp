@@ -26,7 +26,7 @@ using Clock = std::chrono::steady_clock;
 pid_t spawn(std::vector<std::string> argv) {
   pid_t pid = fork();
   if (pid == 0) {
-    freopen("/dev/null", "w", stdout);
+    if (freopen("/dev/null", "w", stdout) == nullptr) _exit(127);
     std::vector<char*> args;
     for (auto& a : argv) args.push_back(a.data());
     args.push_back(nullptr);

@@ -1,5 +1,6 @@
 # What `cmake --install` puts in place, and the Debian package `cpack -G DEB` makes of it:
-# the two programs, their man pages, the Midnight Commander helper and the copyright file.
+# the two programs, their man pages, the Midnight Commander helper, the desktop's MIME types
+# and thumbnailer, and the copyright file.
 include(GNUInstallDirs)
 
 # Debian's mc looks for extfs helpers here, under the prefix (/usr/lib/mc/extfs.d).
@@ -13,6 +14,12 @@ if(TARGET velmora-tool)
   list(APPEND velmora_programs velmora-tool)
 endif()
 install(TARGETS ${velmora_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The compilers' notes (.comment, .note) are of no use to the programs: they go, as Debian's
+# own packaging takes them out.
+foreach(program ${velmora_programs})
+  install(CODE "execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment --remove-section=.note
+                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\" COMMAND_ERROR_IS_FATAL ANY)")
+endforeach()
 
 # Man pages go compressed, as Debian keeps them.
 set(velmora_man_pages)
@@ -28,6 +35,10 @@ add_custom_target(man_pages ALL DEPENDS ${velmora_man_pages})
 install(FILES ${velmora_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 install(PROGRAMS ${CMAKE_SOURCE_DIR}/mc/velmora DESTINATION ${VELMORA_MC_EXTFS_DIR})
+# The desktop's MIME types of the Spectrum files and the thumbnailer that draws them.
+install(FILES ${CMAKE_SOURCE_DIR}/desktop/velmora-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+        RENAME velmora.xml)
+install(FILES ${CMAKE_SOURCE_DIR}/desktop/velmora.thumbnailer DESTINATION ${CMAKE_INSTALL_DATADIR}/thumbnailers)
 install(FILES ${CMAKE_SOURCE_DIR}/mc/mc.ext.ini DESTINATION ${CMAKE_INSTALL_DATADIR}/velmora)
 
 # The machine-readable copyright file, made from LICENSE: holder, year and the licence text.
@@ -43,6 +54,14 @@ string(REPLACE "\n" "\n " velmora_terms "${velmora_terms}")
 set(VELMORA_LICENSE_TERMS " ${velmora_terms}")
 configure_file(${CMAKE_SOURCE_DIR}/packaging/copyright.in ${CMAKE_BINARY_DIR}/copyright @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The package's changelog, compressed as Debian keeps it.
+configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.in ${CMAKE_BINARY_DIR}/package-changelog @ONLY)
+set(velmora_changelog ${CMAKE_BINARY_DIR}/changelog.gz)
+add_custom_command(OUTPUT ${velmora_changelog}
+  COMMAND gzip -9 -n -c ${CMAKE_BINARY_DIR}/package-changelog > ${velmora_changelog}
+  DEPENDS ${CMAKE_BINARY_DIR}/package-changelog VERBATIM)
+add_custom_target(package_changelog ALL DEPENDS ${velmora_changelog})
+install(FILES ${velmora_changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_PACKAGE_NAME velmora)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -57,9 +76,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION otherosfs)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The runtime libraries (libchafa, libpng, glib, libstdc++) as dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# SDL2, which the window opens at run time and dpkg-shlibdeps therefore cannot see; the
-# version is the one its symbols file gives for the functions the window calls.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.0.12)")
+# SDL2, which only the window (--window) opens, at run time, so that dpkg-shlibdeps cannot
+# see it: recommended, not needed; the version is the one its symbols file gives for the
+# functions the window calls.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-2.0-0 (>= 2.0.12)")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS mc)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The summary above is the first line; this is the rest of the Description field.

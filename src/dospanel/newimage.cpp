@@ -15,6 +15,7 @@
 #include "panel/addresult.h"
 #include "panel/flags.h"
 #include "panel/panel.h"
+#include "panel/replacing.h"
 #include "zxformats/imagewriter.h"
 
 namespace {
@@ -62,15 +63,6 @@ bool readImageName(const Panel& panel, std::string& name) {
   }
 }
 
-// A file (not a directory) of that name is there already.
-bool fileExists(const std::string& path) {
-  platform::dos::FindState search;
-  platform::dos::FindResult found;
-  constexpr uint8_t everyFile = 0x37;
-  return platform::machine().dos.findFirst(path, everyFile, search, found) &&
-         (found.attribute & platform::dos::attrDirectory) == 0;
-}
-
 // Each marked file, with the message of its result. writable is false when the image
 // could not be made but an older file of its name is there: that file is not the new
 // image and stays as it was, and each file gets the result the adders give when there is
@@ -97,24 +89,15 @@ bool namesMarkedFile(const Panel& panel, const std::string& image) {
   return false;
 }
 
-// Creating the image afresh would lose what the file holds. The question opens on No
-// whatever the delete box last answered, and leaves that answer as it was.
-bool mayReplace(const std::string& fileName) {
-  uint8_t remembered = confirmAnswer;
-  confirmAnswer = 0;
-  bool yes = confirm(fileName + " already exists. Replace it?");
-  confirmAnswer = remembered;
-  return yes;
-}
-
 void makeImage(Panel& panel, const std::string& name) {
   std::string image = panel.path + name + std::string(imageExtension);
-  bool existed = fileExists(image);
+  bool existed = hostFileExists(image);
   if (existed && namesMarkedFile(panel, image)) {
     showMessage(marksNamedMessage);
     return;
   }
-  if (existed && !mayReplace(name + std::string(imageExtension))) return;
+  // Creating the image afresh would lose what the file holds.
+  if (existed && !confirmReplace(name + std::string(imageExtension))) return;
   bool created = createImage(image, imageLabel);
   if (!created) showMessage(notCreatedMessage);
   addMarkedFiles(panel, image, created || !existed);

@@ -48,6 +48,19 @@ void answerKey() {
   }
 }
 
+// The frame, its title and the question; the buttons are the caller's.
+void drawConfirmBox(std::string_view question) {
+  int halfLength = static_cast<int>(question.size()) / 2;
+  uint8_t left = static_cast<uint8_t>(40 - (halfLength + 2));
+  uint8_t right = static_cast<uint8_t>(40 + (halfLength + 2));
+  fillRect(left, 7, right, 10, blank, confirmColour);
+  drawFrame(left, 7, right, 10, doubleFrame, confirmColour);
+  writeText(36, 7, confirmTitle, confirmTextColour);
+  writeText(static_cast<uint8_t>(40 - halfLength), 8, question, confirmTextColour);
+}
+
+uint8_t lowerCase(uint8_t code) { return code >= 'A' && code <= 'Z' ? static_cast<uint8_t>(code + 32) : code; }
+
 }  // namespace
 
 void drawTitleLine() {
@@ -68,17 +81,37 @@ void showMessage(std::string_view text) {
 }
 
 uint8_t confirm(std::string_view question) {
-  int halfLength = static_cast<int>(question.size()) / 2;
-  uint8_t left = static_cast<uint8_t>(40 - (halfLength + 2));
-  uint8_t right = static_cast<uint8_t>(40 + (halfLength + 2));
-  fillRect(left, 7, right, 10, blank, confirmColour);
-  drawFrame(left, 7, right, 10, doubleFrame, confirmColour);
-  writeText(36, 7, confirmTitle, confirmTextColour);
-  writeText(static_cast<uint8_t>(40 - halfLength), 8, question, confirmTextColour);
+  drawConfirmBox(question);
   do {
     drawButtons();
     readKey();
     answerKey();
   } while (lastKeyCode != keyEnter && lastKeyCode != keyEsc);
   return confirmAnswer;
+}
+
+uint8_t choose(std::string_view question, std::span<const Choice> buttons, uint8_t focus, uint8_t escape) {
+  drawConfirmBox(question);
+  size_t width = 0;
+  for (const Choice& button : buttons) width += button.text.size();
+  const auto count = static_cast<uint8_t>(buttons.size());
+  for (;;) {
+    auto x = static_cast<uint8_t>(40 - width / 2);
+    for (uint8_t i = 0; i < count; ++i) {
+      writeText(x, 9, buttons[i].text, i == focus ? confirmFocusColour : confirmButtonColour);
+      x = static_cast<uint8_t>(x + buttons[i].text.size());
+    }
+    readKey();
+    uint8_t code = lastKeyCode;
+    if (code == keyEnter) return focus;
+    if (code == keyEsc) return escape;
+    if (code == scanLeft) focus = static_cast<uint8_t>((focus + count - 1) % count);
+    if (code == scanRight) focus = static_cast<uint8_t>((focus + 1) % count);
+    for (uint8_t i = 0; i < count; ++i) {
+      if (buttons[i].letter != 0 && lowerCase(code) == buttons[i].letter) {
+        lastKeyCode = i == escape ? keyEsc : keyEnter;
+        return i;
+      }
+    }
+  }
 }

@@ -7,7 +7,7 @@ namespace tool {
 
 std::string forEachMemberSource(const Source& archive,
                                 const std::function<std::string(const Source&, const std::string& why)>& each,
-                                std::string& damaged, int depth) {
+                                std::string& damaged, int depth, const bool* done) {
   std::string objects;
   archives::ArchiveRead read = archives::forEachMember(
       archive.bytes, archives::maxMemberBytes, archives::plainNameOf(archive.path), [&](archives::Member& m) {
@@ -36,7 +36,7 @@ std::string forEachMemberSource(const Source& archive,
                   member.path + ": archives nested deeper than " + std::to_string(archives::maxArchiveDepth) + " levels";
               object = each(member, member.container.problem);
             } else {
-              object = forEachMemberSource(member, each, damaged, depth + 1);
+              object = forEachMemberSource(member, each, damaged, depth + 1, done);
             }
           } else {
             member.bytes = std::move(unpacked.bytes);
@@ -45,7 +45,7 @@ std::string forEachMemberSource(const Source& archive,
           }
         }
         if (!object.empty()) objects += (objects.empty() ? "" : ",") + object;
-        return true;
+        return done == nullptr || !*done;
       });
   if (!read.ok) damaged = archive.path + ": " + read.problem;
   std::string out = "{\"file\":" + jsonString(archive.path) + ",\"status\":" +

@@ -14,9 +14,10 @@ namespace tool {
 // maxArchiveDepth. each is given the member and, when it is no container, the one-line
 // reason; it gives the member's JSON object
 // (or nothing), which the archive's object, returned, lists under "members". False in
-// damaged when the archive's own structure broke off (the members before are given).
+// damaged when the archive's own structure broke off (the members before are given). Once
+// done is set (by each), no further member is read.
 std::string forEachMemberSource(const Source& archive,
                                 const std::function<std::string(const Source&, const std::string& why)>& each,
-                                std::string& damaged, int depth = 1);
+                                std::string& damaged, int depth = 1, const bool* done = nullptr);
 
 }  // namespace tool

@@ -63,5 +63,7 @@ int runBasic(const Args& args);
 int runHex(const Args& args);
 int runScr(const Args& args);
 int runCheck(const Args& args);
+int runPreview(const Args& args);
+int runThumbnail(const Args& args);
 
 }  // namespace tool

@@ -54,9 +54,11 @@ const std::vector<Command>& commands() {
         indexOption},
        1, runGet},
       {"put", "IMAGE FILE... [--name N] [--type L] [--start A] [--autostart LINE]",
-       "Adds files to a TRD image (or an SCL archive, worked on as a disk of its files) as the\n"
-       "panels' copy does: Hobeta files with their own header,\n"
-       "screen files (.scr) as Screen$, and any other file as raw bytes named after it.\n"
+       "Adds files to a TRD image (or an SCL archive, worked on as a disk of its files): Hobeta\n"
+       "files with their own header as the panels' copy does, any other file as raw bytes named\n"
+       "after its host name's stem (a screen file, 6912 or 6144 bytes, at 16384). A stem longer\n"
+       "than 8 characters is cut there, and two files of one run given one name are both added;\n"
+       "standard error says so for each.\n"
        "  --name N          name.T or name for the file (one FILE only; needed for -)\n"
        "  --type L          type letter of raw files (default C)\n"
        "  --start A         start address of raw files (default 32768)\n"
@@ -107,21 +109,27 @@ const std::vector<Command>& commands() {
        "Exit codes: 0 done; 2 a pair it does not convert; 3 IN unreadable or damaged; 4 no room;\n"
        "5 a write failed.\n",
        {{"--to", nullptr, true}}, 2, runConvert},
-      {"basic", "SRC [NAME | --index N] [-o FILE] [--encoding utf8|cp437]",
+      {"basic", "SRC [NAME | --index N] [-o FILE] [--encoding utf8|cp437] [--plain]",
        "Lists a BASIC program as the BASIC viewer's export does: cp437 lines ended by CR LF, or\n"
-       "UTF-8 ended by LF with --encoding utf8. SRC is a file, or an IMAGE and the NAME in it;\n"
-       "without NAME, a container's only file or its only program.\n"
-       "  --index N  the file of index N, as ls -l gives it (one of two files of one name)\n"
-       "  -o FILE    write to FILE (default: standard output)\n"
+       "UTF-8 ended by LF, with the Spectrum's own pound, copyright and up-arrow signs. SRC is a\n"
+       "file, or an IMAGE and the NAME in it; without NAME, a container's only file or its only\n"
+       "program.\n"
+       "  --index N     the file of index N, as ls -l gives it (one of two files of one name)\n"
+       "  -o FILE       write to FILE (default: standard output)\n"
+       "  --encoding E  utf8 or cp437; by default utf8 on a terminal whose locale is UTF-8,\n"
+       "                else cp437, byte for byte the viewer's F2 file\n"
+       "  --plain       the program's lines alone, without the first and last line\n"
        "Exit codes: 0 done; 1 NAME or index matched nothing, or SRC holds no file; 2 several\n"
        "files and no NAME to choose one; 3 SRC unreadable or damaged; 5 a write failed.\n",
-       {{"-o", "--output", true}, {"--encoding", nullptr, true}, indexOption}, 1, runBasic},
-      {"hex", "SRC [NAME | --index N] [-o FILE]",
+       {{"-o", "--output", true}, {"--encoding", nullptr, true}, {"--plain", nullptr, false}, indexOption}, 1,
+       runBasic},
+      {"hex", "SRC [NAME | --index N] [-o FILE] [--plain]",
        "Writes the framed 80-column dump the hex viewer writes, in cp437 with CR LF, to FILE or\n"
        "standard output. SRC is a file, or an IMAGE and the NAME in it (without NAME, its only file);\n"
        "--index N picks a file by its index as basic does.\n"
+       "  --plain  the rows alone, in ASCII ended by LF: address, 16 bytes, the bytes as text\n"
        "Exit codes as basic.\n",
-       {{"-o", "--output", true}, indexOption}, 1, runHex},
+       {{"-o", "--output", true}, {"--plain", nullptr, false}, indexOption}, 1, runHex},
       {"scr", "SRC [NAME | --index N] -o OUT.png [--scale N] [--flash 0|1]",
        "Draws a Spectrum screen as the screen viewer does, 256x192 pixels times N, as a PNG.\n"
        "  --index N   the file of index N, as basic takes it\n"
@@ -137,6 +145,28 @@ const std::vector<Command>& commands() {
        "  --fix   repairs a TRD image's system sector from its catalogue (a file, not -)\n"
        "Exit codes: 0 sound (or all repaired); 1 problems found; 3 unreadable; 5 a write failed.\n",
        {{"--fix", nullptr, false}, {"--json", nullptr, false}}, 1, runCheck},
+      {"preview", "FILE [--width COLS] [--height ROWS] [--format text|ansi|sixel|kitty]",
+       "Shows a file in a file manager's preview pane, on standard output: a disk, archive or\n"
+       "tape's catalogue (beside or above its loading screen, or else its first screen, in any\n"
+       "format but text), a Hobeta BASIC program's listing in UTF-8, a screen file's,\n"
+       "snapshot's (Z80, SNA, SZX) or Hobeta screen's picture. Reads regular files only and\n"
+       "writes no file.\n"
+       "  --width COLS   columns of the pane (default: the terminal's, else 80)\n"
+       "  --height ROWS  lines of the pane, never more are printed (default: the terminal's, else 24)\n"
+       "  --format F     text (no colours), ansi (pictures as coloured half blocks; the default),\n"
+       "                 sixel or kitty (pictures as terminal graphics)\n"
+       "Exit codes: 0 shown; 2 usage; 3 the file is no regular file, or unreadable, unknown or\n"
+       "damaged (the reason on standard error).\n",
+       {{"--width", nullptr, true}, {"--height", nullptr, true}, {"--format", nullptr, true}}, 1, runPreview},
+      {"thumbnail", "FILE OUT.png [--size N]",
+       "Draws a file's screen as a PNG N pixels wide (and 3/4 of that high), for a desktop's\n"
+       "thumbnails: a screen file's or snapshot's own, or a disk, archive or tape's loading\n"
+       "screen (its first file of screen size loaded at 16384), else its first screen; a file\n"
+       "that holds none gets a fixed placeholder picture. Reads regular files only.\n"
+       "  --size N  8 to 1024 (default 128)\n"
+       "Exit codes: 0 the file's own screen; 1 the placeholder; 2 usage; 3 the file is no\n"
+       "regular file, or unreadable, unknown or damaged (no PNG); 5 a write failed.\n",
+       {{"--size", "-s", true}}, 2, runThumbnail},
       {"identify", "FILE... [--json]",
        "Tells the format of each file and whether it can be read: one line a file.\n"
        "Exit codes: 0 all readable; 3 one or more unreadable, unknown or damaged.\n",

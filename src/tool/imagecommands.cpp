@@ -63,7 +63,9 @@ int runPut(const Args& args) {
   if (int code = openWorkImage(args.positional[0], drive, image, source); code != exitDone) return code;
   Outcome outcome;
   if (std::string damage = damageOf(source); !damage.empty()) outcome.blameRoomOn(source.path + " is damaged: " + damage);
-  for (size_t i = 1; i < args.positional.size(); ++i) addHostFile(drive, image, args.positional[i], fields, outcome);
+  RunNames names;
+  for (size_t i = 1; i < args.positional.size(); ++i)
+    addHostFile(drive, image, args.positional[i], fields, names, outcome);
   if (outcome.anyDone()) replaceImage(args.positional[0], drive, outcome, source.container.format, cutSizeOf(source));
   return outcome.exitCode();
 }
@@ -82,7 +84,9 @@ int runNew(const Args& args) {
   std::string image;
   if (int code = createWorkImage(path, drive, image, label); code != exitDone) return code;
   Outcome outcome;
-  for (size_t i = 1; i < args.positional.size(); ++i) addHostFile(drive, image, args.positional[i], fields, outcome);
+  RunNames names;
+  for (size_t i = 1; i < args.positional.size(); ++i)
+    addHostFile(drive, image, args.positional[i], fields, names, outcome);
   // The image comes with all its files or not at all: a FILE that cannot be read or does not
   // fit leaves no image behind.
   if (outcome.exitCode() == exitWriteFailed) return exitWriteFailed;

@@ -25,6 +25,7 @@ namespace {
 
 constexpr size_t screenFileBytes = 6912;
 constexpr size_t bitmapFileBytes = 6144;
+constexpr uint16_t screenAddress = 16384;
 // A file added to an image is never larger than a Hobeta file of 255 sectors.
 constexpr ReadBound addedFileBound{hobetaHeaderSize + 255 * sectorSize, "a TR-DOS file"};
 constexpr const char* noScratchRoom = ": no room for a working copy in the temporary directory";
@@ -172,24 +173,27 @@ void addSectorFile(std::vector<uint8_t>& image, const SectorFile& file, const st
 }
 
 void addHostFile(ScratchDrive& drive, const std::string& dosImage, const std::string& path, const RawFields& fields,
-                 Outcome& outcome) {
+                 RunNames& names, Outcome& outcome) {
   std::vector<uint8_t> bytes;
   std::string why;
   if (!readWholeFile(path, addedFileBound, bytes, why)) return outcome.unreadable(why);
   bool own = fields.name.empty();
   if (own && looksLikeHobeta(bytes)) {
+    uint8_t name8[8];
+    std::copy_n(bytes.begin(), 8, name8);
+    names.note(path, name8, bytes[8], false);
     std::string placed = drive.place("ADD.HOB", bytes);
     if (placed.empty()) return outcome.failWrite(path + noScratchRoom);
     return addResult(addHobetaToImage(placed, dosImage), path, outcome);
   }
-  if (own && (bytes.size() == screenFileBytes || bytes.size() == bitmapFileBytes)) {
-    std::string placed = drive.place("ADD.SCR", bytes);
-    if (placed.empty()) return outcome.failWrite(path + noScratchRoom);
-    return addResult(addScreenToImage(placed, dosImage), path, outcome);
-  }
+  // A screen is named after its host file as any raw file is, and placed where it shows.
+  RawFields placing = fields;
+  if (own && (bytes.size() == screenFileBytes || bytes.size() == bitmapFileBytes) && !fields.startGiven)
+    placing.start = screenAddress;
   SectorFile file;
   // Too large for a TR-DOS file, as for a longer read: the input cannot be taken.
-  if (!rawSectorFile(path, std::move(bytes), fields, file, why)) return outcome.unreadable(path + ": not added, " + why);
+  if (!rawSectorFile(path, std::move(bytes), placing, file, why)) return outcome.unreadable(path + ": not added, " + why);
+  names.note(path, file.header.name, file.header.type, own && hostStem(path).size() > 8);
   addSectorFile(HeldImage(dosImage), file, path, outcome);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/dos/dos.h"
 #include "tool/outputs.h"
 #include "tool/rawfile.h"
+#include "tool/runnames.h"
 #include "tool/scratchdrive.h"
 #include "tool/source.h"
 
@@ -65,9 +66,9 @@ class HeldImage {
 void addSectorFile(const HeldImage& image, const SectorFile& file, const std::string& what, Outcome& outcome);
 // The same append on an image in memory, as the writer would leave the image's file.
 void addSectorFile(std::vector<uint8_t>& image, const SectorFile& file, const std::string& what, Outcome& outcome);
-// Adds a host file: a Hobeta file as the panels add one, a screen file as Screen$, anything
-// else as raw bytes by fields.
+// Adds a host file: a Hobeta file as the panels add one, anything else as raw bytes by fields
+// (a screen file, without --start, at the screen's address). Its name is noted in names.
 void addHostFile(ScratchDrive& drive, const std::string& dosImage, const std::string& path, const RawFields& fields,
-                 Outcome& outcome);
+                 RunNames& names, Outcome& outcome);
 
 }  // namespace tool

@@ -28,7 +28,7 @@ bool rawHeader(const std::string& hostPath, const RawFields& fields, FileHeader&
   } else {
     std::string base = baseName(hostPath);
     size_t dot = base.rfind('.');
-    std::string stem = base.substr(0, dot == 0 ? base.size() : dot).substr(0, 8);
+    std::string stem = hostStem(hostPath).substr(0, 8);
     bool typed = parseDiskName(base, name8, type) ||
                  (dot != std::string::npos && dot > 0 && parseDiskName(stem + base.substr(dot), name8, type));
     if (!typed) {
@@ -48,6 +48,12 @@ std::string noDiskName(const std::string& name) {
 }
 
 }  // namespace
+
+std::string hostStem(const std::string& hostPath) {
+  std::string base = baseName(hostPath);
+  size_t dot = base.rfind('.');
+  return base.substr(0, dot == 0 ? base.size() : dot);
+}
 
 bool parseNumber(const std::string& text, long low, long high, long& value) {
   // Decimal whatever the leading zeros (010 is ten), or 0x and hexadecimal digits; no sign,
@@ -76,6 +82,7 @@ bool readRawFields(const Args& args, RawFields& fields, std::string& why) {
   if (args.has("--start")) {
     if (!parseNumber(args.value("--start"), 0, 65535, value)) return why = "--start takes 0 to 65535", false;
     fields.start = static_cast<uint16_t>(value);
+    fields.startGiven = true;
   }
   if (args.has("--autostart")) {
     if (!parseNumber(args.value("--autostart"), 0, 9999, value)) return why = "--autostart takes a line 0 to 9999", false;

@@ -3,6 +3,7 @@
 #include "frontend/cp437.h"
 #include "tool/command.h"
 #include "tool/hostfiles.h"
+#include "tool/plaintext.h"
 #include "tool/png.h"
 #include "tool/rawfile.h"
 #include "tool/viewedfile.h"
@@ -22,27 +23,40 @@ int writeOutput(const std::string& path, const std::string& bytes) {
   return exitWriteFailed;
 }
 
-// UTF-8 lines ended by LF, the characters as the terminal shows them.
-std::string utf8Text(const std::vector<std::string>& lines) {
+// UTF-8 lines ended by LF: the listing in the Spectrum's characters, the export's first and
+// last line (when framed) as the screen shows them.
+std::string utf8Listing(const std::vector<std::string>& lines, bool framed) {
   std::string out;
-  for (const std::string& line : lines) out += frontend::cp437ToUtf8(line) + "\n";
+  for (size_t i = 0; i < lines.size(); ++i) {
+    bool frame = framed && (i == 0 || i + 1 == lines.size());
+    out += (frame ? frontend::cp437ToUtf8(lines[i]) : spectrumTextUtf8(lines[i])) + "\n";
+  }
+  return out;
+}
+
+std::string lfLines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) out += line + "\n";
   return out;
 }
 
 }  // namespace
 
 int runBasic(const Args& args) {
-  std::string encoding = args.value("--encoding", "cp437");
+  std::string encoding = args.value("--encoding", defaultEncoding(args));
   if (encoding != "cp437" && encoding != "utf8") return usageError("basic", "--encoding takes utf8 or cp437");
   ViewedFile viewed;
   if (int code = openViewedFile(args, 'B', viewed); code != exitDone) return code;
   std::vector<std::string> lines = basicListingLines(viewed.file);
-  return writeOutput(args.value("-o", "-"), encoding == "utf8" ? utf8Text(lines) : textFileBytes(lines));
+  bool framed = !args.has("--plain");
+  if (!framed) lines = std::vector<std::string>(lines.begin() + 1, lines.end() - 1);  // the banner and trailer
+  return writeOutput(args.value("-o", "-"), encoding == "utf8" ? utf8Listing(lines, framed) : textFileBytes(lines));
 }
 
 int runHex(const Args& args) {
   ViewedFile viewed;
   if (int code = openViewedFile(args, 'C', viewed); code != exitDone) return code;
+  if (args.has("--plain")) return writeOutput(args.value("-o", "-"), lfLines(plainHexRows(viewed.file)));
   return writeOutput(args.value("-o", "-"), textFileBytes(hexDumpLines(viewed.file)));
 }
 

@@ -49,9 +49,9 @@ std::string listBasicLine(const LoadedFile& file, uint16_t& position) {
   p += 2;
   uint32_t bodyLength = fileByte(file, p) + fileByte(file, p + 1) * 256u;
   p += 2;
-  // The first body byte is taken even for a body length of 0.
-  uint32_t i = 0;
-  do {
+  // Only the body's own bytes are listed: hidden bytes that a control code claims past its
+  // end are not taken from the next line, which starts right after the body.
+  for (uint32_t i = 0; i < bodyLength; ++i) {
     uint8_t code = fileByte(file, p + i);
     if (code >= firstKeyword) {
       append(text, " ");
@@ -62,10 +62,9 @@ std::string listBasicLine(const LoadedFile& file, uint16_t& position) {
     } else {
       i += hiddenBytes[code];
     }
-    ++i;
-  } while (i < bodyLength);
+  }
 
-  p += i;
+  p += bodyLength;
   position = static_cast<uint16_t>(p < 0xFFFF ? p : 0xFFFF);
   return text;
 }

@@ -9,6 +9,7 @@
 #include "screen/textscreen.h"
 #include "panel/flags.h"
 #include "panel/panel.h"
+#include "panel/replacing.h"
 #include "viewers/basiclister.h"
 #include "viewers/textfile.h"
 #include "viewers/viewerwindow.h"
@@ -71,5 +72,6 @@ void viewBasicProgram(Panel& panel) {
 void exportBasicListing(Panel& panel) {
   // A bare name: the file lands in the directory that was current at start-up.
   std::string name = askDumpFileName(panel, "zxb");
+  if (!mayWriteHostFile(name, name)) return;
   if (!writeTextFile(name, basicListingLines(panel.loadedFile))) showMessage(writeFailedMessage);
 }

@@ -13,5 +13,6 @@ std::vector<std::string> basicListingLines(const LoadedFile& file);
 // Shows the beginning of the listing until Esc, then sets redrawPending.
 void viewBasicProgram(Panel& panel);
 // F2 in the viewer: asks for a name and writes the whole listing into the start-up directory.
-// A file that cannot be written is reported on row 0.
+// A file of that name is replaced only when the user says so; one that cannot be written
+// is reported on row 0.
 void exportBasicListing(Panel& panel);

@@ -10,6 +10,7 @@
 #include "screen/textscreen.h"
 #include "panel/flags.h"
 #include "panel/panel.h"
+#include "panel/replacing.h"
 #include "viewers/filebytes.h"
 #include "viewers/textfile.h"
 #include "viewers/viewerwindow.h"
@@ -205,8 +206,10 @@ std::vector<std::string> hexDumpLines(const LoadedFile& file) {
 }
 
 void writeHexDumpFile(Panel& panel) {
-  std::string name = panel.path + askDumpFileName(panel, "txt");
-  if (!writeTextFile(name, hexDumpLines(panel.loadedFile))) showMessage(writeFailedMessage);
+  std::string name = askDumpFileName(panel, "txt");
+  std::string path = panel.path + name;
+  if (!mayWriteHostFile(path, name)) return;
+  if (!writeTextFile(path, hexDumpLines(panel.loadedFile))) showMessage(writeFailedMessage);
 }
 
 void viewHexDump(Panel& panel) {

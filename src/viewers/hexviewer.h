@@ -15,5 +15,6 @@ std::vector<std::string> hexDumpLines(const LoadedFile& file);
 // cursor into the panel's LoadedFile.
 void viewHexDump(Panel& panel);
 // F2 in the viewer: asks for a name and writes the whole file as a framed 80-column dump
-// into the panel's directory. A file that cannot be written is reported on row 0.
+// into the panel's directory. A file of that name is replaced only when the user says so;
+// one that cannot be written is reported on row 0.
 void writeHexDumpFile(Panel& panel);

@@ -161,14 +161,21 @@ TEST_F(KeysTest, ExtractWritesHobetaFilesIntoTheStartupDirectory) {
   EXPECT_EQ(redrawPending, 1);
   fs::remove(host(fileName(1)));
 
-  // The marked files in list order: the second "one" replaces the first.
+  // The marked files in list order: the second "one" finds the first's file and asks.
+  // No keeps the first and the run ends saying so; Yes replaces it.
   markRows(right, {1, 3});
-  extendedKey(right, scanF4);
-  EXPECT_EQ(startupFiles(), (std::map<std::string, std::string>{{fileName(2), hobeta(2)}}));
+  keyAnswered(right, 0, scanF4, "n ");
+  EXPECT_EQ(startupFiles(), (std::map<std::string, std::string>{{fileName(0), hobeta(0)}}));
+  EXPECT_EQ(recorder.messages, (std::vector<std::string>{"1 file(s) not written."}));
   EXPECT_EQ(right.imageSelectedCount, 0);
   EXPECT_EQ(right.imageSelectedBytes, 0);
   EXPECT_EQ(right.imageRow(1).selected, 0);
   EXPECT_EQ(right.imageRow(3).selected, 0);
+
+  fs::remove(host(fileName(0)));
+  markRows(right, {1, 3});
+  keyAnswered(right, 0, scanF4, "y");
+  EXPECT_EQ(startupFiles(), (std::map<std::string, std::string>{{fileName(2), hobeta(2)}}));
 }
 
 TEST_F(KeysTest, ExtractFromOtherContainers) {

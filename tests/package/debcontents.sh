@@ -20,9 +20,12 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)'"
 [ -n "$(field Section)" ] || fail "no Section"
 case $(field Maintainer) in *'<'*@*'>') ;; *) fail "Maintainer '$(field Maintainer)' has no address" ;; esac
-for lib in libchafa0 libpng16-16 libc6 libsdl2-2.0-0; do
+for lib in libchafa0 libpng16-16 libc6; do
   field Depends | grep -q "\\b$lib\\b" || fail "Depends lacks $lib: $(field Depends)"
 done
+# SDL2 is opened only for --window.
+field Depends | grep -q libsdl2 && fail "Depends holds SDL2: $(field Depends)"
+field Recommends | grep -q '\blibsdl2-2.0-0\b' || fail "Recommends lacks SDL2: $(field Recommends)"
 dpkg-deb -I "$deb" | grep -q '^ Description: .*ZX Spectrum' || fail "no Description"
 
 # Mode, owner and path of every file that must be there.
@@ -35,11 +38,15 @@ expect -rwxr-xr-x ./usr/lib/mc/extfs.d/velmora
 expect -rw-r--r-- ./usr/share/man/man1/velmora.1.gz
 expect -rw-r--r-- ./usr/share/man/man1/velmora-tool.1.gz
 expect -rw-r--r-- ./usr/share/doc/velmora/copyright
+expect -rw-r--r-- ./usr/share/doc/velmora/changelog.gz
 expect -rw-r--r-- ./usr/share/velmora/mc.ext.ini
+expect -rw-r--r-- ./usr/share/mime/packages/velmora.xml
+expect -rw-r--r-- ./usr/share/thumbnailers/velmora.thumbnailer
 if [ "$with_tool" = 1 ]; then expect -rwxr-xr-x ./usr/bin/velmora-tool; fi
 # Nothing of the build (tests, benchmarks, libraries, headers) comes along.
 grep -v -e ' \./usr/bin/velmora\(-tool\)\?$' -e '/$' -e 'extfs.d/velmora$' -e 'man1/velmora' \
-  -e 'doc/velmora/copyright$' -e 'share/velmora/mc.ext.ini$' "$work/contents" >"$work/extra" &&
+  -e 'doc/velmora/copyright$' -e 'doc/velmora/changelog.gz$' -e 'share/velmora/mc.ext.ini$' -e 'mime/packages/velmora.xml$' \
+  -e 'thumbnailers/velmora.thumbnailer$' "$work/contents" >"$work/extra" &&
   fail "unexpected files: $(cat "$work/extra")"
 
 mkdir "$work/root"

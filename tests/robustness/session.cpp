@@ -91,6 +91,8 @@ namespace {
 
 // Closes a message: a plain letter that no panel, box or global key acts on.
 constexpr platform::KeyPress dismissKey{'x', 0};
+// Lets a file be replaced, as the keys were written when nothing asked.
+constexpr platform::KeyPress replaceKey{'y', 0};
 // A program that waits this often is not going to reach the end of its keys.
 constexpr int mostWaits = 200000;
 
@@ -118,6 +120,7 @@ Session runKeysWith(platform::Machine& machine, std::string_view keys, void (*bo
   testing_support::ScriptedHost host;
   host.keys.assign(parsed.keys.begin(), parsed.keys.end());
   host.messageAnswer = dismissKey;
+  host.replaceAnswer = replaceKey;
   host.mostWaits = mostWaits;
   host.keepsShots = false;
   platform::Host* previous = machine.host;

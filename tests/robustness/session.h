@@ -41,7 +41,8 @@ struct Session {
 
 // Runs the program's start-up and main loop on the installed machine with the keys of a
 // headless key script. A message waiting on row 0 is closed with a key that means nothing
-// elsewhere, so that the script's keys reach what they were written for.
+// elsewhere, and the question whether to replace a file is answered Yes, so that the
+// script's keys reach what they were written for.
 Session runProgram(platform::Machine& machine, std::string_view keys);
 // The same for any part of the program that reads keys (a viewer): returned tells that it
 // came back by itself, rather than waiting for a key after the last (exit code 3).

@@ -113,3 +113,39 @@ TEST_F(DialogsTest, ConfirmBoxLayout) {
 }
 
 }  // namespace
+
+namespace {
+
+// Four buttons, the focus first on the second, Esc taking it too.
+TEST_F(DialogsTest, ChooseTakesAButton) {
+  const Choice buttons[] = {{" Yes ", 'y'}, {" No ", 'n'}, {" All ", 'a'}, {" None ", 0}};
+  const struct {
+    const char* name;
+    std::vector<ScriptedKey> keys;
+    uint8_t button;
+    uint8_t code;  // lastKeyCode afterwards
+  } cases[] = {
+      {"Enter takes the focus", {key(keyEnter)}, 1, keyEnter},
+      {"Esc", {key(keyEsc)}, 1, keyEsc},
+      {"a letter at once, either case", {key('A')}, 2, keyEnter},
+      {"the escape button's letter", {key('n')}, 1, keyEsc},
+      {"Right twice", {extended(scanRight), extended(scanRight), key(keyEnter)}, 3, keyEnter},
+      {"Left round the end", {extended(scanLeft), extended(scanLeft), key(keyEnter)}, 3, keyEnter},
+      {"other keys do nothing", {key('q'), extended(scanF5), key(' '), key('y')}, 0, keyEnter},
+  };
+  for (const auto& c : cases) {
+    confirmAnswer = 1;
+    host.shots.clear();
+    host.keys.assign(c.keys.begin(), c.keys.end());
+    EXPECT_EQ(choose("boot____.$C already exists. Replace it?", buttons, 1, 1), c.button) << c.name;
+    EXPECT_EQ(lastKeyCode, c.code) << c.name;
+    EXPECT_EQ(confirmAnswer, 1) << c.name << ": the delete box's answer stays";
+  }
+  // The buttons side by side, centred under the title; the focus first on No.
+  EXPECT_EQ(host.shots[0].row(9).substr(30, 20), " Yes  No  All  None ");
+  EXPECT_EQ(host.shots[0].row(7).substr(36, 9), " Confirm ");
+  for (int x = 30; x < 50; ++x)
+    EXPECT_EQ(host.shots[0].attribute(x, 9), x >= 35 && x < 39 ? confirmFocusColour : confirmButtonColour) << x;
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -131,6 +132,75 @@ TEST_F(EmulatorTest, AnEmulatorThatCannotStartSaysSoOnOneLine) {
     startEmulator(panel);
     EXPECT_EQ(screenRow(0), title);
   }
+}
+
+// Host emulators by name, each a stand-in on PATH that records its arguments where the test
+// can read them; the image's host path has a blank, a quote and a ";".
+class HostEmulatorTest : public EmulatorTest {
+ protected:
+  HostEmulatorTest() : oldPath(std::getenv("PATH") != nullptr ? std::getenv("PATH") : "") {
+    fs::create_directory(drive / "bin");
+    setenv("PATH", ((drive / "bin").string() + ":" + oldPath).c_str(), 1);
+  }
+  ~HostEmulatorTest() override { setenv("PATH", oldPath.c_str(), 1); }
+
+  void installStandIn(const std::string& name, const std::string& body = "") {
+    writeFile(drive / "bin" / name, "#!/bin/sh\nprintf '%s\\0' \"$@\" > '" + (drive / "spectrum.args").string() +
+                                        "'\n" + body);
+    fs::permissions(drive / "bin" / name, fs::perms::owner_all);
+  }
+
+  std::string oldPath;
+};
+
+TEST_F(HostEmulatorTest, KnownEmulatorsGetTheirOwnArgumentsAndBracesTakeThePath) {
+  Panel panel(40, 1, 40, 23);
+  putImageRow(panel, DiskImage);
+  const std::string image = (drive / awkwardName).string();
+  const std::vector<std::string> fuse{"--machine", "pentagon", image};
+  struct Case {
+    std::vector<std::string> command;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {{"fuse"}, fuse},
+      {{"fuse-sdl"}, fuse},
+      {{"fuse-gtk"}, fuse},
+      {{(drive / "bin" / "fuse").string()}, fuse},
+      {{"zesarux"}, {"--machine", "Pentagon", "--enable-betadisk", "--enable-trd", "--trd-file", image}},
+      {{"xpeccy"}, {image}},
+      {{"unreal"}, {image}},
+      // The command's own words stay before the known ones.
+      {{"fuse", "--no-sound"}, {"--no-sound", "--machine", "pentagon", image}},
+      // "{}" names the image itself, wherever it stands, and nothing is added.
+      {{"fuse", "--machine", "48", "{}", "--late"}, {"--machine", "48", image, "--late"}},
+      {{"my-emulator", "{}"}, {image}},
+      // Any other program keeps the DOS program's convention.
+      {{"my-emulator", "--pentagon"}, {"--pentagon", "-s", image}},
+  };
+  for (const Case& c : cases) {
+    installStandIn(fs::path(c.command.front()).filename().string());
+    machine.dos.setEmulator(c.command);
+    startEmulator(panel);
+    EXPECT_EQ(recordedArguments(), c.expected) << c.command.front();
+  }
+  EXPECT_FALSE(fs::exists(drive / "pwned"));
+}
+
+TEST_F(HostEmulatorTest, AnEmulatorThatFailsAtOnceShowsItsStatus) {
+  Panel panel(40, 1, 40, 23);
+  putImageRow(panel, DiskImage);
+  installStandIn("fuse", "exit 3\n");
+  machine.dos.setEmulator({"fuse"});
+  EXPECT_THROW(startEmulator(panel), testing_support::ProgramExit);
+  EXPECT_NE(screenRow(0).find("The emulator ended at once with status 3."), std::string::npos) << screenRow(0);
+  press(keyEsc);
+
+  // A run that ends well says nothing, so waits for no key.
+  installStandIn("fuse");
+  int waits = host.keyWaits;
+  startEmulator(panel);
+  EXPECT_EQ(host.keyWaits, waits);
 }
 
 }  // namespace

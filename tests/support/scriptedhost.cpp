@@ -12,6 +12,17 @@ bool messageWaiting(const platform::Machine& machine) {
   return machine.video.mode() == textMode && machine.video.text[machine.video.displayStart() * 2 + 1] == messageColour;
 }
 
+// The question whether to replace a file, on the middle row of the confirmation box.
+bool replaceQuestionWaiting(const platform::Machine& machine) {
+  constexpr int questionRow = 8;
+  constexpr std::string_view question = " already exists. Replace it?";
+  if (machine.video.mode() != textMode) return false;
+  std::string row;
+  int start = machine.video.displayStart() + questionRow * platform::screenColumns;
+  for (int x = 0; x < platform::screenColumns; ++x) row.push_back(static_cast<char>(machine.video.text[(start + x) * 2]));
+  return row.find(question) != std::string::npos;
+}
+
 }  // namespace
 
 std::string messageRowText(const platform::Machine& machine) {
@@ -37,6 +48,10 @@ void ScriptedHost::waitForKey(platform::Machine& machine) {
   if (machine.keyboard.hasKey() || machine.keyboard.breakPending()) return;
   if (message && messageAnswer) {
     give(machine, *messageAnswer);
+    return;
+  }
+  if (replaceAnswer && replaceQuestionWaiting(machine)) {
+    give(machine, *replaceAnswer);
     return;
   }
   if (keys.empty()) throw ProgramExit{3};

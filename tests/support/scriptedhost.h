@@ -45,6 +45,8 @@ class ScriptedHost : public platform::Host {
   std::deque<ScriptedKey> keys;
   // When set, a message waiting on row 0 is answered with this key, not the next of keys.
   std::optional<platform::KeyPress> messageAnswer;
+  // When set, the question whether to replace a file is answered with this key.
+  std::optional<platform::KeyPress> replaceAnswer;
   // More waits than this end the run with exit code -2 (0: no limit).
   int mostWaits = 0;
   // Off for long runs: no pictures are kept.

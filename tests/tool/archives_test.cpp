@@ -89,6 +89,26 @@ TEST(ToolArchives, AZipIsListedMemberByMember) {
   EXPECT_NE(get.err.find("set.zip//NAME"), std::string::npos) << get.err;
 }
 
+TEST(ToolArchives, PreviewsAndThumbnailsReachIntoArchives) {
+  ToolDir dir;
+  makeCollection(dir);
+  // A zip named alone stands for its first container, named before the catalogue.
+  ToolResult zip = dir.run({"preview", "outer.zip", "--format", "text", "--height", "2"});
+  EXPECT_EQ(zip.exitCode, 0) << zip.err;
+  EXPECT_EQ(zip.out.rfind("set.zip//disk.trd: TRD", 0), 0u) << zip.out;
+  EXPECT_EQ(std::count(zip.out.begin(), zip.out.end(), '\n'), 2);
+  for (const char* path : {"set.zip//disk.trd", "disk.trd.xz"}) {
+    ToolResult r = dir.run({"preview", path, "--format", "text"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("TRD", 0), 0u) << r.out;
+  }
+  // No screen on the disk: the placeholder, and exit 1 to say so.
+  EXPECT_EQ(dir.run({"thumbnail", "outer.zip//set.zip//disk.trd", "disk.png"}).exitCode, 1);
+  EXPECT_TRUE(std::filesystem::exists(dir / "disk.png"));
+  EXPECT_EQ(dir.run({"thumbnail", "set.zip//notes.txt", "notes.png"}).exitCode, 3);
+  EXPECT_FALSE(std::filesystem::exists(dir / "notes.png"));
+}
+
 TEST(ToolArchives, DamageIsTheMembersOrTheArchives) {
   ToolDir dir;
   makeCollection(dir);

@@ -18,9 +18,10 @@ using testing_support::writeFile;
 
 struct MgtDisk {
   Bytes image = Bytes(819200, 0);
-  uint8_t* sector(uint8_t track, uint8_t number) {
-    return image.data() + (((track & 0x7F) * 2 + (track >> 7)) * 10 + (number - 1)) * 512;
+  static size_t sectorOffset(uint8_t track, uint8_t number) {
+    return (((track & 0x7F) * 2 + (track >> 7)) * 10 + (number - 1)) * size_t{512};
   }
+  uint8_t* sector(uint8_t track, uint8_t number) { return image.data() + sectorOffset(track, number); }
   // Directory entry n: a file of type with a tape header (type, length, start, param,
   // autostart) whose bytes, the header's nine first, fill the sectors given in turn.
   void add(int n, uint8_t type, const char* name10, const uint8_t (&header)[9], const Bytes& data,
@@ -37,6 +38,8 @@ struct MgtDisk {
     content.insert(content.end(), data.begin(), data.end());
     size_t at = 0;
     for (auto it = sectors.begin(); it != sectors.end(); ++it) {
+      // A sector off the disk is only named by the chain: there is nothing to fill.
+      if (sectorOffset(it->first, it->second) + 512 > image.size()) continue;
       uint8_t* s = sector(it->first, it->second);
       size_t n510 = std::min<size_t>(510, content.size() > at ? content.size() - at : 0);
       std::memcpy(s, content.data() + at, n510);

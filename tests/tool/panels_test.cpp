@@ -78,8 +78,11 @@ TEST_F(ToolAsPanels, NewAndPutMakeTheImageOfNewImageAndAdd) {
   dir.file("m11.$C", m11);
   dir.file("flagUK.scr", testing_support::screenBytes());
   dir.file("UMT2_3.$B", umt);
-  ToolResult made = dir.run({"new", "tool.trd", "m11.$C", "flagUK.scr"});
+  ToolResult made = dir.run({"new", "tool.trd", "m11.$C"});
   EXPECT_EQ(made.exitCode, 0) << made.err;
+  // The panels name every screen Screen$; the tool names it after its file unless told.
+  ToolResult screen = dir.run({"put", "tool.trd", "flagUK.scr", "--name", "Screen$", "--start", "16384"});
+  EXPECT_EQ(screen.exitCode, 0) << screen.err;
   ToolResult added = dir.run({"put", "tool.trd", "UMT2_3.$B"});
   EXPECT_EQ(added.exitCode, 0) << added.err;
   EXPECT_TRUE(readFile(dir / "tool.trd") == bytes("PANEL.TRD"));

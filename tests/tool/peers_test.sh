@@ -43,7 +43,7 @@ done
 # Both listings brought to one form: numbered lines only, without blanks (we put a blank
 # each side of every keyword, as the Spectrum does; listbasic trims them), every block
 # graphic, user-defined graphic and the circled C as "?" (listbasic escapes them, we give
-# the PC characters of their codes), and our "=>" as the ">=" it stands for. Our lines are
+# the PC characters of their codes), and our "=>" and "ASC" as listbasic's ">=" and "ACS". Our lines are
 # cut at 255 characters, so a line that reaches it need only begin the peer's. Our header
 # and trailer lines begin with ";".
 normal_form() {
@@ -57,9 +57,21 @@ normal_form() {
       if (ours) {
         sub(/\r$/, "", text)
         gsub(/ => /, ">=", text)
+        gsub(/ ASC /, "ACS", text)
         gsub(/[\177-\377]/, "?", text)
       } else {
-        gsub(/\\[ .'"'"':][ .'"'"':]|\\\*|\\[a-u]/, "?", text)
+        # Its escapes read from left to right, so that an escaped backslash ("\\") is
+        # never taken for the start of another escape.
+        out = ""
+        while ((i = index(text, "\\")) > 0) {
+          out = out substr(text, 1, i - 1)
+          rest = substr(text, i + 1)
+          if (substr(rest, 1, 1) == "\\") { out = out "\\"; text = substr(rest, 2) }
+          else if (substr(rest, 1, 1) ~ /[*a-u]/) { out = out "?"; text = substr(rest, 2) }
+          else if (substr(rest, 1, 2) ~ /^[ .'"'"':][ .'"'"':]$/) { out = out "?"; text = substr(rest, 3) }
+          else { out = out "\\"; text = rest }
+        }
+        text = out text
       }
       gsub(/ /, "", text)
       print (cut ? "cut " : "") number " " text
@@ -74,16 +86,6 @@ agree() {
          else if ($0 != peer[FNR]) print "line " FNR ": " $0 " / " peer[FNR]
        }
        END { if (FNR < lines) print "missing lines from " FNR + 1 }' "$1" "$2"
-}
-# Where a line's last control code (ink, paper, at, a number...) takes its bytes from past
-# the end of the line, we take the next line from where they end, as the panels do;
-# listbasic goes by the line's length. The listings part at the line after it (counted
-# among the program lines), and are compared up to there.
-parted_at() {
-  case $1 in
-    celticENYA.tap) echo 41 ;;  # line 9004, the 40th, ends inside a run of control codes
-    *) echo 0 ;;
-  esac
 }
 for tap in "$fixtures"/tap/*.tap "$fixtures"/tap/*.TAP; do
   name=$(basename "$tap")
@@ -105,11 +107,6 @@ for tap in "$fixtures"/tap/*.tap "$fixtures"/tap/*.TAP; do
   if [ "$peer_status" -ne 0 ]; then
     head -n "$(wc -l <"$work/peer.norm")" "$work/ours.norm" >"$work/ours.cut"
     mv "$work/ours.cut" "$work/ours.norm"
-  fi
-  parted=$(parted_at "$name")
-  if [ "$parted" -gt 0 ]; then
-    head -n $((parted - 1)) "$work/peer.norm" >"$work/peer.cut" && mv "$work/peer.cut" "$work/peer.norm"
-    head -n $((parted - 1)) "$work/ours.norm" >"$work/ours.cut" && mv "$work/ours.cut" "$work/ours.norm"
   fi
   agree "$work/peer.norm" "$work/ours.norm" >"$work/disagree"
   [ -s "$work/disagree" ] && fail "$name: the listings disagree: $(head -n 5 "$work/disagree")"

@@ -38,7 +38,9 @@ class ToolAsViewers : public viewer_test::ViewerTest {
     press(keyEnter);
     press(keyEsc);
     runToEnd(viewer);
-    return readFile(drive / file);
+    std::string written = readFile(drive / file);
+    std::filesystem::remove(drive / file);
+    return written;
   }
 };
 

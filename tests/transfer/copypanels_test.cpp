@@ -3,7 +3,10 @@
 #include <string>
 
 #include "doslist/scan.h"
+#include "screen/colours.h"
 #include "screen/dialogs.h"
+#include "screen/keys.h"
+#include "panel/flags.h"
 #include "transferfixture.h"
 #include "zxformats/hobeta.h"
 
@@ -112,14 +115,84 @@ TEST_F(CopyPanelsTest, BothDosPanelsOnOneDirectoryChangeNothing) {
   EXPECT_EQ(left.dosSelectedCount, 0);
 }
 
-TEST_F(CopyPanelsTest, AnExistingHobetaFileIsReplacedWithoutAQuestion) {
-  writeFile(drive / "DST" / "second__.$B", hobetaBytes(spectrumFile("second", 'B', 5000, 20, 9)));
-  showContainer(left, "SRC", "DISK.TRD");
+// A file of the target's that a copy would replace is asked about, in a box that opens on
+// No and leaves the delete box's answer as it was. No and Esc keep the file and the run
+// says how many files it did not write; Yes replaces it.
+TEST_F(CopyPanelsTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
+  const std::string old = hobetaBytes(spectrumFile("old", 'C', 3000, 12, 7));
+  const struct {
+    const char* answers;
+    bool replaced;
+  } answers[] = {{"n", false}, {"\x1b", false}, {"\r", false}, {"y", true}};
+  for (bool fromImage : {true, false}) {
+    for (const auto& a : answers) {
+      SCOPED_TRACE(std::string(fromImage ? "image to DOS, " : "DOS to DOS, ") + (a.replaced ? "yes" : "no"));
+      writeFile(drive / "DST" / "second__.$B", old);
+      writeFile(drive / "DST" / "GAME.$B", old);
+      if (fromImage) {
+        showContainer(left, "SRC", "DISK.TRD");
+        left.imageCursor = 2;
+      } else {
+        showDirectory(left, "SRC");
+        left.dosCursor = rowOf(left, "GAME.$B");
+      }
+      showDirectory(right, "DST");
+      confirmAnswer = 1;
+      recorder.shots.clear();
+      recorder.type(a.answers);
+      copy(left, right);
+      std::string name = fromImage ? "second__.$B" : "GAME.$B";
+      ASSERT_FALSE(recorder.shots.empty());
+      const testing_support::Shot& box = recorder.shots.front();
+      EXPECT_NE(box.text.find(name + " already exists. Replace it?"), std::string::npos);
+      EXPECT_EQ(box.attribute(41, 9), confirmFocusColour) << "the box opens on No";
+      EXPECT_EQ(confirmAnswer, 1);
+      EXPECT_EQ(readFile(drive / "DST" / name) == old, !a.replaced);
+      EXPECT_EQ(recorder.messages,
+                a.replaced ? std::vector<std::string>{} : std::vector<std::string>{"1 file(s) not written."});
+      EXPECT_EQ(reloadPending, 1);
+    }
+  }
+}
+
+// A run over several files offers All and None too: each answers for the rest of the run,
+// so only the first file asks.
+TEST_F(CopyPanelsTest, AllAndNoneAnswerForTheRestOfTheRun) {
+  const std::string old = "an older file";
+  const std::vector<std::string> names = {"GAME.$B", "PROG.TAP", "SNAP.Z80"};
+  for (auto [answer, replaced] : {std::pair{'a', true}, {'\r', false}}) {
+    SCOPED_TRACE(answer == 'a' ? "All" : "None");
+    for (const std::string& name : names) writeFile(drive / "DST" / name, old);
+    showDirectory(left, "SRC");
+    showDirectory(right, "DST");
+    for (const std::string& name : names) selectDosRow(left, rowOf(left, name));
+    recorder.keys.clear();
+    if (answer == 'a') {
+      recorder.type("a");
+    } else {
+      recorder.keys = {testing_support::extended(scanRight), testing_support::extended(scanRight)};
+      recorder.type("\r");
+    }
+    copy(left, right);
+    for (const std::string& name : names) EXPECT_EQ(readFile(drive / "DST" / name) != old, replaced) << name;
+    EXPECT_TRUE(recorder.keys.empty());
+    EXPECT_EQ(recorder.messages,
+              replaced ? std::vector<std::string>{} : std::vector<std::string>{"3 file(s) not written."});
+  }
+}
+
+// Copying onto the file itself, or a directory row, replaces nothing and asks nothing.
+TEST_F(CopyPanelsTest, ACopyThatReplacesNothingAsksNothing) {
+  writeFile(drive / "DST" / "SUB", "a file");
+  showDirectory(left, "SRC");
+  showDirectory(right, "SRC");
+  selectAllDosRows(left);
+  copy(left, right);
   showDirectory(right, "DST");
-  left.imageCursor = 2;
+  left.dosCursor = rowOf(left, "SUB.");
   copy(left, right);
   EXPECT_EQ(recorder.keyWaits, 0);
-  EXPECT_TRUE(readFile(drive / "DST" / "second__.$B") == hobetaBytes(second));
+  EXPECT_EQ(readFile(drive / "DST" / "SUB"), "a file");
 }
 
 TEST_F(CopyPanelsTest, BothImagePanelsOnOneImageAppendTheFilesAgain) {
@@ -194,6 +267,7 @@ TEST_F(CopyPanelsTest, AFailedWriteLeavesTheOldFileInPlace) {
     showDirectory(right, "DST");
     left.dosCursor = rowOf(left, "DISK.TRD");
     machine.dos.setFaultPlan(plan);
+    recorder.type("y");
     copy(left, right);
     machine.dos.clearFaultPlan();
     EXPECT_TRUE(readFile(drive / "DST" / "DISK.TRD") == old) << "copy of a DOS file";
@@ -201,6 +275,7 @@ TEST_F(CopyPanelsTest, AFailedWriteLeavesTheOldFileInPlace) {
     showContainer(left, "SRC", "DISK.TRD");
     left.imageCursor = 2;
     machine.dos.setFaultPlan(plan);
+    recorder.type("y");
     copy(left, right);
     machine.dos.clearFaultPlan();
     EXPECT_TRUE(readFile(drive / "DST" / "second__.$B") == old) << "file out of an image";

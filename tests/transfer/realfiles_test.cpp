@@ -81,19 +81,22 @@ TEST_F(RealFilesTest, EachImageOutAsHobetaFiles) {
     SCOPED_TRACE(name);
     showContainer(left, "TRD", name);
     std::vector<SpectrumFile> files = imageFiles(hostFile(left.cursorPath()));
+    // A file of a DOS name already written asks before it is replaced; answered No,
+    // the first file of each name stays and the run ends counting the others.
+    std::map<std::string, const SpectrumFile*> expected;
+    for (const SpectrumFile& file : files) {
+      auto name8 = reinterpret_cast<const uint8_t*>(file.header.data());
+      expected.emplace(upperCase(makeHobetaName(name8, static_cast<uint8_t>(file.header[8]))), &file);
+    }
+    size_t kept = files.size() - expected.size();
     selectAllImageRows(left);
     std::string directory = "OUT" + std::to_string(++n);
     fs::create_directories(drive / directory);
     showDirectory(right, directory);
+    recorder.type(std::string(kept, 'n'));
     copy(left, right);
-    EXPECT_TRUE(recorder.messages.empty());
-
-    // Files of the same DOS name replace each other: the last one stays.
-    std::map<std::string, const SpectrumFile*> expected;
-    for (const SpectrumFile& file : files) {
-      auto name8 = reinterpret_cast<const uint8_t*>(file.header.data());
-      expected[upperCase(makeHobetaName(name8, static_cast<uint8_t>(file.header[8])))] = &file;
-    }
+    EXPECT_EQ(recorder.messages, kept == 0 ? std::vector<std::string>{}
+                                           : std::vector<std::string>{std::to_string(kept) + " file(s) not written."});
     EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(drive / directory), fs::directory_iterator())),
               expected.size());
     for (auto& [hobetaName, file] : expected) {

@@ -58,10 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"NumberMax", line(65535, {enter}), " 65535 ", 5},
         ListCase{"ExampleLine20", line(20, Bytes{kwGoTo} + text("10") + hidden10 + Bytes{enter}),
                  "    20  GO TO 10", 4 + 10},
-        // The first body byte is taken even for length 0; the next line starts after it.
-        ListCase{"EmptyBodyStillTakesOneByte", line(10, text("AB"), 0), "    10 A", 5},
-        // The number marker skips past the end of a 3-byte body.
-        ListCase{"NumberMarkerNearTheEnd", line(10, text("1") + Bytes{number, 0}) + text("XYZW"), "    10 1", 4 + 7},
+        // A line lists its body and nothing more; the next line starts right after it,
+        // also when the body is empty or a code's hidden bytes would run past its end.
+        ListCase{"EmptyBodyListsNothing", line(10, text("AB"), 0), "    10 ", 4},
+        ListCase{"NumberMarkerNearTheEnd", line(10, text("1") + Bytes{number, 0}) + text("XYZW"), "    10 1", 4 + 3},
+        ListCase{"PositionCodeAtTheEnd", line(10, text("1") + Bytes{at}) + text("XYZW"), "    10 1", 4 + 2},
         ListCase{"ColourParameterIsNotALetter", line(10, Bytes{ink, 'A', 'B', enter}), "    10 B", 8},
         ListCase{"PositionParametersAreNotLetters", line(10, Bytes{at, 'A', 'B', 'C', enter}), "    10 C", 9},
         ListCase{"KeywordsInARowHaveTwoBlanks", line(10, Bytes{'1', kwThen, kwPrint, '"', 'x', '"', enter}),
@@ -102,7 +103,7 @@ TEST(ListBasicLine, StaysInsideTheBuffer) {
     uint16_t end;
   } cases[] = {
       {65527, {0, 10, 0xFF, 0xFF}, "    10 ", 65535},  // body runs 65,535 bytes past the end
-      {65529, {0, 10}, "    10 ", 65534},              // length field past the end reads as 0
+      {65529, {0, 10}, "    10 ", 65533},              // length field past the end reads as 0
       {65533, {}, "     0 ", 65535},                  // the whole line past the end
       {0, {0, 0, 0xFC, 0xFF}, "     0 ", 65535},      // 4 + 65,532 would wrap to 0
   };

@@ -183,6 +183,15 @@ TEST_F(BasicExportTest, GoesToTheStartUpDirectoryNotThePanels) {
   EXPECT_FALSE(std::filesystem::exists(drive / "ZX" / "here.zxb"));
 }
 
+// Each line is taken where the body before it ends: after an empty body, and after a
+// number marker whose hidden bytes would run past its body into the next line.
+TEST_F(BasicExportTest, EachLineStartsAfterTheBodyBefore) {
+  std::string empty("\x00\x05\x00\x00", 4);
+  std::string shortNumber("\x00\x0A\x04\x00" "A\x0E@\r", 8);
+  loadProgram(empty + shortNumber + program({{20, "B"}, {30, "C"}}));
+  EXPECT_EQ(exported("steps"), framed("     5 \r\n    10 A\r\n    20 B\r\n    30 C\r\n"));
+}
+
 TEST_F(BasicExportTest, AWrappingLengthFieldStillEnds) {
   // Body length 65,532 from offset 0 would bring a 16-bit position back to 0 for ever.
   loadProgram(std::string("\x00\x01\xFC\xFF", 4), 100);

@@ -261,6 +261,7 @@ TEST_F(HexViewerTest, DumpLinesFollowTheLength) {
     press(keyEnter);
     writeHexDumpFile(panel);
     std::string file = readFile(drive / "d.txt");
+    std::filesystem::remove(drive / "d.txt");
     EXPECT_EQ(file.size(), static_cast<size_t>(dataLines + 4) * 82) << length;
   }
 }
@@ -300,6 +301,7 @@ class DumpFailureTest : public HexViewerTest, public ::testing::WithParamInterfa
     pressExtended(scanF2);
     type("ro");
     press(keyEnter);
+    if (GetParam()) press('y');  // the file is there: replace it
   }
 };
 

@@ -5,10 +5,9 @@
 // those bytes through); its spellings ">=" (we write "=>") and "ACS" (we write "ASC") of
 // codes 200 and 182, and its blank in "OPEN #" and "CLOSE #". Where listbasic stops early
 // (a line number of 16384 or more, a read past the block) we compare up to there.
-// listbasic takes each line where the previous line's length field says; our lister goes
-// on after hidden number bytes that run past a body. So that one such line does not put
-// every later line out of step, each line is listed from where listbasic finds it (the
-// overrun itself is covered by the lister's own tests).
+// Both take each line where the previous line's length field says, so a line whose
+// hidden number bytes run past its body puts no later line out of step. The programs of
+// the disk images are handed to listbasic as tapes of one program each.
 
 #include <algorithm>
 #include <cstdio>
@@ -17,9 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "viewers/basiclister.h"
+#include "viewers/basicviewer.h"
 #include "viewertest.h"
 #include "support/testnames.h"
+#include "support/zximages.h"
 
 namespace {
 
@@ -54,17 +54,58 @@ std::vector<TapeProgram> tapePrograms(const std::string& tape) {
   return programs;
 }
 
-// Each line of the program, found by the length fields.
+// The program's lines as the viewer's listing file holds them, without its two comment lines.
 void listProgram(const TapeProgram& program, std::vector<std::string>& lines) {
   std::vector<uint8_t> buffer(dataBufferSize, 0);
   std::copy_n(program.bytes.begin(), std::min<size_t>(program.bytes.size(), dataBufferSize), buffer.begin());
   LoadedFile file{{}, buffer.data(), 0};
   file.header.length = program.programLength;
-  for (uint32_t start = 0; start < file.header.length; start += 4 + (buffer[start + 2] | buffer[start + 3] << 8)) {
-    auto position = static_cast<uint16_t>(start);
-    lines.push_back(listBasicLine(file, position));
-    if (start + 4 >= buffer.size()) break;
+  std::vector<std::string> listing = basicListingLines(file);
+  lines.insert(lines.end(), listing.begin() + 1, listing.end() - 1);
+}
+
+// A BASIC program of a disk image, from its 13-byte catalogue header and its sectors: its
+// bytes up to the header's length.
+void addDiskProgram(std::string_view header, std::string_view sectors, std::vector<TapeProgram>& programs) {
+  if (header[0] == '\x01' || header[8] != 'B') return;
+  auto length = static_cast<uint16_t>(static_cast<uint8_t>(header[11]) | static_cast<uint8_t>(header[12]) << 8);
+  programs.push_back({std::string(sectors.substr(0, length)), length});
+}
+
+std::vector<TapeProgram> trdPrograms(const std::string& image) {
+  std::vector<TapeProgram> programs;
+  for (const auto& record : testing_support::catalogueOf(image))
+    addDiskProgram(record.header, testing_support::recordData(image, record), programs);
+  return programs;
+}
+
+// An SCL file: "SINCLAIR", the file count, 14 bytes a file (its header and sector count),
+// then every file's sectors in order.
+std::vector<TapeProgram> sclPrograms(const std::string& scl) {
+  std::vector<TapeProgram> programs;
+  size_t count = static_cast<uint8_t>(scl.at(8));
+  size_t data = 9 + 14 * count;
+  for (size_t i = 0; i < count; ++i) {
+    std::string_view header = std::string_view(scl).substr(9 + 14 * i, 13);
+    size_t size = static_cast<uint8_t>(scl.at(9 + 14 * i + 13)) * 256u;
+    addDiskProgram(header, std::string_view(scl).substr(data, size), programs);
+    data += size;
   }
+  return programs;
+}
+
+// A tape of one program: its header block and its data block.
+std::string tapeOf(const TapeProgram& program) {
+  auto block = [](std::string body) {
+    uint8_t check = 0;
+    for (char c : body) check ^= static_cast<uint8_t>(c);
+    body += static_cast<char>(check);
+    return std::string{static_cast<char>(body.size() & 0xFF), static_cast<char>(body.size() >> 8)} + body;
+  };
+  auto word = [](size_t value) { return std::string{static_cast<char>(value & 0xFF), static_cast<char>(value >> 8 & 0xFF)}; };
+  std::string header = std::string(2, '\0') + "program   " + word(program.bytes.size()) + word(0x8000) +
+                       word(program.programLength);
+  return block(header) + block("\xFF" + program.bytes);
 }
 
 // listbasic's escapes back to the program's bytes: "\\", "\*" for the (c) sign, "\a" to "\u"
@@ -171,21 +212,10 @@ std::string runListbasic(const fs::path& tape) {
 
 bool haveListbasic() { return std::system("command -v listbasic >/dev/null 2>&1") == 0; }
 
-class ListbasicPeerTest : public ::testing::TestWithParam<std::string> {};
-
-TEST_P(ListbasicPeerTest, ListsAsThePeerDoes) {
-  REQUIRE_FIXTURES();
-  testing_support::TempDir temp;
-  fs::path tape = testing_support::copyFixture("tap/" + GetParam(), temp.path());
-  std::string reference = readFile(testing_support::fixturesDir() / "tap" / (GetParam() + ".listbasic.txt"));
-  if (haveListbasic()) {
-    EXPECT_EQ(runListbasic(tape), reference) << "listbasic itself differs from the stored listing";
-  }
-
+// Our lines against listbasic's output, with the known differences left out.
+void expectPeerListing(const std::string& reference, const std::vector<std::string>& ours) {
   bool lastComplete = true;
   std::vector<std::string> peer = splitLines(reference, lastComplete);
-  std::vector<std::string> ours;
-  for (const TapeProgram& program : tapePrograms(readFile(tape))) listProgram(program, ours);
   ASSERT_GE(ours.size(), peer.size());
   for (size_t i = 0; i < peer.size(); ++i) {
     const std::string& theirs = peer[i];
@@ -204,6 +234,42 @@ TEST_P(ListbasicPeerTest, ListsAsThePeerDoes) {
       EXPECT_EQ(our.substr(0, their.size()), their) << "line " << i + 1;
     } else {
       EXPECT_EQ(our, their) << "line " << i + 1 << "\n ours:   " << ours[i] << "\n theirs: " << theirs;
+    }
+  }
+}
+
+class ListbasicPeerTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ListbasicPeerTest, ListsAsThePeerDoes) {
+  REQUIRE_FIXTURES();
+  testing_support::TempDir temp;
+  fs::path tape = testing_support::copyFixture("tap/" + GetParam(), temp.path());
+  std::string reference = readFile(testing_support::fixturesDir() / "tap" / (GetParam() + ".listbasic.txt"));
+  if (haveListbasic()) {
+    EXPECT_EQ(runListbasic(tape), reference) << "listbasic itself differs from the stored listing";
+  }
+  std::vector<std::string> ours;
+  for (const TapeProgram& program : tapePrograms(readFile(tape))) listProgram(program, ours);
+  expectPeerListing(reference, ours);
+}
+
+// Programs whose lines end inside hidden number bytes, or have bodies of length 0.
+TEST(ListbasicPeerDisks, ListsAsThePeerDoes) {
+  REQUIRE_FIXTURES();
+  if (!haveListbasic()) GTEST_SKIP() << "no listbasic";
+  const std::pair<const char*, std::vector<TapeProgram> (*)(const std::string&)> images[] = {
+      {"trd/BQ.TRD", trdPrograms}, {"scl/pang16c.scl", sclPrograms}};
+  for (const auto& [image, programsOf] : images) {
+    SCOPED_TRACE(image);
+    testing_support::TempDir temp;
+    std::vector<TapeProgram> programs = programsOf(readFile(testing_support::copyFixture(image, temp.path())));
+    ASSERT_FALSE(programs.empty());
+    for (size_t i = 0; i < programs.size(); ++i) {
+      fs::path tape = temp.path() / ("program" + std::to_string(i) + ".tap");
+      testing_support::writeFile(tape, tapeOf(programs[i]));
+      std::vector<std::string> ours;
+      listProgram(programs[i], ours);
+      expectPeerListing(runListbasic(tape), ours);
     }
   }
 }

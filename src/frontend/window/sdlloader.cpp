@@ -4,13 +4,6 @@
 
 namespace frontend {
 
-namespace {
-
-// The soname of SDL2's runtime library, as a program linked with it would name it.
-constexpr char sdlLibrary[] = "libSDL2-2.0.so.0";
-
-}  // namespace
-
 bool loadSdl(Sdl& sdl, std::string& error) {
   // The library stays open for the rest of the process: SDL_Quit ends its use, and it
   // may have started threads of its own that outlive the window.

@@ -9,6 +9,9 @@
 
 namespace frontend {
 
+// The soname of SDL2's runtime library, as a program linked with it would name it.
+inline constexpr char sdlLibrary[] = "libSDL2-2.0.so.0";
+
 // The SDL functions the window calls, each an Sdl member named without the SDL_ prefix.
 #define VELMORA_SDL_FUNCTIONS(X)                                                                           \
   X(Init) X(Quit) X(GetError) X(SetHint) X(SetHintWithPriority) X(CreateWindow) X(SetWindowTitle)          \

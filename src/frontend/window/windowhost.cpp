@@ -1,10 +1,13 @@
 #include "frontend/window/windowhost.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 #include "frontend/exittext.h"
 #include "frontend/bioskeys.h"
+#include "frontend/printable.h"
+#include "frontend/window/displayloss.h"
 #include "frontend/window/placement.h"
 #include "frontend/window/windowkeys.h"
 
@@ -16,6 +19,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr char windowTitle[] = "Velmora";
 constexpr char waitingTitle[] = "Velmora - waiting for the emulator to end";
+// How long an idle window sleeps in one event wait. Once its X connection is gone, SDL's
+// wait no longer sleeps but goes round without end inside itself: a wait that ends lets
+// the window find the loss.
+constexpr int idleWaitMs = 500;
 
 // What a frame's pixels are made from, as bytes: the text cells with the colours they
 // show in, or the mode 13h picture through the DAC. The same bytes make the same pixels,
@@ -32,7 +39,8 @@ std::vector<uint8_t> frameSource(const platform::Video& video) {
 }  // namespace
 
 WindowHost::~WindowHost() {
-  if (window_ != nullptr) sdl_.Quit();
+  // Should another connection of SDL's have ended the process, the window's is gone too.
+  if (window_ != nullptr && !gone()) sdl_.Quit();
 }
 
 bool WindowHost::start(platform::Machine& machine, std::string& error) {
@@ -60,16 +68,19 @@ bool WindowHost::start(platform::Machine& machine, std::string& error) {
   window_ = sdl_.CreateWindow(windowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, textWidth,
                               textWidth * 3 / 4, SDL_WINDOW_RESIZABLE);
   if (window_ != nullptr) {
-    renderer_ = sdl_.CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) renderer_ = sdl_.CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    // From as soon as there is a window to kill.
+    watchDisplay(window_);
+    if (!displayLost()) renderer_ = sdl_.CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr && !displayLost()) renderer_ = sdl_.CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
-  if (renderer_ != nullptr) {
+  if (renderer_ != nullptr && !displayLost()) {
     textTexture_ =
         sdl_.CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, textWidth, textHeight);
     graphicsTexture_ = sdl_.CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                           platform::graphicsWidth, platform::graphicsHeight);
   }
-  if (textTexture_ == nullptr || graphicsTexture_ == nullptr) {
+  // A window lost while it opened is dealt with at the program's first wait for a key.
+  if ((textTexture_ == nullptr || graphicsTexture_ == nullptr) && !displayLost()) {
     error = std::string("cannot open a window: ") + sdl_.GetError();
     sdl_.Quit();
     window_ = nullptr;
@@ -93,6 +104,7 @@ void WindowHost::draw(const FramePixels& frame) {
 }
 
 void WindowHost::present(platform::Machine& machine) {
+  if (gone()) return;
   // The pixels are made again only when what they are made from changed.
   std::vector<uint8_t> source = frameSource(machine.video);
   if (!stale_ && source == shownSource_) return;
@@ -103,12 +115,29 @@ void WindowHost::present(platform::Machine& machine) {
   stale_ = false;
 }
 
+void WindowHost::close(platform::Machine& machine) {
+  // Closing is F10; should the program still run after it, Ctrl+Break follows.
+  if (!closing_) machine.keyboard.push(bios::function(10));
+  closing_ = true;
+}
+
+void WindowHost::loseDisplay(platform::Machine& machine) {
+  lost_ = true;
+  window_ = nullptr;
+  // Only this client was cut off: the window is gone, as if it had been closed.
+  if (displayServerAnswers()) {
+    close(machine);
+    return;
+  }
+  std::fprintf(stderr, "velmora: the connection to the display %s was lost\n",
+               printable(watchedDisplayName()).c_str());
+  std::exit(displayLostExit);
+}
+
 void WindowHost::handle(const SDL_Event& event, platform::Machine& machine) {
   switch (event.type) {
     case SDL_QUIT:
-      // Closing is F10; should the program still run after it, Ctrl+Break follows.
-      if (!closing_) machine.keyboard.push(bios::function(10));
-      closing_ = true;
+      close(machine);
       return;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -144,10 +173,15 @@ void WindowHost::handle(const SDL_Event& event, platform::Machine& machine) {
 }
 
 void WindowHost::takeEvents(platform::Machine& machine, int timeoutMs) {
+  if (lost_) return;
   SDL_Event event;
-  if (!sdl_.WaitEventTimeout(&event, timeoutMs)) return;
-  handle(event, machine);
-  while (sdl_.PollEvent(&event)) handle(event, machine);
+  // A loss found by any call since the last look (drawing too) ends the window here.
+  bool got = !displayLost() && sdl_.WaitEventTimeout(&event, timeoutMs);
+  while (got && !displayLost()) {
+    handle(event, machine);
+    got = sdl_.PollEvent(&event);
+  }
+  if (displayLost()) loseDisplay(machine);
 }
 
 void WindowHost::waitForKey(platform::Machine& machine) {
@@ -157,7 +191,7 @@ void WindowHost::waitForKey(platform::Machine& machine) {
       return;
     }
     present(machine);
-    takeEvents(machine, -1);
+    takeEvents(machine, idleWaitMs);
   }
 }
 
@@ -167,14 +201,14 @@ void WindowHost::sleep(platform::Machine& machine, unsigned ms) {
   // Keys pressed meanwhile are queued, as the BIOS buffers them.
   for (;;) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) break;
+    if (left <= 0 || lost_) break;
     takeEvents(machine, static_cast<int>(left));
   }
 }
 
 void WindowHost::terminate(platform::Machine& machine, int exitCode) {
   present(machine);
-  sdl_.Quit();
+  if (!gone()) sdl_.Quit();
   window_ = nullptr;
   printExitText(machine);
   std::exit(exitCode);
@@ -182,6 +216,7 @@ void WindowHost::terminate(platform::Machine& machine, int exitCode) {
 
 void WindowHost::beforeProgram(void* host) {
   auto* self = static_cast<WindowHost*>(host);
+  if (self->gone()) return;
   // The window cannot answer while the program runs: it says so, over a dimmed screen.
   self->sdl_.SetWindowTitle(self->window_, waitingTitle);
   FramePixels frame = self->shown_;
@@ -191,6 +226,7 @@ void WindowHost::beforeProgram(void* host) {
 
 void WindowHost::afterProgram(void* host) {
   auto* self = static_cast<WindowHost*>(host);
+  if (self->gone()) return;
   self->sdl_.SetWindowTitle(self->window_, windowTitle);
   // Keys pressed into the waiting window were meant for no one.
   self->sdl_.PumpEvents();

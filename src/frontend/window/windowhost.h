@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/window/displayloss.h"
 #include "frontend/window/framepixels.h"
 #include "frontend/window/sdlloader.h"
 #include "platform/machine.h"
@@ -39,12 +40,24 @@ class WindowHost : public platform::Host {
   bool closing_ = false;   // the window was closed: F10 was given
   bool dropText_ = false;  // the key just pressed was not a typed character
   bool fullScreen_ = false;
+  bool lost_ = false;      // the loss of the X connection was dealt with
 
+  // The exit status when the X server itself went away.
+  static constexpr int displayLostExit = 1;
+
+  // The X connection is gone, found or not yet dealt with: no more calls on it.
+  bool gone() const { return lost_ || displayLost(); }
   void present(platform::Machine& machine);
   void draw(const FramePixels& frame);
-  // Waits up to timeoutMs (-1: without limit) for an event, then takes all that came.
+  // Waits up to timeoutMs for an event, then takes all that came; deals with a lost
+  // connection found on the way.
   void takeEvents(platform::Machine& machine, int timeoutMs);
   void handle(const SDL_Event& event, platform::Machine& machine);
+  // The window was closed: F10, then Ctrl+Break should the program still run.
+  void close(platform::Machine& machine);
+  // The connection was found lost: a window cut off from a server that still runs counts
+  // as closed; a server gone ends the program with one line and displayLostExit.
+  void loseDisplay(platform::Machine& machine);
 
   static void beforeProgram(void* host);
   static void afterProgram(void* host);

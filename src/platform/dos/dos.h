@@ -2,6 +2,7 @@
 // DOS file services over host directories. The system talks to this class the way the
 // DOS program called interrupt 21h: DOS paths ("C:\GAMES\ELITE.TRD"), 8.3 names in
 // capitals, attribute bytes, handles, and a DOS error code after every failed call.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -84,6 +85,13 @@ struct FaultPlan {
   int64_t bytesWritten = 0;
 };
 
+// How a program run by execute ended: its exit status (128 + the signal's number when a
+// signal ended it, as a shell tells it) and how long it ran.
+struct ProgramEnd {
+  int status = 0;
+  std::chrono::steady_clock::duration ran{};
+};
+
 class Dos {
  public:
   Dos();
@@ -148,12 +156,14 @@ class Dos {
 
   // --- program execution (function 4Bh). The program name is looked up in the current
   // directory, or replaced by the host command set with setEmulator: its first word is the
-  // program (a path, or a name found on PATH), its other words go before the command tail's.
-  // A word of the tail that is a full DOS path (drive, colon, backslash) of an existing file
-  // is handed over as its host path; every other word goes as it stands. Runs without a
-  // shell, as an argument vector; false when the program could not be started.
+  // program (a path, or a name found on PATH), and its other words and the tail's become the
+  // arguments as emulatorArguments (emulatorcommand.h) says. A word of the tail that is a full
+  // DOS path (drive, colon, backslash) of an existing file is handed over as its host path;
+  // every other word goes as it stands. Runs without a shell, as an argument vector; false
+  // when the program could not be started. lastProgramEnd tells how the last run ended.
   void setEmulator(std::vector<std::string> hostCommand) { emulator_ = std::move(hostCommand); }
   bool execute(std::string_view program, std::string_view commandTail);
+  const ProgramEnd& lastProgramEnd() const { return lastEnd_; }
   // Called around a program run so that a front end can hand the terminal over.
   void setExecHooks(void (*before)(void*), void (*after)(void*), void* context);
 
@@ -172,6 +182,7 @@ class Dos {
   std::unique_ptr<Impl> impl_;
   std::vector<Drive> drives_;
   std::vector<std::string> emulator_;
+  ProgramEnd lastEnd_;
   uint16_t lastError_ = errNone;
   FaultPlan faults_;
   bool faultsOn_ = false;

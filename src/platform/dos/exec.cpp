@@ -5,12 +5,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 
 #include "platform/dos/dosimpl.h"
+#include "platform/dos/emulatorcommand.h"
 
 namespace platform::dos {
 
@@ -64,8 +68,10 @@ std::vector<std::string_view> words(std::string_view text) {
   _exit(127);
 }
 
-// Runs argv and waits for it; false when it could not be started.
-bool runAndWait(std::vector<std::string>& arguments, const std::string& directory) {
+// Runs argv and waits for it; false when it could not be started. A run that started
+// leaves its exit status (128 + the signal's number for one ended by a signal, as a
+// shell gives it) and how long it ran in `end`.
+bool runAndWait(std::vector<std::string>& arguments, const std::string& directory, ProgramEnd& end) {
   std::vector<char*> argv;
   for (std::string& a : arguments) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -79,6 +85,7 @@ bool runAndWait(std::vector<std::string>& arguments, const std::string& director
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGINT, &ignore, &oldInterrupt);
   sigaction(SIGQUIT, &ignore, &oldQuit);
+  auto start = std::chrono::steady_clock::now();
   pid_t child = fork();
   if (child == 0) runChild(argv, directory, report[1]);
   ::close(report[1]);
@@ -92,6 +99,8 @@ bool runAndWait(std::vector<std::string>& arguments, const std::string& director
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
+    end.ran = std::chrono::steady_clock::now() - start;
+    end.status = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 0;
   }
   ::close(report[0]);
   sigaction(SIGINT, &oldInterrupt, nullptr);
@@ -118,17 +127,24 @@ bool Dos::execute(std::string_view program, std::string_view commandTail) {
     lastError_ = errFileNotFound;
     return false;
   }
-  std::vector<std::string> arguments{programPath};
-  if (!emulator_.empty()) arguments.insert(arguments.end(), emulator_.begin() + 1, emulator_.end());
+  std::vector<std::string> tail;
+  std::string image;
   for (std::string_view word : words(commandTail)) {
     bool isFile = isFullDosPath(word) && impl_->locate(word, entry) == errNone && entry.exists && !entry.isDirectory;
-    arguments.emplace_back(isFile ? entry.path() : std::string(word));
+    tail.emplace_back(isFile ? entry.path() : std::string(word));
+    if (isFile) image = tail.back();
   }
+  std::vector<std::string> arguments{programPath};
+  if (emulator_.empty())
+    arguments.insert(arguments.end(), tail.begin(), tail.end());
+  else
+    std::ranges::move(emulatorArguments(emulator_, tail, image), std::back_inserter(arguments));
   std::string directory;
   if (impl_->locate(".", entry) == errNone && entry.exists) directory = entry.path();
 
   if (beforeExec_ != nullptr) beforeExec_(execContext_);
-  bool started = runAndWait(arguments, directory);
+  lastEnd_ = ProgramEnd{};
+  bool started = runAndWait(arguments, directory, lastEnd_);
   impl_->directories.unsureOfAll();  // the program may have changed files in ways no watch reports
   if (afterExec_ != nullptr) afterExec_(execContext_);
   if (!started) lastError_ = errFileNotFound;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <thread>
 
 #include "frontend/cp437.h"
@@ -155,6 +156,12 @@ class WindowFrontEnd : public window_test::DisplaySuite {
     ASSERT_NE(window, 0u) << testing_support::readFile(temp / "stderr");
   }
 
+  // Whether the window comes to show the panels (their blue) within ten seconds.
+  static bool showsPanels(const window_test::XDisplay& on, unsigned long shown) {
+    WindowGeometry g = on.geometry(shown);
+    return e2e::waitUntil([&] { return on.screenshot().at(g.x + g.width / 4, g.y + g.height / 2) == 0x0000AA; }, 10s);
+  }
+
   // Exit code of the window's process, waiting up to the timeout; -1 if still running.
   int exitCode(std::chrono::milliseconds timeout = 15s) {
     int status = 0;
@@ -291,6 +298,40 @@ TEST_F(WindowFrontEnd, ClosingTheWindowIsF10ThenCtrlBreakIfStillRunning) {
   std::this_thread::sleep_for(300ms);
   display->closeWindow(window);
   EXPECT_EQ(exitCode(), 255);
+}
+
+// xdotool windowkill, as a window manager's kill, cuts the client off the X server: the
+// window is gone, and that counts as closing it.
+TEST_F(WindowFrontEnd, AWindowKilledFromOutsideIsClosed) {
+  // Killed once it shows the panels, as a user would kill it.
+  start();
+  ASSERT_TRUE(showsPanels(*display, window));
+  display->run("xdotool windowkill " + std::to_string(window));
+  EXPECT_EQ(exitCode(), 0) << testing_support::readFile(temp / "stderr");
+  EXPECT_NE(testing_support::readFile(temp / "stdout").find("Thank you for using it"), std::string::npos);
+  EXPECT_EQ(testing_support::readFile(temp / "stderr"), "");
+
+  start();
+  ASSERT_TRUE(showsPanels(*display, window));
+  display->keys(window, {"alt+F1"});
+  std::this_thread::sleep_for(300ms);
+  display->run("xdotool windowkill " + std::to_string(window));
+  EXPECT_EQ(exitCode(), 255) << "F10 only closes the drive menu: Ctrl+Break follows";
+}
+
+// A server of its own, so that the suite's server outlives the test.
+TEST_F(WindowFrontEnd, LosingTheXServerEndsWithOneLine) {
+  auto server = std::make_unique<window_test::XDisplay>();
+  ASSERT_FALSE(server->name().empty());
+  std::string name = server->name();
+  pid = server->spawn({VELMORA_BINARY, "--window", "--drive", "C:=" + drive.string()}, drive, temp / "stdout",
+                      temp / "stderr", {noLeakCheck()});
+  unsigned long shown = server->findWindow("Velmora");
+  ASSERT_NE(shown, 0u) << testing_support::readFile(temp / "stderr");
+  ASSERT_TRUE(showsPanels(*server, shown));
+  server.reset();
+  EXPECT_EQ(exitCode(), 1);
+  EXPECT_EQ(testing_support::readFile(temp / "stderr"), "velmora: the connection to the display " + name + " was lost\n");
 }
 
 TEST_F(WindowFrontEnd, CtrlCAndCtrlPauseAreCtrlBreak) {

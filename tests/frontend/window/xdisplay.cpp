@@ -50,7 +50,7 @@ XDisplay::XDisplay() {
     prctl(PR_SET_PDEATHSIG, SIGKILL);  // a crashed test leaves no server behind
     close(fds[0]);
     std::string fd = std::to_string(fds[1]);
-    freopen("/dev/null", "w", stderr);
+    if (freopen("/dev/null", "w", stderr) == nullptr) _exit(127);
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
            static_cast<char*>(nullptr));
     _exit(127);
