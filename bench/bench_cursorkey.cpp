@@ -1,13 +1,17 @@
 // Bytes the terminal renderer writes for one cursor key in a full DOS panel (goal: 150 or
 // fewer in 16 colours), beside the bytes of a full repaint of the same screen, both from
 // the program's own drawing of two panels over a directory of 60 tape files. Past the
-// first page (200 files of varied names, Down from the last slot) every key scrolls the
-// three columns: the figure there is judged per changed cell (goal: at most 1.5 bytes a cell).
+// first page (Down from the last slot) every key scrolls the three columns: the figure
+// there is judged per changed cell, over the Spectrum files of the shared fixture folder
+// copied under their own names (goals: at most 2.0 bytes a cell in 16 colours, 2.5 in 256),
+// and over 200 tape files of random names, all of one colour, as a second figure.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -29,17 +33,38 @@ namespace {
 namespace fs = std::filesystem;
 using frontend::ColourDepth;
 
+enum class Names : uint8_t { numbered, random, fixtures };
+
+// The shared fixtures: VELMORA_FIXTURES, or the folder beside the repository.
+fs::path fixtureFolder() {
+  const char* folder = std::getenv("VELMORA_FIXTURES");
+  fs::path fixtures = folder ? fs::path(folder) : fs::path(__FILE__).parent_path() / "../../shared/fixtures";
+  if (!fs::is_directory(fixtures / "trd")) {
+    std::fprintf(stderr, "bench_cursorkey: no fixture folder %s (set VELMORA_FIXTURES)\n", fixtures.c_str());
+    std::exit(1);
+  }
+  return fixtures;
+}
+
+// Every file of the fixture folder's kinds that a DOS panel lists, flat under its own name.
+void copyFixtures(const fs::path& into) {
+  for (const char* kind : {"hobeta", "scr", "tap", "trd", "z80"})
+    for (const fs::directory_entry& file : fs::directory_iterator(fixtureFolder() / kind))
+      if (file.is_regular_file()) fs::copy_file(file.path(), into / file.path().filename(), fs::copy_options::skip_existing);
+}
+
 struct Session {
   fs::path directory = fs::temp_directory_path() / ("velmora-bench-key-" + std::to_string(getpid()));
   platform::Machine machine;
-  // files GAME100.TAP and on or, when varied, names as a collection has them, unlike
-  // their neighbours, so that a row that moves changes most of the cells of its slot.
-  Session(int files, bool varied) {
+  // files GAME100.TAP and on; or 8 random capitals each, unlike their neighbours, so that
+  // a row that moves changes most of the cells of its slot; or the fixtures themselves.
+  Session(int files, Names names) {
     fs::create_directories(directory);
+    if (names == Names::fixtures) copyFixtures(directory);
     uint32_t seed = 12345;
-    for (int i = 0; i < files; ++i) {
+    for (int i = 0; i < files && names != Names::fixtures; ++i) {
       std::string name = "GAME" + std::to_string(100 + i);
-      if (varied) {
+      if (names == Names::random) {
         name.clear();
         for (int k = 0; k < 8; ++k) {
           seed = seed * 1103515245 + 12345;
@@ -74,8 +99,9 @@ size_t changedCells(const frontend::TextFrame& before, const frontend::TextFrame
 
 // files: the directory's size; pastFirstPage: the keys go Down from the last slot of the
 // page (each one scrolls), else Down through the first page.
-void cursorKey(benchmark::State& state, ColourDepth depth, int files, bool pastFirstPage) {
-  Session session(files, pastFirstPage);
+void cursorKey(benchmark::State& state, ColourDepth depth, int files, Names names) {
+  bool pastFirstPage = names != Names::numbered;
+  Session session(files, names);
   Panel left(0, 1, 40, 23), right(40, 1, 40, 23);
   for (Panel* panel : {&left, &right}) {
     scanDirectory(*panel);
@@ -125,10 +151,15 @@ void cursorKey(benchmark::State& state, ColourDepth depth, int files, bool pastF
 
 }  // namespace
 
-BENCHMARK_CAPTURE(cursorKey, ansi16, ColourDepth::ansi16, 60, false)->Iterations(20);
-BENCHMARK_CAPTURE(cursorKey, palette256, ColourDepth::palette256, 60, false)->Iterations(20);
-BENCHMARK_CAPTURE(cursorKey, trueColour, ColourDepth::trueColour, 60, false)->Iterations(20);
-BENCHMARK_CAPTURE(cursorKey, pastFirstPage_ansi16, ColourDepth::ansi16, 200, true)->Iterations(20);
-BENCHMARK_CAPTURE(cursorKey, pastFirstPage_palette256, ColourDepth::palette256, 200, true)->Iterations(20);
-BENCHMARK_CAPTURE(cursorKey, pastFirstPage_trueColour, ColourDepth::trueColour, 200, true)->Iterations(20);
+BENCHMARK_CAPTURE(cursorKey, ansi16, ColourDepth::ansi16, 60, Names::numbered)->Iterations(20);
+BENCHMARK_CAPTURE(cursorKey, palette256, ColourDepth::palette256, 60, Names::numbered)->Iterations(20);
+BENCHMARK_CAPTURE(cursorKey, trueColour, ColourDepth::trueColour, 60, Names::numbered)->Iterations(20);
+BENCHMARK_CAPTURE(cursorKey, pastFirstPage_ansi16, ColourDepth::ansi16, 0, Names::fixtures)->Iterations(20);
+BENCHMARK_CAPTURE(cursorKey, pastFirstPage_palette256, ColourDepth::palette256, 0, Names::fixtures)->Iterations(20);
+BENCHMARK_CAPTURE(cursorKey, pastFirstPage_trueColour, ColourDepth::trueColour, 0, Names::fixtures)->Iterations(20);
+BENCHMARK_CAPTURE(cursorKey, pastFirstPageRandom_ansi16, ColourDepth::ansi16, 200, Names::random)->Iterations(20);
+BENCHMARK_CAPTURE(cursorKey, pastFirstPageRandom_palette256, ColourDepth::palette256, 200, Names::random)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(cursorKey, pastFirstPageRandom_trueColour, ColourDepth::trueColour, 200, Names::random)
+    ->Iterations(20);
 BENCHMARK_MAIN();

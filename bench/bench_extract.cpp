@@ -1,8 +1,10 @@
 // Writing into a full directory: the 63 files of trd/disk2.trd copied from the image panel
 // into a DOS panel (F5) whose directory already holds 0, 1,000, 5,000, 20,000 or 50,000
 // other files, against cp of the same extracted files into a directory of as many, in the
-// same run. Goals at 20,000 entries: at most 2x the copy into an empty directory, and at
-// most 2x cp. The panels' rescan that follows a copy is not part of the figure.
+// same run. BM_Extract is the copy alone (goal at 20,000 entries: at most 2x cp);
+// BM_ExtractShown is timed to the screen the user sees after it: the copy, then the reading
+// of both panels' lists again and the redrawing of the screen that follow it (goal at
+// 20,000 entries: at most 1.5x the same into an empty directory).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -20,8 +22,10 @@
 #include "doslist/scan.h"
 #include "imagepanel/imageload.h"
 #include "panel/panel.h"
+#include "panel/flags.h"
 #include "platform/machine.h"
 #include "ratioreporter.h"
+#include "shell/program.h"
 #include "transfer/copypanels.h"
 
 extern char** environ;
@@ -89,6 +93,7 @@ struct Drive {
     for (uint16_t i = 1; i <= source.dosCount; ++i)
       if (source.dosRow(i).kind == DiskImage) source.dosCursor = i;
     source.mode = imageMode;
+    source.containerName = source.entryFileName(source.dosCursor);
     source.imageCursor = 1;
     loadImagePanel(source);
     target.path = "C:\\DST\\";
@@ -111,7 +116,7 @@ struct Drive {
   }
 };
 
-void BM_Extract(benchmark::State& state) {
+void extract(benchmark::State& state, bool shown) {
   Drive drive(static_cast<int>(state.range(0)));
   size_t written = 0;
   for (auto _ : state) {
@@ -126,12 +131,19 @@ void BM_Extract(benchmark::State& state) {
     }
     state.ResumeTiming();
     copyBetweenPanels(*drive.sourcePanel, *drive.targetPanel);
+    if (!shown) continue;
+    // As the next pass of the main loop honours it.
+    if (reloadPending) reloadPanels(*drive.sourcePanel, *drive.targetPanel);
+    redrawScreen(*drive.sourcePanel, *drive.targetPanel);
   }
   for (const auto& entry : fs::directory_iterator(drive.root / "DST"))
     written += !entry.path().filename().string().starts_with("notes");
   if (written == 0) state.SkipWithError("nothing was extracted");
   state.counters["files written"] = static_cast<double>(written);
 }
+
+void BM_Extract(benchmark::State& state) { extract(state, false); }
+void BM_ExtractShown(benchmark::State& state) { extract(state, true); }
 
 // cp of the files that the copy into an empty directory wrote.
 void BM_CpBaseline(benchmark::State& state) {
@@ -164,17 +176,20 @@ void BM_CpBaseline(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Extract)->Arg(0)->Arg(1000)->Arg(5000)->Arg(20000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtractShown)->Arg(0)->Arg(1000)->Arg(5000)->Arg(20000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CpBaseline)->Arg(0)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   bench_support::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto empty = reporter.realTime("BM_Extract/0");
+  auto empty = reporter.realTime("BM_ExtractShown/0");
+  auto shown = reporter.realTime("BM_ExtractShown/20000");
   auto full = reporter.realTime("BM_Extract/20000");
   auto cp = reporter.realTime("BM_CpBaseline/20000");
-  if (empty && full && *empty > 0) std::printf("ratio 20,000 entries / empty: %.2f (goal: at most 2)\n", *full / *empty);
-  if (full && cp && *cp > 0) std::printf("ratio 20,000 entries / cp: %.2f (goal: at most 2)\n", *full / *cp);
+  if (empty && shown && *empty > 0)
+    std::printf("ratio 20,000 entries / empty, reload and redraw included: %.2f (goal: at most 1.5)\n", *shown / *empty);
+  if (full && cp && *cp > 0) std::printf("ratio 20,000 entries / cp, the copy alone: %.2f (goal: at most 2)\n", *full / *cp);
   benchmark::Shutdown();
   return 0;
 }

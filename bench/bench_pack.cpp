@@ -2,8 +2,6 @@
 // copying the same image file twice with cp, in the same run. The program prints the
 // ratio of the two at the end; the goal is a pack that takes at most three times as long.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,11 +14,10 @@
 
 #include "platform/machine.h"
 #include "ratioreporter.h"
+#include "runcp.h"
 #include "zxformats/imagepacker.h"
 #include "zxformats/imagewriter.h"
 #include "zxformats/trdos.h"
-
-extern char** environ;
 
 namespace {
 
@@ -73,15 +70,7 @@ BenchDrive& benchDrive() {
   return drive;
 }
 
-void runCp(const fs::path& from, const fs::path& to) {
-  std::string source = from.string(), target = to.string();
-  char cp[] = "cp";
-  char* argv[] = {cp, source.data(), target.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "cp", nullptr, nullptr, argv, environ) != 0) return;
-  int status = 0;
-  waitpid(pid, &status, 0);
-}
+using bench_support::runCp;
 
 void BM_PackImage(benchmark::State& state) {
   BenchDrive& drive = benchDrive();

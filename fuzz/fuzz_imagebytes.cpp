@@ -1,6 +1,7 @@
 // libFuzzer target: the input as the bytes of an image, through every reader of an image's
 // bytes, then appended to: a file that fits must read back as it went in, and the counts
-// must move by its sectors. The first byte sets the appended file's sector count.
+// must move by its sectors. The first byte sets the appended file's sector count. Then
+// marked deleted and packed: a pack lists the live files the input lists, in order.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "zxformats/hobeta.h"
+#include "zxformats/imagepacker.h"
 #include "zxformats/imagewriter.h"
 #include "zxformats/trdos.h"
 
@@ -55,6 +57,22 @@ void appendOne(std::vector<uint8_t> image, uint8_t sectors) {
     abort();
 }
 
+void markAndPack(std::vector<uint8_t> image, uint8_t record) {
+  std::vector<uint8_t> before = image;
+  if (!markDeletedInBytes(image, record) && image != before) abort();  // a refused mark changes nothing
+  std::vector<uint8_t> packed;
+  if (!packedImageOf(image, packed)) return;
+  int records = catalogueLength(std::span<const uint8_t>(image).first(std::min<size_t>(image.size(), 2048)));
+  int live = 0;
+  for (int r = 0; r < records; ++r) {
+    CatalogEntry entry = catalogueRecord(image, static_cast<uint8_t>(r));
+    if (entry.header.name[0] == deletedMark) continue;
+    CatalogEntry kept = catalogueRecord(packed, static_cast<uint8_t>(live++));
+    if (std::memcmp(&kept.header, &entry.header, sizeof entry.header) != 0) abort();
+  }
+  if (records > 0 && catalogueLength(packed) != live) abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -68,5 +86,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (fields > 0) std::memcpy(fresh.data() + 2048 + DiskInfo::firstFreeSector, data, fields);
   readAll(fresh);
   appendOne(std::move(fresh), sectors);
+  markAndPack(std::vector<uint8_t>(data, data + size), size > 1 ? data[1] : 0);
   return 0;
 }

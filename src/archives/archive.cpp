@@ -1,7 +1,7 @@
 #include "archives/archive.h"
 
-#include <archive.h>
-#include <archive_entry.h>
+#include "archives/libarchiveloader.h"
+
 
 #include <algorithm>
 #include <array>
@@ -27,14 +27,17 @@ constexpr std::array<Signature, 5> signatures{{
     {ArchiveKind::xz, std::string_view("\xfd" "7zXZ\x00", 6)},
 }};
 
+// The library for the rest of this file's calls, once forEachMember has found it.
+const Libarchive* la = nullptr;
+
 struct Closer {
-  void operator()(archive* a) const { archive_read_free(a); }
+  void operator()(archive* a) const { la->read_free(a); }
 };
 using Reader = std::unique_ptr<archive, Closer>;
 
 // libarchive's own words for the last error, on one line.
 std::string errorOf(archive* a, const char* otherwise) {
-  const char* text = archive_error_string(a);
+  const char* text = la->error_string(a);
   std::string line;
   for (const char* c = text != nullptr ? text : ""; *c != '\0'; ++c) {
     bool blank = *c == ' ' || *c == '\n' || *c == '\t' || *c == '\r';
@@ -45,20 +48,21 @@ std::string errorOf(archive* a, const char* otherwise) {
   return line.empty() ? otherwise : line;
 }
 
-Reader openReader(std::span<const uint8_t> bytes, ArchiveKind kind) {
-  Reader a(archive_read_new());
+// A reader of the bytes as an archive of kind; opened tells whether their start could be read.
+Reader openReader(std::span<const uint8_t> bytes, ArchiveKind kind, bool& opened) {
+  Reader a(la->read_new());
   if (!a) return a;
   if (kind == ArchiveKind::zip) {
     // The seekable reader goes by the central directory, so an archive cut short is found
     // out at once rather than after the members that survived.
-    archive_read_support_format_zip_seekable(a.get());
+    la->read_support_format_zip_seekable(a.get());
   } else {
-    archive_read_support_filter_gzip(a.get());
-    archive_read_support_filter_bzip2(a.get());
-    archive_read_support_filter_xz(a.get());
-    archive_read_support_format_raw(a.get());
+    la->read_support_filter_gzip(a.get());
+    la->read_support_filter_bzip2(a.get());
+    la->read_support_filter_xz(a.get());
+    la->read_support_format_raw(a.get());
   }
-  if (archive_read_open_memory(a.get(), bytes.data(), bytes.size()) != ARCHIVE_OK) return Reader(a.release());
+  opened = la->read_open_memory(a.get(), bytes.data(), bytes.size()) == ARCHIVE_OK;
   return a;
 }
 
@@ -66,7 +70,7 @@ Reader openReader(std::span<const uint8_t> bytes, ArchiveKind kind) {
 void readData(archive* a, size_t maxBytes, Member& member) {
   std::array<uint8_t, 65536> block;
   for (;;) {
-    la_ssize_t got = archive_read_data(a, block.data(), block.size());
+    la_ssize_t got = la->read_data(a, block.data(), block.size());
     if (got == 0) return;
     if (got < 0) {
       member.problem = "damaged: " + errorOf(a, "its data cannot be read");
@@ -136,31 +140,38 @@ ArchiveRead forEachMember(std::span<const uint8_t> bytes, size_t maxMemberBytes,
     result.problem = "not an archive";
     return result;
   }
-  Reader a = openReader(bytes, kind);
+  std::string missing;
+  la = libarchive(missing);
+  if (la == nullptr) {
+    result.problem = missing;
+    return result;
+  }
+  bool opened = false;
+  Reader a = openReader(bytes, kind, opened);
   if (!a) {
     result.problem = "out of memory";
     return result;
   }
-  if (archive_format(a.get()) == 0 && archive_errno(a.get()) != 0) {
+  if (!opened) {
     result.problem = "damaged " + std::string(archiveKindName(kind)) + ": " + errorOf(a.get(), "cannot be opened");
     return result;
   }
   for (;;) {
     archive_entry* entry = nullptr;
-    int status = archive_read_next_header(a.get(), &entry);
+    int status = la->read_next_header(a.get(), &entry);
     if (status == ARCHIVE_EOF) break;
     if (status != ARCHIVE_OK && status != ARCHIVE_WARN) {
       result.problem = "damaged " + std::string(archiveKindName(kind)) + ": " + errorOf(a.get(), "cannot be read");
       return result;
     }
-    if (archive_entry_filetype(entry) != AE_IFREG) continue;
+    if (la->entry_filetype(entry) != AE_IFREG) continue;
     Member member;
-    bool raw = archive_format(a.get()) == ARCHIVE_FORMAT_RAW;
-    const char* path = archive_entry_pathname(entry);
+    bool raw = la->format(a.get()) == ARCHIVE_FORMAT_RAW;
+    const char* path = la->entry_pathname(entry);
     member.name = raw ? std::string(plainName) : std::string(path != nullptr ? path : "");
-    if (archive_entry_is_encrypted(entry))
+    if (la->entry_is_encrypted(entry))
       member.problem = "encrypted";
-    else if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > static_cast<la_int64_t>(maxMemberBytes))
+    else if (la->entry_size_is_set(entry) && la->entry_size(entry) > static_cast<la_int64_t>(maxMemberBytes))
       member.problem = "larger than " + std::to_string(maxMemberBytes) + " bytes";
     else
       readData(a.get(), maxMemberBytes, member);

@@ -47,11 +47,3 @@ Container readHobeta(std::span<const uint8_t> bytes) {
   hobeta.result = ReadResult::ok;
   return hobeta;
 }
-
-std::vector<uint8_t> hobetaFileBytes(const FileHeader& header, uint8_t sectorCount, std::span<const uint8_t> data) {
-  HobetaHeader fields = hobetaHeaderFor(LoadedFile{header, nullptr, sectorCount});
-  std::vector<uint8_t> out(hobetaHeaderSize + size_t{sectorCount} * sectorSize, 0);
-  std::memcpy(out.data(), &fields, sizeof fields);
-  std::copy_n(data.begin(), std::min(data.size(), out.size() - hobetaHeaderSize), out.begin() + hobetaHeaderSize);
-  return out;
-}

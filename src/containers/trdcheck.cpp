@@ -103,3 +103,22 @@ void writeDiskInfo(std::span<uint8_t> image, const DiskInfoFacts& facts) {
   putWord(info + DiskInfo::freeSectors, static_cast<uint16_t>(facts.freeSectors));
   info[DiskInfo::deletedCount] = facts.deletedCount;
 }
+
+std::vector<std::string> recordsPastEnd(std::span<const uint8_t> track0) {
+  int end = catalogueLength(track0);
+  int first = -1;
+  int last = -1;
+  for (int record = end + 1; record < maxFiles; ++record) {
+    for (uint32_t i = 0; i < recordSize; ++i)
+      if (byteOf(track0, recordOffset(static_cast<uint8_t>(record)) + i) != 0) {
+        if (first < 0) first = record;
+        last = record;
+        break;
+      }
+  }
+  if (first < 0) return {};
+  std::string which = first == last ? "record " + std::to_string(first) + " holds"
+                                    : "records " + std::to_string(first) + " to " + std::to_string(last) + " hold";
+  return {which + " old data after the end of the catalogue (record " + std::to_string(end) +
+          "); no program lists it"};
+}

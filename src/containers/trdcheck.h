@@ -31,5 +31,9 @@ std::vector<std::string> cutOffRecords(const Container& disk, uint64_t fileSize)
 // record that runs past the end of the disk or past the end of a cut image; empty when they
 // can. Deleted records do not count, as a pack leaves their sectors behind.
 std::string unreadableLiveFile(const Container& disk, uint64_t fileSize);
+// One line when records after the catalogue's end (the first record whose name starts with
+// byte 0) hold data: the panels list none of them, but an append that wrote over the end
+// without moving it would bring them back. track0 is the image's first bytes.
+std::vector<std::string> recordsPastEnd(std::span<const uint8_t> track0);
 // Writes the facts into the system sector of the image's bytes.
 void writeDiskInfo(std::span<uint8_t> image, const DiskInfoFacts& facts);

@@ -5,6 +5,8 @@
 
 #include "doslist/knownfiles.h"
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,7 @@
 #include "panel/panel.h"
 #include "panel/selection.h"
 #include "zxformats/hobeta.h"
+#include "zxformats/imagelayout.h"
 #include "zxformats/trdos.h"
 
 namespace {
@@ -57,18 +60,38 @@ void splitName(std::string_view found, std::string_view& name, std::string_view&
   }
 }
 
-Classified classify(const std::string& path, const FindResult& entry, std::string_view extension) {
+// The bytes of the entry the search last reported, through the directory the search has
+// open; false when the file cannot be opened (as for reading and writing). Bytes the file
+// does not hold are zeros.
+bool readFound(const platform::dos::FindState& search, uint32_t offset, std::span<uint8_t> bytes, uint32_t& done) {
+  bool opened = platform::machine().dos.readFound(search, offset, bytes.data(), bytes.size(), done);
+  std::fill(bytes.begin() + (opened ? done : 0), bytes.end(), 0);
+  return opened;
+}
+
+uint8_t fileCountOfFound(const platform::dos::FindState& search) {
+  uint8_t diskInfo[sectorSize];
+  uint32_t done = 0;
+  return readFound(search, diskInfoOffset, diskInfo, done) ? fileCountOf(diskInfo) : 0;
+}
+
+bool hasHobetaHeader(const platform::dos::FindState& search) {
+  uint8_t header[hobetaHeaderSize];
+  uint32_t done = 0;
+  return readFound(search, 0, header, done) && done == sizeof header && isValidHobetaHeader(header);
+}
+
+Classified classify(const platform::dos::FindState& search, const FindResult& entry, std::string_view extension) {
   if (entry.attribute == platform::dos::attrDirectory) {
     // Only a directory with no other attribute bit; the others fall to the size tests.
     if (entry.name == ".") return {};
     return {true, Subdir, 0};
   }
   if (entry.size == imageBytes)
-    return {true, DiskImage, knownFiles.read(entry, [&] { return getFileCount(path + entry.name); })};
+    return {true, DiskImage, knownFiles.read(entry, [&] { return fileCountOfFound(search); })};
   if (entry.size == screenBytes || entry.size == bitmapBytes) return {true, Screen, 1};
   if (entry.size < shortestCandidate) return {};
-  if (knownFiles.read(entry, [&] { return uint8_t{hasValidHobetaHeader(path + entry.name)}; }))
-    return {true, Hobeta, 1};
+  if (knownFiles.read(entry, [&] { return uint8_t{hasHobetaHeader(search)}; })) return {true, Hobeta, 1};
   for (const KindByExtension& known : kindsByExtension)
     if (extension == known.extension) return {true, known.kind, 0};
   return {};
@@ -103,7 +126,7 @@ void scanDirectory(Panel& panel) {
     if (isTemporaryName(entry.name)) continue;
     std::string_view name, extension;
     splitName(entry.name, name, extension);
-    Classified what = classify(panel.path, entry, extension);
+    Classified what = classify(search, entry, extension);
     if (!what.listed) continue;
     if (panel.dosCount == maxDosEntries) {
       // The rest of the directory is not read: one entry more is enough to know.

@@ -1,12 +1,12 @@
 #include "files/replacement.h"
 
-#include <signal.h>
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/pendingtemporary.h"
+#include "files/endingsignals.h"
 #include "files/fileio.h"
 
 namespace dos = platform::dos;
@@ -14,13 +14,6 @@ namespace dos = platform::dos;
 namespace {
 
 constexpr uint8_t everyEntry = dos::attrHidden | dos::attrSystem | dos::attrDirectory;
-constexpr std::string_view temporaryStem = "Velmora!.$";  // then two of these, "00" first
-constexpr std::string_view temporaryMarks = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-// Names enough that the temporaries killed runs leave never use them up. None of those is
-// removed: one may hold the only whole copy of a file that was being written over.
-constexpr size_t temporaryNames = temporaryMarks.size() * temporaryMarks.size();
-// The swap image that packing once kept in the start-up directory.
-constexpr std::string_view oldSwapName = "Velmora!.Swp";
 constexpr uint32_t moveBlockSize = 65536;
 
 // The attribute of the file or directory that path names; false when there is none.
@@ -38,12 +31,6 @@ std::string_view directoryOf(std::string_view path) {
   return end == std::string_view::npos ? std::string_view() : path.substr(0, end + 1);
 }
 
-bool sameLetters(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-         });
-}
-
 // Copies count bytes from one open file to another, block by block.
 bool moveBytes(dos::Handle from, uint32_t fromOffset, dos::Handle to, uint32_t toOffset, uint32_t count) {
   std::vector<uint8_t> block(std::min(count, moveBlockSize));
@@ -56,24 +43,6 @@ bool moveBytes(dos::Handle from, uint32_t fromOffset, dos::Handle to, uint32_t t
   }
   return true;
 }
-
-// While it lives, the signals that end the program wait: a file half written over would
-// hold neither its old content nor its new one. They arrive once it is whole again.
-class EndingSignalsHeld {
- public:
-  EndingSignalsHeld() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (int s : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) sigaddset(&held, s);
-    sigprocmask(SIG_BLOCK, &held, &saved_);
-  }
-  ~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
-  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
-  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
-
- private:
-  sigset_t saved_;
-};
 
 // Writes the temporary's content over the target where it is, so that the file keeps its
 // inode, and with it its links, owner and mode. The target's old content goes to the end
@@ -93,6 +62,8 @@ bool writeOver(Replacement& file) {
   uint32_t old = static_cast<uint32_t>(oldSize);
   ok = ok && moveBytes(target, 0, file.handle, kept, old) && machineDos.commit(file.handle);
   EndingSignalsHeld held;
+  // From here the temporary may come to hold the only whole copy of the old content.
+  platform::clearPendingTemporary();
   if (ok && kept > old && !moveBytes(file.handle, old, target, old, kept - old)) {
     fileio::truncateTo(target, old);
     ok = false;
@@ -108,16 +79,6 @@ bool writeOver(Replacement& file) {
 
 }  // namespace
 
-bool isTemporaryName(std::string_view dosName) {
-  if (sameLetters(dosName, oldSwapName)) return true;
-  size_t stem = temporaryStem.size();
-  auto mark = [](char c) {
-    return temporaryMarks.find(static_cast<char>(std::toupper(static_cast<unsigned char>(c)))) != std::string_view::npos;
-  };
-  return dosName.size() == stem + 2 && sameLetters(dosName.substr(0, stem), temporaryStem) && mark(dosName[stem]) &&
-         mark(dosName[stem + 1]);
-}
-
 bool beginReplacement(std::string_view target, Replacement& file) {
   std::string_view directory = directoryOf(target);
   std::string_view name = target.substr(directory.size());
@@ -130,11 +91,10 @@ bool beginReplacement(std::string_view target, Replacement& file) {
   // A name that nothing in the directory uses yet, also nothing DOS does not list, so that
   // no entry of the user's is touched.
   for (size_t n = 0; n < temporaryNames; ++n) {
-    const size_t marks = temporaryMarks.size();
-    std::string temporary = std::string(directory) + std::string(temporaryStem) + temporaryMarks[n / marks] +
-                            temporaryMarks[n % marks];
+    std::string temporary = std::string(directory) + temporaryName(n);
     if (findEntry(temporary, attribute) || hostfile::entryExists(temporary)) continue;
     if (!platform::machine().dos.create(temporary, file.handle)) return false;
+    if (auto host = platform::machine().dos.hostPath(temporary)) platform::setPendingTemporary(host->c_str());
     // The temporary comes to hold the new content, and for a write over the old one too:
     // it is open to no one that the file it replaces, or the copy it becomes, is closed to.
     if (file.replacing) hostfile::givePermissions(temporary, file.original);
@@ -163,6 +123,7 @@ bool finishReplacement(Replacement& file, bool ok) {
   ok = dos.close(file.handle) && ok;
   if (ok && !inPlace) ok = dos.rename(file.temporary, file.target);
   if ((!ok || inPlace) && !file.oldContentKept) dos.erase(file.temporary);
+  platform::clearPendingTemporary();
   // Only once in place: a mode without the owner's write bit would keep a failed
   // temporary from being erased.
   if (ok && !file.replacing && !file.modeSource.empty()) hostfile::takeModeOf(file.target, file.modeSource);

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "files/hostfile.h"
+#include "files/temporaries.h"
 #include "platform/dos/dos.h"
 
 struct Replacement {
@@ -27,10 +28,6 @@ struct Replacement {
   // content back, which the temporary now holds at its end.
   bool oldContentKept = false;
 };
-
-// True for the names of the temporaries (the 8.3 form DOS lists): a run that was killed
-// may leave one behind, and it is none of the user's files.
-bool isTemporaryName(std::string_view dosName);
 
 // Creates the temporary. False, with nothing created, where DOS could not create target
 // either: a read-only file or a directory of that name, a wildcard in the name, a missing

@@ -7,6 +7,7 @@
 #include "imagepanel/deletepack.h"
 #include "imagepanel/extract.h"
 #include "imagepanel/imagedisplay.h"
+#include "imagepanel/imageload.h"
 #include "panel/panelmode.h"
 #include "panel/selection.h"
 #include "imagepanel/rowfile.h"
@@ -87,6 +88,17 @@ void handleExtendedKey(Panel& panel, uint8_t scanCode) {
     return;
   }
   switch (scanCode) {
+    case scanF3:
+    case scanF4:
+    case scanF6:
+    case scanF7:
+    case scanF8:
+    case scanDel:
+      if (!rowsStillShown(panel)) return;
+      break;
+    default: break;
+  }
+  switch (scanCode) {
     case scanIns:
       if (panel.imageCount == 0) return;
       toggleCursorMark(panel);
@@ -111,7 +123,9 @@ void handleCharacterKey(Panel& panel, uint8_t character) {
     case keyPlus: markEveryRow(panel, [](bool) { return true; }); break;
     case keyMinus: markEveryRow(panel, [](bool) { return false; }); break;
     case keyStar: markEveryRow(panel, [](bool marked) { return !marked; }); break;
-    case keyEnter: viewCursorFile(panel); return;
+    case keyEnter:
+      if (rowsStillShown(panel)) viewCursorFile(panel);
+      return;
     case keyEsc: leaveImage(panel); return;
     default: return;
   }

@@ -1,8 +1,10 @@
 #include "imagepanel/imageload.h"
 
 #include <string>
+#include <vector>
 
 #include "imagepanel/container.h"
+#include "imagepanel/imagedisplay.h"
 #include "platform/machine.h"
 #include "screen/dialogs.h"
 #include "panel/panel.h"
@@ -15,6 +17,7 @@ namespace {
 
 constexpr std::string_view cantReadMessage = "Can`t read some file: ";
 constexpr std::string_view ioErrorMessage = "I/O Error";
+constexpr std::string_view imageChangedMessage = "The image file has changed.";
 constexpr int spcSkippedBytes = 3;
 
 void addRow(Panel& panel, const FileHeader& header) {
@@ -33,6 +36,7 @@ void loadCatalogueRows(Panel& panel) {
     showMessage(std::string(cantReadMessage) + path);
     return;
   }
+  panel.shownCatalogue.assign(track0, track0 + maxFiles * sizeof(CatalogEntry));
   int records = catalogueLength(track0);
   for (int record = 0; record < records; ++record)
     addRow(panel, catalogueRecord(track0, static_cast<uint8_t>(record)).header);
@@ -44,6 +48,7 @@ void loadHobetaRow(Panel& panel) {
     showMessage(std::string(cantReadMessage) + panel.cursorFileName());
     return;
   }
+  panel.shownCatalogue.assign(header, header + hobetaHeaderSize);
   HobetaHeader fields;
   hobetaHeaderOf(header, fields);
   addRow(panel, fields.header);
@@ -63,9 +68,37 @@ void probeFile(Panel& panel, bool skipSpcHeader) {
   platform::machine().dos.close(file);
 }
 
+// What the rows of the container would be read from now; false for a kind without rows.
+bool readShownCatalogue(Panel& panel, std::vector<uint8_t>& bytes) {
+  uint8_t read[catalogueBytes];
+  switch (containerKindOf(panel)) {
+    case DiskImage:
+      if (readCatalogue(panel.cursorPath(), read)) bytes.assign(read, read + maxFiles * sizeof(CatalogEntry));
+      return true;
+    case Hobeta:
+      if (readHobetaHeader(panel.cursorPath(), read)) bytes.assign(read, read + hobetaHeaderSize);
+      return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
+bool rowsStillShown(Panel& panel) {
+  // A container that cannot be read now is left to the command, which tells of it.
+  std::vector<uint8_t> now;
+  if (panel.cursorPath() != panel.shownPath || !readShownCatalogue(panel, now) || now.empty() ||
+      now == panel.shownCatalogue)
+    return true;
+  loadImagePanel(panel);
+  drawImagePanel(panel);
+  showMessage(imageChangedMessage);
+  return false;
+}
+
 void loadImagePanel(Panel& panel) {
+  panel.shownCatalogue.clear();
+  panel.shownPath = panel.cursorPath();
   panel.imageCount = 0;
   clearImageSelection(panel);
   switch (containerKindOf(panel)) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "zxformats/fileheader.h"
@@ -82,6 +83,10 @@ class Panel {
   // over its 8.3 alias.
   std::string containerName;
   std::string containerHostPath;
+  // The catalogue records (or the Hobeta header) the image rows were read from, to tell
+  // whether another program has changed the container since, and the DOS path they came from.
+  std::vector<uint8_t> shownCatalogue;
+  std::string shownPath;
 
   DosEntry& dosRow(uint16_t i) { return dosEntries[i - 1]; }
   const DosEntry& dosRow(uint16_t i) const { return dosEntries[i - 1]; }

@@ -4,6 +4,7 @@
 
 #include "dospanel/drives.h"
 #include "doslist/scan.h"
+#include "imagepanel/imageload.h"
 #include "screen/colours.h"
 #include "screen/keys.h"
 #include "screen/textscreen.h"
@@ -46,6 +47,9 @@ void showHelp() {
   redrawPending = 1;
 }
 
+// A command on the rows of an image panel acts only on rows that still show its image.
+bool rowsTrue(Panel& panel) { return panel.mode != imageMode || rowsStillShown(panel); }
+
 struct GlobalKey {
   uint8_t extended;
   uint8_t code;
@@ -54,11 +58,11 @@ struct GlobalKey {
 
 constexpr GlobalKey globalKeys[] = {
     {1, scanF1, [](const Panels&) { showHelp(); }},
-    {1, scanF5, [](const Panels& p) { copyBetweenPanels(p.active(), p.other()); }},
+    {1, scanF5, [](const Panels& p) { if (rowsTrue(p.active())) copyBetweenPanels(p.active(), p.other()); }},
     {1, scanAltF1, [](const Panels& p) { changeDrive(p.left); }},
     {1, scanAltF2, [](const Panels& p) { changeDrive(p.right); }},
     {0, keyTab, switchFocus},
-    {0, keyCtrlEnter, [](const Panels& p) { startEmulator(p.active()); }},
+    {0, keyCtrlEnter, [](const Panels& p) { if (rowsTrue(p.active())) startEmulator(p.active()); }},
 };
 
 }  // namespace

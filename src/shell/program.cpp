@@ -45,6 +45,8 @@ void scanNewPanel(Panel& panel) {
   panel.isActive = 0;
 }
 
+}  // namespace
+
 // Only the DOS lists are read again, whatever a panel shows.
 void reloadPanels(Panel& left, Panel& right) {
   // A panel in image mode keeps showing the same container, wherever its row now sorts.
@@ -68,6 +70,8 @@ void redrawScreen(Panel& left, Panel& right) {
   draw(right);
   redrawPending = 0;
 }
+
+namespace {
 
 [[noreturn]] void leaveProgram() {
   auto& m = platform::machine();

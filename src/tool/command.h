@@ -13,6 +13,7 @@ constexpr int exitUsage = 2;
 constexpr int exitUnreadable = 3;   // input unreadable, unknown or damaged
 constexpr int exitNoRoom = 4;       // no free sectors, or 128 files
 constexpr int exitWriteFailed = 5;
+constexpr int exitBusy = 6;          // another program held the image locked, or changed it meanwhile
 
 struct Option {
   const char* name;  // "--json" or "-o"
@@ -63,6 +64,10 @@ int runBasic(const Args& args);
 int runHex(const Args& args);
 int runScr(const Args& args);
 int runCheck(const Args& args);
+int runIndex(const Args& args);
+int runIdentifyDat(const Args& args);
+int runFind(const Args& args);
+int runDupes(const Args& args);
 int runPreview(const Args& args);
 int runThumbnail(const Args& args);
 

@@ -15,6 +15,8 @@ std::vector<Option> withFileFields(std::vector<Option> options) {
 
 // Records picked by their index, for commands that take NAMEs.
 const Option indexOption = {"--index", nullptr, true, true};
+// The collection's index the collection commands read and write.
+const Option dbOption = {"--db", nullptr, true};
 
 }  // namespace
 
@@ -67,7 +69,7 @@ const std::vector<Command>& commands() {
        "Numbers are decimal, or hexadecimal after 0x.\n"
        "Exit codes: 0 done; 1 some refused; 2 usage; 3 a file unreadable or larger than a TR-DOS\n"
        "file can be, or the image damaged (its system sector keeps a file out); 4 no room; 5 a\n"
-       "write failed.\n",
+       "write failed; 6 the image locked by another program, or changed meanwhile.\n",
        withFileFields({}), 2, runPut},
       {"rm", "IMAGE [NAME...] [--index N[,N...]] [--pack]",
        "Marks the files of a TRD image that the NAMEs match or --index picks (one of the two at\n"
@@ -77,13 +79,14 @@ const std::vector<Command>& commands() {
        "             of one name; a comma list, or again\n"
        "  --pack     then packs the image\n"
        "Exit codes: 0 done; 1 a NAME or index matched nothing; 3 image unreadable, or damaged\n"
-       "for the pack (as pack refuses it); 5 a write failed.\n",
+       "for the pack (as pack refuses it); 5 a write failed; 6 the image locked or changed meanwhile.\n",
        {{"--pack", nullptr, false}, indexOption}, 1, runRm},
       {"pack", "IMAGE",
        "Rebuilds a TRD image with its live files only, as the panel's pack does. A cut image\n"
        "stays cut. An image with a live file past the end of the disk or of the cut image is\n"
        "refused as damaged and left as it is.\n"
-       "Exit codes: 0 done; 3 image unreadable or damaged; 5 a write failed.\n",
+       "Exit codes: 0 done; 3 image unreadable or damaged; 5 a write failed; 6 the image locked\n"
+       "or changed meanwhile.\n",
        {}, 1, runPack},
       {"new", "IMAGE [--label L] [FILE...] [--name N] [--type L] [--start A] [--autostart LINE]",
        "Makes a new, empty 640 KiB TRD image, as the panel's new image does, and adds the FILEs\n"
@@ -143,7 +146,8 @@ const std::vector<Command>& commands() {
        "live records past the end of a cut image (read as zeros), length against sectors, Hobeta\n"
        "and SCL check values.\n"
        "  --fix   repairs a TRD image's system sector from its catalogue (a file, not -)\n"
-       "Exit codes: 0 sound (or all repaired); 1 problems found; 3 unreadable; 5 a write failed.\n",
+       "Exit codes: 0 sound (or all repaired); 1 problems found; 3 unreadable; 5 a write failed;\n"
+       "6 the image locked or changed meanwhile.\n",
        {{"--fix", nullptr, false}, {"--json", nullptr, false}}, 1, runCheck},
       {"preview", "FILE [--width COLS] [--height ROWS] [--format text|ansi|sixel|kitty]",
        "Shows a file in a file manager's preview pane, on standard output: a disk, archive or\n"
@@ -167,10 +171,55 @@ const std::vector<Command>& commands() {
        "Exit codes: 0 the file's own screen; 1 the placeholder; 2 usage; 3 the file is no\n"
        "regular file, or unreadable, unknown or damaged (no PNG); 5 a write failed.\n",
        {{"--size", "-s", true}}, 2, runThumbnail},
-      {"identify", "FILE... [--json]",
+      {"identify", "FILE... [--json] | --dat CATALOGUE [DIR...] [--json] [--db FILE]",
        "Tells the format of each file and whether it can be read: one line a file.\n"
-       "Exit codes: 0 all readable; 3 one or more unreadable, unknown or damaged.\n",
-       {{"--json", nullptr, false}}, 1, runIdentify},
+       "With --dat, names the files of the collection's index (see index; under the DIRs\n"
+       "only, when given) from a catalogue in the ClrMamePro text or Logiqx XML form, by the\n"
+       "SHA-1, MD5 or CRC32 of the whole file (every size and hash it gives agreeing): the\n"
+       "files inside archives, not the archives. Unknown ones are listed as unknown.\n"
+       "  --json  an array of objects: container, status (known or unknown), game, name, by\n"
+       "Exit codes: 0 all readable (with --dat: all known); 1 with --dat, some unknown; 3 one\n"
+       "or more unreadable, unknown or damaged (with --dat: the catalogue or the index\n"
+       "unreadable).\n",
+       {{"--json", nullptr, false}, {"--dat", nullptr, true}, dbOption}, 0, runIdentify},
+      {"index", "DIR... [--db FILE]",
+       "Brings the collection's index up to date with the folders (or files) named: every\n"
+       "container under them, zip members too, every file in each with the hash of its bytes,\n"
+       "tape names, BASIC text and loading screens; damaged files with their reason. A file\n"
+       "whose path, size, time and inode are unchanged is not read again; files gone from a\n"
+       "folder leave the index. One index serves every folder, keyed by absolute paths.\n"
+       "  --db FILE  the index (default $XDG_CACHE_HOME/velmora/collection.sqlite, else\n"
+       "             ~/.cache/velmora/collection.sqlite)\n"
+       "A progress line goes to standard error when it is a terminal.\n"
+       "Exit codes: 0 done; 1 some files could not be read (named on standard error); 5 the\n"
+       "index could not be written.\n",
+       {dbOption}, 1, runIndex},
+      {"find", "[NAME] [--tape NAME] [--basic TEXT] [--bytes HEX] [--dir DIR] [--json] [--db FILE]",
+       "Finds files in the collection's index (see index): those whose name NAME matches, as ls\n"
+       "matches, and that every option given also picks. Each is told with its container's path\n"
+       "and its index there, as ls -l gives it (ARCHIVE//MEMBER for a file inside a zip).\n"
+       "  --tape NAME   a tape file whose header's name the pattern NAME matches\n"
+       "  --basic TEXT  a program whose listing holds TEXT (case and runs of blanks ignored)\n"
+       "  --bytes HEX   a file holding the bytes (3e01 or \"3e 01\"); the files are read for\n"
+       "                it, each distinct file once\n"
+       "  --dir DIR     only containers under DIR\n"
+       "  --json        an array of objects: container, index, name, type, start, length,\n"
+       "                tape, hash\n"
+       "Exit codes: 0 found; 1 nothing found; 2 usage; 3 no index, or it could not be read.\n",
+       {{"--tape", nullptr, true}, {"--basic", nullptr, true}, {"--bytes", nullptr, true}, {"--dir", nullptr, true},
+        {"--json", nullptr, false}, dbOption},
+       0, runFind},
+      {"dupes", "[--dir DIR] [--json] [--db FILE]",
+       "Groups of files of the same bytes in the collection's index, across containers (the\n"
+       "same program as a tape, in a disk image and inside a zip), then groups of identical\n"
+       "containers. A file's copies in identical containers are told once, with their\n"
+       "number; empty files are left out.\n"
+       "  --dir DIR  only containers under DIR\n"
+       "  --json     {\"files\":[{hash, length, files, members:[{container, index, name,\n"
+       "             containers}]}],\n"
+       "             \"containers\":[{hash, size, members:[path]}]}\n"
+       "Exit codes: 0 done; 3 no index, or it could not be read.\n",
+       {{"--dir", nullptr, true}, {"--json", nullptr, false}, dbOption}, 0, runDupes},
   };
   return table;
 }

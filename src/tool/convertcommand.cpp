@@ -175,7 +175,7 @@ int runConvert(const Args& args) {
     }
   }
   if (code != exitDone) return code;
-  if (!writeFileBeside(outPath, out, why)) {
+  if (writeFileBeside(outPath, out, why) != HostWrite::written) {
     complain(why);
     return exitWriteFailed;
   }

@@ -61,9 +61,9 @@ int runGet(const Args& args) {
     if (made == NewFile::unsupported && !args.has("-f") && pathExists(path)) made = NewFile::exists;
     if (made == NewFile::exists) outcome.refuse(path + ": exists (-f replaces it)");
     else if (made == NewFile::failed) outcome.failWrite(why);
-    else if (made == NewFile::unsupported && !writeFileBeside(path, e.bytes, why)) outcome.failWrite(why);
+    else if (made == NewFile::unsupported && writeFileBeside(path, e.bytes, why) != HostWrite::written) outcome.failWrite(why);
   }
-  if (args.has("-O") && !writeFileBeside("-", standardOutput, why)) outcome.failWrite(why);
+  if (args.has("-O") && writeFileBeside("-", standardOutput, why) != HostWrite::written) outcome.failWrite(why);
   return outcome.exitCode();
 }
 

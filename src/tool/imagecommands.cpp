@@ -1,5 +1,5 @@
-// put, new, rm and pack: a TR-DOS image changed by the panels' own writer, on a copy that
-// replaces the image only once the whole command has worked.
+// put, new, rm and pack: a TR-DOS image changed by the edits of the panels' writer, in
+// memory, and replaced only once the whole command has worked.
 #include <algorithm>
 
 #include "containers/trdcheck.h"
@@ -9,6 +9,7 @@
 #include "tool/names.h"
 #include "tool/selection.h"
 #include "zxformats/imagepacker.h"
+#include "zxformats/imagewriter.h"
 
 namespace tool {
 
@@ -52,21 +53,25 @@ int readFileFields(const std::string& command, const Args& args, RawFields& fiel
   return exitDone;
 }
 
+void pack(WorkImage& work, Outcome& outcome) {
+  std::vector<uint8_t> packed;
+  if (!packedImageOf(work.disk, packed)) return outcome.failWrite(work.source.path + ": the pack did not complete");
+  work.disk = std::move(packed);
+}
+
 }  // namespace
 
 int runPut(const Args& args) {
   RawFields fields;
   if (int code = readFileFields("put", args, fields); code != exitDone) return code;
-  ScratchDrive drive;
-  Source source;
-  std::string image;
-  if (int code = openWorkImage(args.positional[0], drive, image, source); code != exitDone) return code;
+  WorkImage work;
+  if (int code = openWorkImage(args.positional[0], work); code != exitDone) return code;
   Outcome outcome;
-  if (std::string damage = damageOf(source); !damage.empty()) outcome.blameRoomOn(source.path + " is damaged: " + damage);
+  if (std::string damage = damageOf(work.source); !damage.empty())
+    outcome.blameRoomOn(work.source.path + " is damaged: " + damage);
   RunNames names;
-  for (size_t i = 1; i < args.positional.size(); ++i)
-    addHostFile(drive, image, args.positional[i], fields, names, outcome);
-  if (outcome.anyDone()) replaceImage(args.positional[0], drive, outcome, source.container.format, cutSizeOf(source));
+  for (size_t i = 1; i < args.positional.size(); ++i) addHostFile(work.disk, args.positional[i], fields, names, outcome);
+  if (outcome.anyDone()) replaceImage(work, outcome);
   return outcome.exitCode();
 }
 
@@ -80,19 +85,18 @@ int runNew(const Args& args) {
     complain(path + ": exists; new makes images only where there is none");
     return exitUsage;
   }
-  ScratchDrive drive;
-  std::string image;
-  if (int code = createWorkImage(path, drive, image, label); code != exitDone) return code;
+  WorkImage work;
+  work.source.path = path;
+  work.disk = newImageBytes(label);
   Outcome outcome;
   RunNames names;
-  for (size_t i = 1; i < args.positional.size(); ++i)
-    addHostFile(drive, image, args.positional[i], fields, names, outcome);
+  for (size_t i = 1; i < args.positional.size(); ++i) addHostFile(work.disk, args.positional[i], fields, names, outcome);
   // The image comes with all its files or not at all: a FILE that cannot be read or does not
   // fit leaves no image behind.
   if (outcome.exitCode() == exitWriteFailed) return exitWriteFailed;
   if (outcome.keptOutForRoom()) return exitNoRoom;
   if (outcome.exitCode() != exitDone) return exitUnreadable;
-  replaceImage(path, drive, outcome);
+  replaceImage(work, outcome);
   return outcome.exitCode();
 }
 
@@ -101,10 +105,9 @@ int runRm(const Args& args) {
   std::string why;
   if (!readSelection(args, 1, selection, why)) return usageError("rm", why);
   if (selection.empty()) return usageError("rm", "name the files to delete (NAME or --index)");
-  ScratchDrive drive;
-  Source source;
-  std::string image;
-  if (int code = openWorkImage(args.positional[0], drive, image, source); code != exitDone) return code;
+  WorkImage work;
+  if (int code = openWorkImage(args.positional[0], work); code != exitDone) return code;
+  const Source& source = work.source;
   std::vector<std::string> unmatched;
   std::vector<const ZxFile*> chosen = selectedFiles(source.container, selection, unmatched);
   if (args.has("--pack")) {
@@ -114,28 +117,22 @@ int runRm(const Args& args) {
   }
   Outcome outcome;
   for (const ZxFile* f : chosen) {
-    if (markDeleted(image, static_cast<uint8_t>(f->index))) outcome.did();
+    if (markDeletedInBytes(work.disk, static_cast<uint8_t>(f->index))) outcome.did();
     else outcome.failWrite(source.path + ": " + displayName(*f) + " could not be marked deleted");
   }
   for (const std::string& p : unmatched) outcome.refuse(source.path + ": no file matches " + p);
-  if (args.has("--pack") && !packImage(image)) outcome.failWrite(source.path + ": the pack did not complete");
-  if (outcome.anyDone() || args.has("--pack"))
-    replaceImage(source.path, drive, outcome, source.container.format, cutSizeOf(source));
+  if (args.has("--pack")) pack(work, outcome);
+  if (outcome.anyDone() || args.has("--pack")) replaceImage(work, outcome);
   return outcome.exitCode();
 }
 
 int runPack(const Args& args) {
-  ScratchDrive drive;
-  Source source;
-  std::string image;
-  if (int code = openWorkImage(args.positional[0], drive, image, source); code != exitDone) return code;
-  if (!packable(source, source.container)) return exitUnreadable;
+  WorkImage work;
+  if (int code = openWorkImage(args.positional[0], work); code != exitDone) return code;
+  if (!packable(work.source, work.source.container)) return exitUnreadable;
   Outcome outcome;
-  if (!packImage(image)) {
-    outcome.failWrite(source.path + ": the pack did not complete");
-    return outcome.exitCode();
-  }
-  replaceImage(source.path, drive, outcome, source.container.format, cutSizeOf(source));
+  pack(work, outcome);
+  replaceImage(work, outcome);
   return outcome.exitCode();
 }
 

@@ -5,20 +5,16 @@
 #include "containers/hobetafile.h"
 #include "containers/scl.h"
 #include "containers/trdimage.h"
+#include "files/hostread.h"
 #include "tool/command.h"
-#include "tool/hostfiles.h"
 #include "tool/names.h"
-#include "files/fileio.h"
-#include "platform/machine.h"
 #include "zxformats/hobeta.h"
 #include "zxformats/imagelayout.h"
 #include "zxformats/imagewriter.h"
-#include "zxformats/openimage.h"
 #include "zxformats/trdos.h"
 
 namespace tool {
 
-const char* const workImage = "IMAGE.TRD";
 const std::string_view newImageLabel = "Velmora ";
 
 namespace {
@@ -28,30 +24,27 @@ constexpr size_t bitmapFileBytes = 6144;
 constexpr uint16_t screenAddress = 16384;
 // A file added to an image is never larger than a Hobeta file of 255 sectors.
 constexpr ReadBound addedFileBound{hobetaHeaderSize + 255 * sectorSize, "a TR-DOS file"};
-constexpr const char* noScratchRoom = ": no room for a working copy in the temporary directory";
 
 void addResult(uint8_t result, const std::string& what, Outcome& outcome) {
   switch (result) {
     case addOk: outcome.did(); break;
     case addCatalogueFull: outcome.noRoom(what + ": not added, the catalogue holds 128 files"); break;
     case addNoRoom: outcome.noRoom(what + ": not added, too few free sectors"); break;
+    case addPlaceTaken:
+      outcome.noRoom(what + ": not added, the first free sector the system sector names is not free (check tells more)");
+      break;
     default: outcome.unreadable(what + ": not added, it cannot be read whole"); break;
   }
 }
 
-// The limits the panels' adders test before the writer's append: a free catalogue record
-// and more free sectors than the file takes.
-uint8_t adderLimits(std::span<const uint8_t> diskInfo, const SectorFile& file) {
-  if (diskInfo[DiskInfo::fileCount] >= maxFiles) return addCatalogueFull;
-  if (file.sectorCount >= freeSectorsOf(diskInfo)) return addNoRoom;
-  return addOk;
-}
+// A LoadedFile over a buffer as large as the ones the writer appends from.
+struct FileBuffer {
+  std::vector<uint8_t> buffer = std::vector<uint8_t>(dataBufferSize, 0);
+  LoadedFile file{{}, buffer.data(), 0};
+};
 
-// The file's sectors in a buffer as large as the ones the writer appends from.
-std::vector<uint8_t> appendBuffer(const SectorFile& file) {
-  std::vector<uint8_t> buffer(dataBufferSize, 0);
-  std::copy_n(file.sectors.begin(), std::min(file.sectors.size(), buffer.size()), buffer.begin());
-  return buffer;
+uint8_t addLoaded(std::vector<uint8_t>& image, const LoadedFile& file) {
+  return addToImageBytes(image, file, RoomRule::sectors);
 }
 
 }  // namespace
@@ -85,9 +78,23 @@ int newImageOf(const Source& source, std::vector<uint8_t>& image) {
   return exitDone;
 }
 
-int openWorkImage(const std::string& path, ScratchDrive& drive, std::string& dosImage, Source& source) {
+int openWorkImage(const std::string& path, WorkImage& work) {
   std::string why;
-  if (!openSource(path, source, false, why)) {
+  Source& source = work.source;
+  source.path = path;
+  // Standard input is read as it comes, and the edited image goes to standard output: no
+  // other program shares it.
+  bool locked = path != "-";
+  ImageLock::Taken taken = locked ? work.lock.take(path, why) : ImageLock::Taken::locked;
+  if (taken != ImageLock::Taken::locked) {
+    complain(why);
+    return taken == ImageLock::Taken::busy ? exitBusy : exitUnreadable;
+  }
+  bool read = locked ? stampOfOpenFile(work.lock.fd(), work.stamp) &&
+                           readOpenFile(work.lock.fd(), path, spectrumFileBound, source.bytes, why) &&
+                           identifySource(source, path, why)
+                     : openSource(path, source, false, why);
+  if (!read) {
     complain(why);
     return exitUnreadable;
   }
@@ -97,94 +104,58 @@ int openWorkImage(const std::string& path, ScratchDrive& drive, std::string& dos
     return exitUnreadable;
   }
   // An archive is worked on as a disk of its files, each in its record of the same number.
-  std::vector<uint8_t> disk;
-  if (format == Format::scl) {
-    if (int code = newImageOf(source, disk); code != exitDone) return code;
-  }
-  if (!drive.ready() || (dosImage = drive.place(workImage, format == Format::scl ? disk : source.bytes)).empty()) {
-    complain(path + noScratchRoom);
-    return exitWriteFailed;
-  }
+  if (format == Format::scl) return newImageOf(source, work.disk);
+  work.disk = source.bytes;
+  // A cut image is edited as the whole disk it stands for; replaceImage cuts it again.
+  if (source.container.cut && work.disk.size() < static_cast<size_t>(imageBytes)) work.disk.resize(imageBytes, 0);
   return exitDone;
 }
 
-int createWorkImage(const std::string& path, ScratchDrive& drive, std::string& dosImage, std::string_view label) {
-  // The panels' new image, made in place: the private directory holds no file to replace.
-  dosImage = drive.dosPath(workImage);
-  platform::dos::Handle image = 0;
-  platform::dos::Dos& dos = platform::machine().dos;
-  if (drive.ready() && dos.create(dosImage, image)) {
-    bool ok = writeNewImage(image, label);
-    if (dos.close(image) && ok) return exitDone;
-  }
-  complain(path + noScratchRoom);
-  return exitWriteFailed;
-}
-
-uint64_t cutSizeOf(const Source& source) {
-  return source.container.format == Format::trd && source.container.cut ? source.size : 0;
-}
-
-void replaceImage(const std::string& path, ScratchDrive& drive, Outcome& outcome, Format as, uint64_t cutSize) {
-  if (outcome.exitCode() == exitWriteFailed) return;  // the copy is not what was asked for
-  std::vector<uint8_t> bytes;
-  std::string why;
-  if (!drive.take(workImage, bytes)) return outcome.failWrite(path + ": the working copy cannot be read back");
-  if (as == Format::scl) {
+void replaceImage(WorkImage& work, Outcome& outcome) {
+  if (outcome.exitCode() == exitWriteFailed) return;  // the edit is not what was asked for
+  const std::string& path = work.source.path;
+  std::vector<uint8_t> bytes = std::move(work.disk);
+  if (work.source.container.format == Format::scl) {
     // The live files of the disk, in catalogue order, make the archive again.
     Container disk = readTrdImage(bytes, bytes.size());
     std::vector<SectorFile> files;
     if (liveSectorFiles(bytes, disk, path, files) != exitDone)
-      return outcome.failWrite(path + ": the working copy does not go into an archive");
+      return outcome.failWrite(path + ": the edited disk does not go into an archive");
     bytes = writeScl(files);
-  } else if (cutSize != 0) {
-    // The panels' pack builds a whole disk; past the first free sector it holds only zeros.
+  } else if (work.source.container.cut) {
+    // Past the first free sector the disk holds only zeros.
     Container disk = readTrdImage(bytes, bytes.size());
     uint64_t used = sectorOffset(linearSector(disk.firstFreeTrack, disk.firstFreeSector));
-    bytes.resize(std::min<uint64_t>(bytes.size(), std::max(cutSize, used)));
+    bytes.resize(std::min<uint64_t>(bytes.size(), std::max<uint64_t>(work.source.size, used)));
   }
-  if (!writeFileBeside(path, bytes, why)) outcome.failWrite(why);
-}
-
-HeldImage::HeldImage(const std::string& dosImage) : open_(fileio::openExisting(dosImage, handle_)) {}
-
-HeldImage::~HeldImage() {
-  if (open_) platform::machine().dos.close(handle_);
-}
-
-void addSectorFile(const HeldImage& image, const SectorFile& file, const std::string& what, Outcome& outcome) {
-  // The writer's own append, with the limits the panels' adders test first.
-  uint8_t diskInfo[sectorSize];
-  if (!image.isOpen() || !fileio::readAt(image.handle(), diskInfoOffset, diskInfo, sectorSize))
-    return outcome.failWrite(what + ": the working copy cannot be read");
-  if (uint8_t limits = adderLimits(diskInfo, file); limits != addOk) return addResult(limits, what, outcome);
-  std::vector<uint8_t> buffer = appendBuffer(file);
-  LoadedFile loaded{file.header, buffer.data(), file.sectorCount};
-  addResult(appendToOpenImage(image.handle(), loaded) ? addOk : addNoRoom, what, outcome);
+  std::string why;
+  bool read = work.lock.fd() >= 0;
+  switch (writeFileBeside(path, bytes, why, read ? &work.stamp : nullptr)) {
+    case HostWrite::written: break;
+    case HostWrite::failed: outcome.failWrite(why); break;
+    case HostWrite::changed: outcome.busy(why); break;
+  }
 }
 
 void addSectorFile(std::vector<uint8_t>& image, const SectorFile& file, const std::string& what, Outcome& outcome) {
-  if (image.size() < diskInfoOffset + sectorSize) return outcome.failWrite(what + ": the image is too short");
-  std::span<const uint8_t> diskInfo(image.data() + diskInfoOffset, sectorSize);
-  if (uint8_t limits = adderLimits(diskInfo, file); limits != addOk) return addResult(limits, what, outcome);
-  std::vector<uint8_t> buffer = appendBuffer(file);
-  LoadedFile loaded{file.header, buffer.data(), file.sectorCount};
-  addResult(appendToImageBytes(image, loaded) ? addOk : addNoRoom, what, outcome);
+  FileBuffer loaded;
+  std::copy_n(file.sectors.begin(), std::min(file.sectors.size(), loaded.buffer.size()), loaded.buffer.begin());
+  loaded.file.header = file.header;
+  loaded.file.sectorCount = file.sectorCount;
+  addResult(addLoaded(image, loaded.file), what, outcome);
 }
 
-void addHostFile(ScratchDrive& drive, const std::string& dosImage, const std::string& path, const RawFields& fields,
-                 RunNames& names, Outcome& outcome) {
+void addHostFile(std::vector<uint8_t>& image, const std::string& path, const RawFields& fields, RunNames& names,
+                 Outcome& outcome) {
   std::vector<uint8_t> bytes;
   std::string why;
   if (!readWholeFile(path, addedFileBound, bytes, why)) return outcome.unreadable(why);
   bool own = fields.name.empty();
+  FileBuffer loaded;
   if (own && looksLikeHobeta(bytes)) {
-    uint8_t name8[8];
-    std::copy_n(bytes.begin(), 8, name8);
-    names.note(path, name8, bytes[8], false);
-    std::string placed = drive.place("ADD.HOB", bytes);
-    if (placed.empty()) return outcome.failWrite(path + noScratchRoom);
-    return addResult(addHobetaToImage(placed, dosImage), path, outcome);
+    if (!hobetaFileOf(bytes, loaded.file)) return addResult(addSourceUnreadable, path, outcome);
+    names.note(path, loaded.file.header.name, loaded.file.header.type, false);
+    return addResult(addLoaded(image, loaded.file), path, outcome);
   }
   // A screen is named after its host file as any raw file is, and placed where it shows.
   RawFields placing = fields;
@@ -194,7 +165,7 @@ void addHostFile(ScratchDrive& drive, const std::string& dosImage, const std::st
   // Too large for a TR-DOS file, as for a longer read: the input cannot be taken.
   if (!rawSectorFile(path, std::move(bytes), placing, file, why)) return outcome.unreadable(path + ": not added, " + why);
   names.note(path, file.header.name, file.header.type, own && hostStem(path).size() > 8);
-  addSectorFile(HeldImage(dosImage), file, path, outcome);
+  addSectorFile(image, file, path, outcome);
 }
 
 }  // namespace tool

@@ -1,5 +1,7 @@
 #include "tool/json.h"
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 
 #include "frontend/printable.h"
@@ -9,14 +11,38 @@ namespace tool {
 
 namespace {
 
-std::string bytesArray(std::string_view bytes) {
-  std::string out = "[";
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (i) out += ",";
-    out += std::to_string(static_cast<unsigned char>(bytes[i]));
-  }
-  return out + "]";
+// The listing of many containers is built in one string each: the parts are appended to
+// it, never made as strings of their own.
+void appendNumber(std::string& out, int64_t value) {
+  char digits[20];
+  auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, end);
 }
+
+// "[n,n,...]", a short run at a time through a buffer on the stack.
+void appendBytesArray(std::string& out, std::string_view bytes) {
+  char buffer[4 * 64 + 1];
+  size_t used = 0;
+  buffer[used++] = '[';
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (used > sizeof buffer - 4) {
+      out.append(buffer, used);
+      used = 0;
+    }
+    if (i) buffer[used++] = ',';
+    used = static_cast<size_t>(std::to_chars(buffer + used, buffer + sizeof buffer, static_cast<unsigned char>(bytes[i])).ptr - buffer);
+  }
+  out.append(buffer, used);
+  out.push_back(']');
+}
+
+std::string bytesArray(std::string_view bytes) {
+  std::string out;
+  appendBytesArray(out, bytes);
+  return out;
+}
+
+void appendJsonString(std::string& out, std::string_view text);
 
 bool isUtf8(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
@@ -37,23 +63,33 @@ std::string stringArray(const std::vector<std::string>& texts) {
   return out + "]";
 }
 
-std::string fileJson(const ZxFile& f, bool disk) {
-  std::string type(1, static_cast<char>(f.type));
-  std::string out = "{\"index\":" + std::to_string(f.index) + ",\"name\":" + jsonString(displayName(f)) +
-                    ",\"nameBytes\":" + bytesArray(f.nameBytes) + ",\"type\":" + jsonString(escapedBytes(type)) +
-                    ",\"start\":" + std::to_string(f.start) + ",\"length\":" + std::to_string(f.length) +
-                    ",\"sectors\":" + std::to_string(f.sectorCount);
-  if (disk) out += ",\"track\":" + std::to_string(f.track) + ",\"sector\":" + std::to_string(f.sector);
-  out += std::string(",\"deleted\":") + (f.deleted ? "true" : "false");
-  if (!disk) out += ",\"bytes\":" + std::to_string(f.dataSize);
-  if (!f.extension.empty()) out += std::string(",\"plus3Header\":") + (f.headerSize ? "true" : "false");
-  return out + "}";
+void appendFileJson(std::string& out, const ZxFile& f, bool disk) {
+  auto field = [&out](std::string_view name, int64_t value) {
+    out.append(name);
+    appendNumber(out, value);
+  };
+  field("{\"index\":", f.index);
+  out += ",\"name\":";
+  appendJsonString(out, displayName(f));
+  out += ",\"nameBytes\":";
+  appendBytesArray(out, f.nameBytes);
+  out += ",\"type\":";
+  appendJsonString(out, escapedBytes(std::string(1, static_cast<char>(f.type))));
+  field(",\"start\":", f.start);
+  field(",\"length\":", f.length);
+  field(",\"sectors\":", f.sectorCount);
+  if (disk) {
+    field(",\"track\":", f.track);
+    field(",\"sector\":", f.sector);
+  }
+  out += f.deleted ? ",\"deleted\":true" : ",\"deleted\":false";
+  if (!disk) field(",\"bytes\":", f.dataSize);
+  if (!f.extension.empty()) out += f.headerSize ? ",\"plus3Header\":true" : ",\"plus3Header\":false";
+  out.push_back('}');
 }
 
-}  // namespace
-
-std::string jsonString(std::string_view text) {
-  std::string out = "\"";
+void appendJsonString(std::string& out, std::string_view text) {
+  out.push_back('"');
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     auto b = static_cast<unsigned char>(c);
@@ -77,13 +113,25 @@ std::string jsonString(std::string_view text) {
       out.push_back(c);
     }
   }
-  return out + "\"";
+  out.push_back('"');
+}
+
+}  // namespace
+
+std::string jsonString(std::string_view text) {
+  std::string out;
+  appendJsonString(out, text);
+  return out;
 }
 
 std::string containerJson(const std::string& path, const std::string& status, const std::string& problem,
                           const Container* c, bool withDeleted, const std::vector<const ZxFile*>* files,
                           const CheckReport* report) {
-  std::string out = "{\"file\":" + jsonString(path);
+  std::string out;
+  // About what a listing takes, so that the string seldom grows.
+  out.reserve(512 + (c != nullptr ? c->files.size() * 192 : 0));
+  out += "{\"file\":";
+  appendJsonString(out, path);
   if (!isUtf8(path)) out += ",\"fileBytes\":" + bytesArray(path);
   out += ",\"status\":" + jsonString(status);
   if (!problem.empty()) out += ",\"problem\":" + jsonString(problem);
@@ -104,7 +152,7 @@ std::string containerJson(const std::string& path, const std::string& status, co
     auto add = [&](const ZxFile& f) {
       if (!first) out += ",";
       first = false;
-      out += fileJson(f, disk);
+      appendFileJson(out, f, disk);
     };
     if (files != nullptr) {
       for (const ZxFile* f : *files) add(*f);
@@ -115,7 +163,8 @@ std::string containerJson(const std::string& path, const std::string& status, co
     out += "],\"notes\":" + stringArray(c->notes) + ",\"warnings\":" + stringArray(c->warnings);
   }
   if (report != nullptr)
-    out += ",\"problems\":" + stringArray(report->problems) + ",\"repaired\":" + stringArray(report->repaired);
+    out += ",\"problems\":" + stringArray(report->problems) + ",\"repaired\":" + stringArray(report->repaired) +
+           ",\"remarks\":" + stringArray(report->remarks);
   return out + "}";
 }
 

@@ -12,6 +12,7 @@ std::string jsonString(std::string_view text);
 struct CheckReport {
   std::vector<std::string> problems;
   std::vector<std::string> repaired;
+  std::vector<std::string> remarks;  // told, but no problem: nothing the panels trip over
 };
 
 // status is "ok", "damaged", "unknown" or "unreadable"; files are the container's own when

@@ -172,6 +172,8 @@ int runLs(const Args& args) {
 }
 
 int runIdentify(const Args& args) {
+  if (args.has("--dat")) return runIdentifyDat(args);
+  if (args.positional.empty()) return usageError("identify", "missing arguments");
   bool json = args.has("--json");
   bool allReadable = true;
   bool damagedMember = false;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frontend/printable.h"
+#include "platform/pendingtemporary.h"
 #include "tool/archivewrites.h"
 #include "tool/command.h"
 
@@ -46,7 +47,8 @@ void printOverview(FILE* out) {
              "a gzip, bzip2 or xz file is the file it holds. Archives are read, never written.\n"
              "\n'velmora-tool help COMMAND' or 'velmora-tool COMMAND --help' tells more.\n"
              "Exit codes: 0 done; 1 partly done or problems found; 2 usage; 3 input unreadable,\n"
-             "unknown or damaged; 4 no room; 5 a write failed.\n",
+             "unknown or damaged; 4 no room; 5 a write failed; 6 another program held the image\n"
+             "locked (VELMORA_LOCK_WAIT seconds, 10 by default) or changed it meanwhile.\n",
              out);
 }
 
@@ -124,6 +126,8 @@ bool parseArgs(const Command& c, const std::vector<std::string>& words, Args& ar
 
 int main(int argc, char** argv) {
   using namespace tool;
+  // A write cut short by Ctrl+C, SIGTERM or SIGHUP leaves no temporary beside its file.
+  platform::removeTemporaryOnEndingSignals();
   std::vector<std::string> words(argv + 1, argv + argc);
   if (words.empty()) {
     printOverview(stderr);

@@ -25,7 +25,13 @@ void Outcome::failWrite(const std::string& why) {
   writeFailed_ = true;
 }
 
+void Outcome::busy(const std::string& why) {
+  complain(why);
+  busy_ = true;
+}
+
 int Outcome::exitCode() const {
+  if (busy_) return exitBusy;
   if (writeFailed_) return exitWriteFailed;
   if (noRoom_ && !done_) return exitNoRoom;
   if (unreadable_ && !done_) return exitUnreadable;

@@ -13,6 +13,8 @@ class Outcome {
   // An input that could not be read.
   void unreadable(const std::string& why);
   void failWrite(const std::string& why);
+  // Nothing written: another program held the image locked, or changed it meanwhile.
+  void busy(const std::string& why);
   // From here on, what no room keeps out is put down to damage (a system sector that lies):
   // told with it, and counted as unreadable input.
   void blameRoomOn(const std::string& damage) { damage_ = damage; }
@@ -20,7 +22,7 @@ class Outcome {
   void did() { done_ = true; }
   bool anyDone() const { return done_; }
   bool keptOutForRoom() const { return noRoom_; }
-  // 5 when a write failed; when nothing was done, 4 if no room kept something out, 3 if an
+  // 6 when another program kept the image; 5 when a write failed; when nothing was done, 4 if no room kept something out, 3 if an
   // input could not be read; 1 when something was refused or kept out; else 0.
   int exitCode() const;
 
@@ -30,6 +32,7 @@ class Outcome {
   bool noRoom_ = false;
   bool unreadable_ = false;
   bool writeFailed_ = false;
+  bool busy_ = false;
   std::string damage_;
 };
 

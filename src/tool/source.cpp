@@ -33,15 +33,21 @@ bool openSource(const std::string& path, Source& source, bool listingOnly, std::
   std::string host = path == "-" ? path : splitArchivePath(path).host;
   bool inArchive = host != path;
   bool archiveFile = inArchive;
+  // A host file is opened once: its first bytes tell what it is, and how much more of it
+  // is read.
+  HostFileReader file;
+  source.bytes.clear();
+  if (!file.open(host, why)) return false;
   if (!inArchive && path != "-") {
-    if (!readFilePrefix(path, listingOnly ? trdListingBytes : 16, source.bytes, source.size, why)) return false;
+    if (!file.readTo(listingOnly ? trdListingBytes : 16, source.bytes, why)) return false;
+    source.size = file.size(source.bytes);
     archiveFile = archives::archiveKindOf(source.bytes) != archives::ArchiveKind::none;
     if (listingOnly && !archiveFile) {
       Format format = guessFormat(source.bytes, source.size, path);
       if (format == Format::trd) {
         source.container = readTrdImage(source.bytes, source.size);
       } else if (source.bytes.size() < source.size) {
-        if (!readWholeFile(path, spectrumFileBound, source.bytes, why)) return false;
+        if (!readRestWithin(file, spectrumFileBound, source.bytes, why)) return false;
         source.container = readContainer(source.bytes, guessFormat(source.bytes, source.size, path));
       } else {
         source.container = readContainer(source.bytes, format);
@@ -51,7 +57,7 @@ bool openSource(const std::string& path, Source& source, bool listingOnly, std::
     }
   }
   // An archive is read whole into memory, within its own bound.
-  if (!readWholeFile(host, archiveFile ? archiveBound : spectrumFileBound, source.bytes, why)) return false;
+  if (!readRestWithin(file, archiveFile ? archiveBound : spectrumFileBound, source.bytes, why)) return false;
   if (!archiveFile && archives::archiveKindOf(source.bytes) == archives::ArchiveKind::none)
     return identifySource(source, path, why);
   archives::Unpacked unpacked;

@@ -32,6 +32,8 @@ std::string statusOf(const Source& source);
 // system sector. False, with the one-line reason in why, when the file cannot be read or is
 // unknown or damaged, and for a zip named without a member (archive then tells of it).
 bool openSource(const std::string& path, Source& source, bool listingOnly, std::string& why);
+// The same for bytes already read from path.
+bool sourceOfBytes(const std::string& path, std::vector<uint8_t> bytes, Source& source, std::string& why);
 // The bytes of one of its files.
 // Identifies bytes already in source (read as the file name), as openSource does.
 bool identifySource(Source& source, const std::string& name, std::string& why);

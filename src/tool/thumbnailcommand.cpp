@@ -54,7 +54,7 @@ int runThumbnail(const Args& args) {
     complain("the picture could not be encoded");
     return exitWriteFailed;
   }
-  if (!writeFileBeside(out, png, why)) {
+  if (writeFileBeside(out, png, why) != HostWrite::written) {
     complain(why);
     return exitWriteFailed;
   }

@@ -18,7 +18,8 @@ namespace {
 
 int writeOutput(const std::string& path, const std::string& bytes) {
   std::string why;
-  if (writeFileBeside(path, std::vector<uint8_t>(bytes.begin(), bytes.end()), why)) return exitDone;
+  std::span<const uint8_t> out(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  if (writeFileBeside(path, out, why) == HostWrite::written) return exitDone;
   complain(why);
   return exitWriteFailed;
 }

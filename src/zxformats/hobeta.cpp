@@ -1,5 +1,7 @@
 #include "zxformats/hobeta.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/dos/names.h"
@@ -83,13 +85,20 @@ bool loadHobetaFile(std::string_view path, LoadedFile& file) {
   return complete;
 }
 
+std::vector<uint8_t> hobetaFileBytes(const FileHeader& header, uint8_t sectorCount, std::span<const uint8_t> data) {
+  HobetaHeader fields = hobetaHeaderFor(LoadedFile{header, nullptr, sectorCount});
+  std::vector<uint8_t> out(hobetaHeaderSize + size_t{sectorCount} * sectorSize, 0);
+  std::memcpy(out.data(), &fields, sizeof fields);
+  std::copy_n(data.begin(), std::min(data.size(), out.size() - hobetaHeaderSize), out.begin() + hobetaHeaderSize);
+  return out;
+}
+
 bool writeHobetaFile(std::string_view path, const LoadedFile& file) {
-  HobetaHeader fields = hobetaHeaderFor(file);
+  auto sectors = static_cast<uint8_t>(file.sectorCount);
+  std::vector<uint8_t> bytes = hobetaFileBytes(file.header, sectors, {file.data, size_t{sectors} * sectorSize});
   Replacement out;
   if (!beginReplacement(path, out)) return false;
-  bool ok = writeReplacement(out, &fields, sizeof fields) &&
-            writeReplacement(out, file.data, fields.sectorCount * sectorSize);
-  return finishReplacement(out, ok);
+  return finishReplacement(out, writeReplacement(out, bytes.data(), static_cast<uint32_t>(bytes.size())));
 }
 
 void extractToHobeta(std::string_view imagePath, uint8_t record, std::string_view hobetaPath) {

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "zxformats/fileheader.h"
 
@@ -37,6 +38,9 @@ bool isValidHobetaHeader(std::span<const uint8_t> bytes);
 bool hobetaFileOf(std::span<const uint8_t> bytes, LoadedFile& file);
 // The header a Hobeta file of file starts with, its check value included.
 HobetaHeader hobetaHeaderFor(const LoadedFile& file);
+// The bytes of a Hobeta file: that header, then sectorCount * 256 bytes of data (zeros
+// past its end). What both programs write.
+std::vector<uint8_t> hobetaFileBytes(const FileHeader& header, uint8_t sectorCount, std::span<const uint8_t> data);
 
 // The same read from a file by its DOS path: each opens and reads the file, then reads its
 // bytes as above. readHobetaHeader fills header17 and is false when the file cannot be

@@ -1,7 +1,16 @@
 #pragma once
 // Marking files of an image deleted, and packing the image without them.
 #include <cstdint>
+#include <span>
 #include <string_view>
+#include <vector>
+
+// On an image's bytes. markDeleted's edit: false, the bytes unchanged, when the record is no
+// file (as markDeleted below). packImage's: the live files of image in a new image of its
+// label, or false when one of them cannot be read whole from it or does not go in; an image
+// without files gives its own bytes back.
+bool markDeletedInBytes(std::span<uint8_t> image, uint8_t record);
+bool packedImageOf(std::span<const uint8_t> image, std::vector<uint8_t>& packed);
 
 // Marks a catalogue record deleted. False, the image unchanged, when it cannot be opened
 // or the record is no file (128 or more, or at the end of the catalogue); a record

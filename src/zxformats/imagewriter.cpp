@@ -1,10 +1,12 @@
 #include "zxformats/imagewriter.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "platform/machine.h"
 #include "files/fileio.h"
+#include "files/imagelock.h"
 #include "files/replacement.h"
 #include "zxformats/appendroom.h"
 #include "zxformats/hobeta.h"
@@ -24,12 +26,6 @@ constexpr int maxFileBytes = 255 * sectorSize;  // 65,280
 constexpr uint8_t screenName[8] = {'S', 'c', 'r', 'e', 'e', 'n', '$', ' '};
 constexpr uint16_t screenStart = 16384;
 
-// How an adder judges whether the file fits into the free sectors of the destination.
-enum class RoomRule : uint8_t {
-  sectors,               // fewer sectors than are free
-  bytesLessOneSector,    // fewer bytes than the free sectors hold, one sector held back
-};
-
 // A LoadedFile over a buffer of its own, for the length of one adder's call.
 struct TemporaryFile {
   std::vector<uint8_t> buffer = std::vector<uint8_t>(dataBufferSize);
@@ -39,16 +35,29 @@ struct TemporaryFile {
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 };
 
+bool appendToImage(std::string_view imagePath, const LoadedFile& file) {
+  platform::dos::Handle image = 0;
+  if (!fileio::openExisting(imagePath, image)) return false;
+  bool ok = appendToOpenImage(image, file);
+  platform::machine().dos.close(image);
+  return ok;
+}
+
 // The part of an adder after its source is in memory: the limits, then the append.
 uint8_t addLoadedFile(const LoadedFile& file, RoomRule rule, std::string_view destination) {
-  if (getFileCount(destination) >= maxFiles) return addCatalogueFull;
-  int32_t free = getFreeSectors(destination);
-  bool fits = rule == RoomRule::sectors ? file.sectorCount < free
-                                        : int32_t{file.header.length} < (free - 1) * sectorSize;
-  if (!fits) return addNoRoom;
-  // appendFile tests the limits once more on the image itself (a length field that
+  // An image another program keeps locked cannot be written: the panels tell an I/O error.
+  DosImageLock lock(destination);
+  if (!lock.held()) return addSourceUnreadable;
+  uint8_t diskInfo[sectorSize] = {};
+  platform::dos::Handle image = 0;
+  if (fileio::openExisting(destination, image)) {
+    fileio::readAt(image, diskInfoOffset, diskInfo, sectorSize);  // a short image reads as zeros
+    platform::machine().dos.close(image);
+  }
+  if (uint8_t limit = addLimitsOf(diskInfo, file, rule); limit != addOk) return limit;
+  // The append tests the limits once more on the image itself (a length field that
   // understates the sectors gets this far), and a disk that refuses the data fails it too.
-  return appendFile(destination, file) ? addOk : addNoRoom;
+  return appendToImage(destination, file) ? addOk : addNoRoom;
 }
 
 // Where an appended file goes: its record, its sector count, its first sector and track (as
@@ -75,17 +84,25 @@ bool planAppend(std::span<const uint8_t> catalogue, std::span<const uint8_t> dis
   return appendRoomIsFree(catalogue, record, linearSector(place.firstTrack, place.firstSector), place.sectorCount);
 }
 
-// Writes the file's record into the catalogue sector the place names (256 bytes) and the
-// counts after the append into the system sector (256 bytes).
-void recordAppend(const AppendPlace& place, const FileHeader& header, std::span<uint8_t> catalogueSector,
-                  std::span<uint8_t> diskInfo) {
+// Writes the file's record into the catalogue (its 2,048 bytes) and the counts after the
+// append into the system sector (256 bytes). A record written where the catalogue ended
+// moves the end to the slot after it: records left there from before would otherwise come
+// back as files whose sectors the new one holds. The catalogue sectors changed are
+// place.catalogueSector and the count given (1, or 2 when the end moved into the next).
+uint32_t recordAppend(const AppendPlace& place, const FileHeader& header, std::span<uint8_t> catalogue,
+                      std::span<uint8_t> diskInfo) {
   CatalogEntry entry{header, place.sectorCount, place.firstSector, place.firstTrack};
   uint32_t next = linearSector(place.firstTrack, place.firstSector) + place.sectorCount;
   diskInfo[DiskInfo::fileCount] = static_cast<uint8_t>(place.record + 1);
   putWord(diskInfo.data() + DiskInfo::freeSectors, static_cast<uint16_t>(freeSectorsOf(diskInfo) - place.sectorCount));
   diskInfo[DiskInfo::firstFreeSector] = static_cast<uint8_t>(next % sectorsPerTrack);
   diskInfo[DiskInfo::firstFreeTrack] = static_cast<uint8_t>(next / sectorsPerTrack);
-  std::memcpy(catalogueSector.data() + (place.record % recordsPerSector) * recordSize, &entry, recordSize);
+  bool atEnd = catalogueLength(catalogue) == place.record;
+  std::memcpy(catalogue.data() + recordOffset(place.record), &entry, recordSize);
+  uint32_t after = place.record + 1u;
+  if (!atEnd || after >= maxFiles || catalogue[recordOffset(static_cast<uint8_t>(after))] == 0) return 1;
+  catalogue[recordOffset(static_cast<uint8_t>(after))] = 0;
+  return after / recordsPerSector == place.catalogueSector ? 1 : 2;
 }
 
 }  // namespace
@@ -98,9 +115,22 @@ bool appendToImageBytes(std::span<uint8_t> image, const LoadedFile& file) {
   uint32_t first = sectorOffset(linearSector(place.firstTrack, place.firstSector));
   uint32_t bytes = place.sectorCount * sectorSize;
   if (first + bytes > image.size()) return false;  // a cut image: the file would grow
-  recordAppend(place, file.header, image.subspan(sectorOffset(place.catalogueSector), sectorSize), diskInfo);
+  recordAppend(place, file.header, image.first(maxFiles * recordSize), diskInfo);
   if (bytes > 0) std::memcpy(image.data() + first, file.data, bytes);
   return true;
+}
+
+uint8_t addLimitsOf(std::span<const uint8_t> diskInfo, const LoadedFile& file, RoomRule rule) {
+  if (fileCountOf(diskInfo) >= maxFiles) return addCatalogueFull;
+  int32_t free = freeSectorsOf(diskInfo);
+  bool fits = rule == RoomRule::sectors ? file.sectorCount < free
+                                        : int32_t{file.header.length} < (free - 1) * sectorSize;
+  return fits ? addOk : addNoRoom;
+}
+
+uint8_t addToImageBytes(std::span<uint8_t> image, const LoadedFile& file, RoomRule rule) {
+  if (uint8_t limit = addLimitsOf(diskInfoOf(image), file, rule); limit != addOk) return limit;
+  return appendToImageBytes(image, file) ? addOk : addPlaceTaken;
 }
 
 bool appendToOpenImage(platform::dos::Handle image, const LoadedFile& file) {
@@ -110,8 +140,8 @@ bool appendToOpenImage(platform::dos::Handle image, const LoadedFile& file) {
   AppendPlace place;
   if (!fileio::readAt(image, 0, catalogue, sizeof catalogue) || !planAppend(catalogue, diskInfo, file.sectorCount, place))
     return false;
+  uint32_t sectorsChanged = recordAppend(place, file.header, catalogue, diskInfo);
   uint8_t* catalogueSector = catalogue + place.catalogueSector * sectorSize;
-  recordAppend(place, file.header, {catalogueSector, sectorSize}, diskInfo);
 
   // The data first, then the record that points at it, then the counts, so that nothing
   // ever points at data that is not there.
@@ -119,7 +149,7 @@ bool appendToOpenImage(platform::dos::Handle image, const LoadedFile& file) {
   ImageEdit edit;
   bool ok = beginImageEdit(image, edit) &&
             editWrite(edit, sectorOffset(first), file.data, place.sectorCount * sectorSize) &&
-            editWrite(edit, sectorOffset(place.catalogueSector), catalogueSector, sectorSize) &&
+            editWrite(edit, sectorOffset(place.catalogueSector), catalogueSector, sectorsChanged * sectorSize) &&
             editWrite(edit, diskInfoOffset, diskInfo, sectorSize);
   if (!ok) undoImageEdit(edit);
   return ok;
@@ -151,11 +181,8 @@ bool createImage(std::string_view path, std::string_view label) {
 }
 
 bool appendFile(std::string_view imagePath, const LoadedFile& file) {
-  platform::dos::Handle image = 0;
-  if (!fileio::openExisting(imagePath, image)) return false;
-  bool ok = appendToOpenImage(image, file);
-  platform::machine().dos.close(image);
-  return ok;
+  DosImageLock lock(imagePath);
+  return lock.held() && appendToImage(imagePath, file);
 }
 
 uint8_t addImageFileToImage(std::string_view sourceImage, uint8_t record, std::string_view destinationImage) {

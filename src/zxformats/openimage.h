@@ -1,6 +1,6 @@
 #pragma once
 // Reading and appending through an image that is already open, for the operations that
-// open the image once and call these, and for packing, which does many in a row.
+// open the image once and call these.
 #include <cstdint>
 #include <string_view>
 

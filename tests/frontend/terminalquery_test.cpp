@@ -86,29 +86,42 @@ struct Pty {
   }
 };
 
-TEST(TerminalQuery, ATerminalThatDoesNotAnswerCostsOnlyTheTimeout) {
+// The program goes on while the answer is awaited: what comes before it is whole is held,
+// and the keys among it are handed on with the answer.
+TEST(TerminalQuery, TheAnswerIsTakenWhenItIsWholeWithTheKeysHeldMeanwhile) {
   Pty pty;
-  auto start = std::chrono::steady_clock::now();
-  frontend::QueryReplies r = frontend::askTerminal(pty.slave, pty.slave, 150);
-  auto took = std::chrono::steady_clock::now() - start;
-  EXPECT_FALSE(r.complete);
-  EXPECT_EQ(frontend::pictureModeFromReplies(r), std::nullopt);
-  EXPECT_LT(took, std::chrono::seconds(2));
+  frontend::PendingQuery query;
+  query.send(pty.slave, 60000);
   EXPECT_EQ(pty.readAll(0), frontend::pictureQuery);
+  EXPECT_TRUE(query.pending());
+  EXPECT_GT(query.waitMs(), 0);
+  query.receive("a\x1b[?63;");
+  EXPECT_EQ(query.settle(), std::nullopt) << "half an answer";
+  query.receive("4cb");
+  std::optional<frontend::QueryReplies> r = query.settle();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(frontend::pictureModeFromReplies(*r), PictureMode::sixel);
+  EXPECT_EQ(r->other, "ab");
+  EXPECT_FALSE(query.pending());
+  EXPECT_EQ(query.waitMs(), -1);
+  EXPECT_EQ(query.settle(), std::nullopt) << "settled once";
 }
 
-TEST(TerminalQuery, TheAnswerEndsTheWaitAtOnce) {
+TEST(TerminalQuery, ATerminalThatDoesNotAnswerIsGivenUpWhenTheTimeIsUp) {
   Pty pty;
-  std::string answer = "\x1b[?63;4c";
-  ASSERT_EQ(write(pty.master, answer.data(), answer.size()), static_cast<ssize_t>(answer.size()));
-  auto start = std::chrono::steady_clock::now();
-  frontend::QueryReplies r = frontend::askTerminal(pty.slave, pty.slave, 10000);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-  EXPECT_EQ(frontend::pictureModeFromReplies(r), PictureMode::sixel);
+  frontend::PendingQuery query;
+  query.send(pty.slave, 0);
+  query.receive("\x1b[A");  // an arrow key, no answer
+  EXPECT_EQ(query.waitMs(), 0);
+  std::optional<frontend::QueryReplies> r = query.settle();
+  ASSERT_TRUE(r);
+  EXPECT_FALSE(r->complete);
+  EXPECT_EQ(frontend::pictureModeFromReplies(*r), std::nullopt);
+  EXPECT_EQ(r->other, "\x1b[A");
 }
 
-// The real program on a terminal that answers nothing: it goes on after the timeout, and
-// the screen is cleared after the query, so nothing a terminal printed of it stays.
+// The real program on a terminal that answers nothing: the screen is cleared after the
+// query, so nothing a terminal printed of it stays.
 TEST(TerminalQuery, TheProgramClearsTheScreenAfterAQueryNoOneAnswered) {
   testing_support::TempDir drive;
   int master = -1;

@@ -6,6 +6,8 @@
 #include "screen/dialogs.h"
 #include "screen/keys.h"
 #include "panel/flags.h"
+#include "imagepanel/imagekeys.h"
+#include "shell/globalkeys.h"
 #include "zxformats/hobeta.h"
 
 namespace imagepanel_test {
@@ -257,6 +259,68 @@ TEST_F(KeysTest, ViewKeys) {
   right.dosCursor = rowOf(right, "T.TAP");
   keyAnswered(right, 0, scanF3, " ");
   EXPECT_EQ(recorder.messages, (std::vector<std::string>{"Crack no good today.", std::string(unsupportedKindMessage)}));
+}
+
+}  // namespace
+}  // namespace imagepanel_test
+
+namespace imagepanel_test {
+namespace {
+
+// Another program packs the image after the panel read it: a key that acts on rows reads
+// the image again and shows it, says so, and does nothing else, for rows that now name
+// other files.
+TEST_F(KeysTest, AChangedImageIsReadAgainBeforeAnyKeyActsOnItsRows) {
+  const std::vector<TestFile> before = {{"alpha", 'C', 0, 300, 1}, {"beta", 'C', 0, 300, 2}, {"gamma", 'C', 0, 300, 3}};
+  const std::string after = imageBytes({before[1], before[2]});  // alpha deleted and packed away
+  struct Case {
+    const char* what;
+    uint8_t extended, code;
+  } cases[] = {
+      {"F3", 1, scanF3}, {"F4", 1, scanF4},       {"F5", 1, scanF5}, {"F6", 1, scanF6},
+      {"F7", 1, scanF7}, {"F8", 1, scanF8},       {"Del", 1, scanDel}, {"Enter", 0, keyEnter},
+      {"Ctrl+Enter", 0, keyCtrlEnter},
+  };
+  fs::create_directories(host("OUT"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put("IMG/X.TRD", imageBytes(before));
+    open(right, "IMG", "X.TRD");
+    left.path = "C:\\OUT\\";
+    rescan(left);
+    right.isActive = 1;
+    left.isActive = 0;
+    put("IMG/X.TRD", after);
+    auto files = startupFiles();
+    right.imageCursor = 2;  // shows beta; gamma's row in the image now
+    recorder.messages.clear();
+    recorder.keys.clear();
+    recorder.type(" y\x1B\x1B\x1B\x1B");
+    lastKeyExtended = c.extended;
+    lastKeyCode = c.code;
+    handleGlobalKey(left, right);
+    handleImageKey(right);
+    EXPECT_EQ(recorder.messages, std::vector<std::string>{"The image file has changed."});
+    EXPECT_EQ(readFile(host("IMG/X.TRD")), after);
+    EXPECT_EQ(rowNames(right), (std::vector<std::string>{"beta    .C", "gamma   .C"}));
+    EXPECT_EQ(startupFiles(), files);
+    EXPECT_TRUE(fs::is_empty(host("OUT")));
+  }
+}
+
+// The same for the one row of a Hobeta panel: the file written over with another.
+TEST_F(KeysTest, AChangedHobetaFileIsReadAgainBeforeAKeyActsOnItsRow) {
+  put("IMG/GAME.$B", hobetaBytes({"game", 'B', 10, 100, 1}, std::string(256, 'g')));
+  open(right, "IMG", "GAME.$B");
+  const std::string other = hobetaBytes({"other", 'C', 0, 100, 1}, std::string(256, 'o'));
+  put("IMG/GAME.$B", other);
+  recorder.messages.clear();
+  recorder.videoModes.clear();
+  keyAnswered(right, 0, scanF3, " \x1B");
+  EXPECT_EQ(recorder.messages, std::vector<std::string>{"The image file has changed."});
+  EXPECT_EQ(recorder.videoModes.size(), 1u) << "one wait, the message's: no viewer opened";
+  EXPECT_EQ(rowNames(right), std::vector<std::string>{"other   .C"});
+  EXPECT_EQ(readFile(host("IMG/GAME.$B")), other);
 }
 
 }  // namespace

@@ -143,6 +143,44 @@ TEST_F(DosTest, FindNextGoesOnPastChangesInALargeDirectory) {
   EXPECT_EQ(seen, expected);
 }
 
+// The entry a search last reported is read where the search found it, in every batch,
+// on the terms of an open for reading and writing.
+TEST_F(DosTest, ReadFoundReadsTheEntryJustReported) {
+  for (int i = 0; i < 600; ++i) {
+    std::string name = "F" + std::to_string(1000 + i);
+    writeFile(dir() / (name + ".TXT"), "#" + name);
+  }
+  writeFile(dir() / "RO.TXT", "#RO");
+  fs::permissions(dir() / "RO.TXT", fs::perms::owner_read);
+  fs::create_directory(dir() / "SUB");
+  dos::FindState state;
+  dos::FindResult result;
+  int read = 0;
+  for (bool found = dosServices.findFirst("C:\\D\\*.*", 0x37, state, result); found;
+       found = dosServices.findNext(state, result)) {
+    char bytes[8] = {};
+    uint32_t done = 0;
+    bool opened = dosServices.readFound(state, 1, bytes, sizeof bytes, done);
+    bool file = result.name.starts_with('F');
+    EXPECT_EQ(opened, file) << result.name;
+    if (!file) {
+      EXPECT_EQ(dosServices.lastError(), dos::errAccessDenied) << result.name;  // ".", "..", SUB, RO.TXT
+      continue;
+    }
+    EXPECT_EQ(std::string(bytes, done), result.name.substr(0, 5)) << result.name;
+    ++read;
+  }
+  EXPECT_EQ(read, 600);
+  // A search for one name, and an offset past the end of the file.
+  ASSERT_TRUE(dosServices.findFirst("C:\\D\\F1599.TXT", 0, state, result));
+  char bytes[4];
+  uint32_t done = 9;
+  EXPECT_TRUE(dosServices.readFound(state, 0, bytes, sizeof bytes, done));
+  EXPECT_EQ(std::string(bytes, done), "#F15");
+  EXPECT_TRUE(dosServices.readFound(state, 100, bytes, sizeof bytes, done));
+  EXPECT_EQ(done, 0u);
+}
+
 TEST_F(DosTest, ReadOnlyFileRefusesWritingEvenToRoot) {
   writeFile(dir() / "RO.TRD", "keep");
   writeFile(dir() / "OTHER.TRD", "other");

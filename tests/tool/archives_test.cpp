@@ -177,6 +177,32 @@ TEST(ToolArchives, AMemberThatUnpacksPastTheBoundIsRefusedAndNothingIsWritten) {
   EXPECT_EQ(entriesOf(dir.path()), before);
 }
 
+// libarchive is opened when the first archive is met, not linked: a command on a plain
+// image maps none of it, and without a usable libarchive only archives are refused.
+TEST(ToolArchives, LibarchiveIsOpenedOnlyWhenAnArchiveIsRead) {
+  ToolDir dir;
+  makeCollection(dir);
+  int code = testing_support::runProcess({"/usr/bin/readelf", "-d", VELMORA_TOOL_BINARY}, dir.path(), "/dev/null",
+                                         dir.path() / "../readelf.out", dir.path() / "../readelf.err");
+  ASSERT_EQ(code, 0);
+  std::string dynamic = readFile(dir.path() / "../readelf.out");
+  ASSERT_NE(dynamic.find("(NEEDED)"), std::string::npos) << dynamic;
+  EXPECT_EQ(dynamic.find("libarchive"), std::string::npos) << dynamic;
+  // A file by libarchive's soname that is no library, where the loader looks first.
+  std::filesystem::create_directory(dir / "lib");
+  writeFile(dir / "lib" / "libarchive.so.13", "not a library");
+  auto run = [&](const std::string& path) {
+    return testing_support::runProcess({"/usr/bin/env", "LD_LIBRARY_PATH=" + (dir / "lib").string(),
+                                        VELMORA_TOOL_BINARY, "ls", path},
+                                       dir.path(), "/dev/null", dir.path() / "../ls.out", dir.path() / "../ls.err");
+  };
+  EXPECT_EQ(run("disk.trd"), 0);
+  EXPECT_EQ(run("set.zip"), 3);
+  std::string err = readFile(dir.path() / "../ls.err");
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("reading archives needs libarchive"), std::string::npos) << err;
+}
+
 TEST(ToolArchives, NothingIsWrittenIntoAnArchive) {
   ToolDir dir;
   makeCollection(dir);

@@ -21,6 +21,10 @@ printf 'code' >code.bin
 "$tool" put disk.trd code.bin --name game.B --type B
 "$tool" get disk.trd game.B --as tap
 mv game.B.tap game.tap
+# A collection for the index's examples, and a catalogue that names all of it.
+mkdir zx
+cp game.tap zx/
+printf 'game (\n\tname "Game"\n\trom ( name "game.tap" sha1 %s )\n)\n' "$(sha1sum zx/game.tap | cut -c1-40)" >set.dat
 # The lines between .SH EXAMPLES and the end of its .nf block, the roff escapes undone.
 sed -n '/^\.SH EXAMPLES/,/^\.fi/p' "$source/man/velmora-tool.1" | grep '^velmora' |
   sed -e 's/\\-/-/g' -e "s/\\\\(aq/'/g" >"$work/examples"

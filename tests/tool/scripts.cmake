@@ -9,3 +9,7 @@ endforeach()
 # The man page's examples, run as written.
 velmora_fixture_test(tool.examples_test
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/examples_test.sh $<TARGET_FILE:velmora-tool> ${CMAKE_SOURCE_DIR} ${VELMORA_FIXTURES})
+
+# Signals and a file moved in while the tool flushes its temporary (strace holds it there).
+add_test(NAME tool.heldwrite_test COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/heldwrite_test.sh $<TARGET_FILE:velmora-tool>)
+set_tests_properties(tool.heldwrite_test PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)

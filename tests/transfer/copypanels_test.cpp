@@ -272,13 +272,16 @@ TEST_F(CopyPanelsTest, AFailedWriteLeavesTheOldFileInPlace) {
     machine.dos.clearFaultPlan();
     EXPECT_TRUE(readFile(drive / "DST" / "DISK.TRD") == old) << "copy of a DOS file";
 
-    showContainer(left, "SRC", "DISK.TRD");
-    left.imageCursor = 2;
-    machine.dos.setFaultPlan(plan);
-    recorder.type("y");
-    copy(left, right);
-    machine.dos.clearFaultPlan();
-    EXPECT_TRUE(readFile(drive / "DST" / "second__.$B") == old) << "file out of an image";
+    // The extraction writes its Hobeta file in one write: a second one is not there to fail.
+    if (plan.failWriteNumber != 2) {
+      showContainer(left, "SRC", "DISK.TRD");
+      left.imageCursor = 2;
+      machine.dos.setFaultPlan(plan);
+      recorder.type("y");
+      copy(left, right);
+      machine.dos.clearFaultPlan();
+      EXPECT_TRUE(readFile(drive / "DST" / "second__.$B") == old) << "file out of an image";
+    }
 
     EXPECT_TRUE(changedPaths(before, snapshot(drive.path())).empty()) << "nothing left behind";
   }

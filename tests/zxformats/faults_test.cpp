@@ -75,7 +75,7 @@ TEST_F(WriteFaults, EveryWriteOfEveryWriter) {
        1},
       {"createImage of a new file", [] {}, [&] { return createImage(dos("NEW.TRD"), "new"); }, 1},
       {"writeHobetaFile over a Hobeta file", [&] { hobetaFile("OLD.$B", 3, 1); },
-       [&] { return writeHobetaFile(dos("OLD.$B"), newFile.file); }, 2},
+       [&] { return writeHobetaFile(dos("OLD.$B"), newFile.file); }, 1},  // the file's bytes in one write
       {"extractToHobeta over a Hobeta file",
        [&] {
          imageWith("A.TRD", 1);
@@ -85,7 +85,7 @@ TEST_F(WriteFaults, EveryWriteOfEveryWriter) {
          extractToHobeta(dos("A.TRD"), 0, dos("OLD.$C"));
          return false;  // it reports nothing
        },
-       2},
+       1},
       {"copyDosFile over a file",
        [&] {
          imageWith("SRC.TRD", 1);
@@ -99,8 +99,8 @@ TEST_F(WriteFaults, EveryWriteOfEveryWriter) {
          hobetaFile("IN.$B", 2, 5);
        },
        [&] { return addHobetaToImage(dos("IN.$B"), dos("A.TRD")) == addOk; }, 3},
-      // The new image, then three appends of three writes.
-      {"packImage", [&] { imageWith("A.TRD", 4, 1); }, [&] { return packImage(dos("A.TRD")); }, 1 + 3 * 3},
+      // The packed image, made in memory, in one write.
+      {"packImage", [&] { imageWith("A.TRD", 4, 1); }, [&] { return packImage(dos("A.TRD")); }, 1},
   };
   for (const Case& c : cases) checkEveryWrite(c);
 }
@@ -120,8 +120,8 @@ TEST_F(WriteFaults, ADiskThatFillsDuringACopyOrPackChangesNothing) {
     machine.dos.clearFaultPlan();
     EXPECT_TRUE(driveContents() == before) << limit;
   }
-  // In the new image, then in the files that go into it.
-  for (int64_t limit : {0, 1000, 655360 + 500, 655360 + 2000}) {
+  // At the start, within, and at the last byte of the packed image.
+  for (int64_t limit : {0, 1000, 655360 - 1}) {
     fullAfter(limit);
     EXPECT_FALSE(packImage(dos("A.TRD"))) << limit;
     machine.dos.clearFaultPlan();

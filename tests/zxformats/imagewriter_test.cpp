@@ -1,8 +1,11 @@
 // Writing images: a new image byte for byte, appends and where they land, the adders' limits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "zxformats/hobeta.h"
 #include "zxformats/imagewriter.h"
+#include "zxformats/trdos.h"
 #include "zxtest.h"
 
 namespace {
@@ -262,6 +265,48 @@ TEST_F(ImageWriter, AnAppendWritesNothingWhereTheSystemSectorPointsAtTakenSector
   std::string t0 = bytes("T0.TRD");
   EXPECT_EQ(addHobetaToImage(dos("IN.$C"), dos("T0.TRD")), addNoRoom);
   EXPECT_TRUE(bytes("T0.TRD") == t0);
+}
+
+// A record written where the catalogue ends moves the end after it: the old records there
+// would otherwise be listed again, with sectors inside the new file's.
+TEST_F(ImageWriter, AnAppendAtTheCatalogueEndMovesTheEndPastItsRecord) {
+  struct Case {
+    int end;  // the record that ends the catalogue; records after it are old ones
+    bool inMemory;
+  } cases[] = {{2, false}, {2, true}, {15, false}, {15, true}, {127, false}, {127, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "end at " << c.end << (c.inMemory ? " in memory" : " in the file"));
+    clearDrive();
+    newImage("E.TRD");
+    addFiles("E.TRD", std::min(c.end + 2, 128), 1);
+    std::string image = bytes("E.TRD");
+    // The catalogue ends at record end; the system sector points at its sectors.
+    uint32_t at = uint32_t(c.end) * 16;
+    image[at] = 0;
+    image[2048 + 228] = char(c.end);
+    image[2048 + 225] = image[at + 14];
+    image[2048 + 226] = image[at + 15];
+    FileBuffer file;
+    makeFile(file, "new", 'C', 1, 77);
+    std::vector<uint8_t> edited(image.begin(), image.end());
+    if (c.inMemory) {
+      ASSERT_TRUE(appendToImageBytes(edited, file.file));
+    } else {
+      put("E.TRD", image);
+      ASSERT_TRUE(appendFile(dos("E.TRD"), file.file));
+      std::string written = bytes("E.TRD");
+      edited.assign(written.begin(), written.end());
+    }
+    EXPECT_EQ(catalogueLength(edited), c.end + 1);
+    EXPECT_EQ(std::string(edited.begin() + at, edited.begin() + at + 3), "new");
+    if (c.end + 1 < 128) {
+      EXPECT_EQ(edited[at + 16], 0);
+      EXPECT_EQ(std::string(edited.begin() + at + 17, edited.begin() + at + 32), image.substr(at + 17, 15))
+          << "only the first byte of the old record changes";
+    }
+    // Past the catalogue, the system sector is the counts' own: its first byte is untouched.
+    EXPECT_EQ(edited[2048], uint8_t(image[2048]));
+  }
 }
 
 }  // namespace

@@ -340,9 +340,10 @@ std::vector<Change> changedCells(const TextFrame* previous, const FrameLooks& no
 }
 
 // The most groups of colours for which painting by colours is tried: a change in a few
-// colours (a cursor bar moved, a list scrolled) may save more colour changes than it costs
-// moves; a whole screen in many colours is cheaper and quicker to paint in screen order.
-constexpr size_t maxColourGroups = 4;
+// colours (a cursor bar moved; a list scrolled, its kinds of file in colours of their own,
+// blanks, and the cursor bar across it) may save more colour changes than it costs moves;
+// a whole screen in many colours is cheaper and quicker to paint in screen order.
+constexpr size_t maxColourGroups = 8;
 
 // The cells grouped by the colours they need, each group in screen order: first the group
 // that needs the fewest bytes of colour change from the pens in effect, then from each group

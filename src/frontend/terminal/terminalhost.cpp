@@ -6,13 +6,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <string>
 
-#include "frontend/terminal/terminalquery.h"
+#include "platform/pendingtemporary.h"
 
 namespace frontend {
 
@@ -75,6 +76,7 @@ extern "C" void onEndingSignal(int signalNumber) {
   // Ctrl+C and Ctrl+\ while a program runs are that program's: it shares our process group.
   if ((signalNumber == SIGINT || signalNumber == SIGQUIT) && programRunning) return;
   int savedErrno = errno;
+  platform::removePendingTemporary();
   releaseTerminal();
   signal(signalNumber, SIG_DFL);
   raise(signalNumber);  // delivered with the default action once the handler returns
@@ -191,11 +193,20 @@ bool TerminalHost::start(platform::Machine& machine) {
 
 void TerminalHost::askForPictures() {
   if (insideMultiplexer(std::getenv("TERM"), std::getenv("TMUX"))) return;
+  // Whatever the terminal printed of a query it did not know goes with the first screen's
+  // clearing, which follows.
+  query_.send(STDOUT_FILENO, queryTimeoutMs);
+}
+
+void TerminalHost::settleQuery() {
+  std::optional<QueryReplies> replies = query_.settle();
+  if (!replies) return;
   // The terminal's own answer decides where it names a protocol; its name where it does not.
-  // Whatever it printed of a query it did not know goes with the first screen's clearing.
-  QueryReplies replies = askTerminal(STDIN_FILENO, STDOUT_FILENO, queryTimeoutMs);
-  if (auto mode = pictureModeFromReplies(replies)) pictureMode_ = *mode;
-  for (char byte : replies.other) decoder_.feed(static_cast<uint8_t>(byte), decoded_);
+  if (auto mode = pictureModeFromReplies(*replies); mode && *mode != pictureMode_) {
+    pictureMode_ = *mode;
+    if (!shownPicture_.empty()) forgetShown();  // drawn again the way the terminal shows it
+  }
+  for (char byte : replies->other) decoder_.feed(static_cast<uint8_t>(byte), decoded_);
 }
 
 void TerminalHost::forgetShown() {
@@ -276,9 +287,13 @@ void TerminalHost::readInput(platform::Machine& machine, int timeoutMs) {
       raise(SIGHUP);
       std::_Exit(128 + SIGHUP);
     }
-    for (ssize_t i = 0; i < n; ++i) decoder_.feed(buffer[i], decoded_);
+    if (query_.pending())
+      query_.receive(std::string_view(reinterpret_cast<const char*>(buffer), static_cast<size_t>(n)));
+    else
+      for (ssize_t i = 0; i < n; ++i) decoder_.feed(buffer[i], decoded_);
     lastInput_ = Clock::now();
   }
+  settleQuery();
   for (const DecodedKey& key : decoded_) {
     if (key.suspend)
       kill(0, SIGTSTP);  // the whole job stops, as the terminal itself would stop it
@@ -296,10 +311,17 @@ int TerminalHost::escapeWaitMs() const {
   return since >= KeyDecoder::escapeTimeoutMs ? 0 : static_cast<int>(KeyDecoder::escapeTimeoutMs - since);
 }
 
+int TerminalHost::inputWaitMs() const {
+  int escape = escapeWaitMs();
+  int query = query_.waitMs();
+  if (escape < 0 || query < 0) return std::max(escape, query);
+  return std::min(escape, query);
+}
+
 void TerminalHost::waitForKey(platform::Machine& machine) {
   while (!machine.keyboard.hasKey() && !machine.keyboard.breakPending()) {
     present(machine);
-    readInput(machine, escapeWaitMs());
+    readInput(machine, inputWaitMs());
   }
 }
 
@@ -311,8 +333,8 @@ void TerminalHost::sleep(platform::Machine& machine, unsigned ms) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) break;
     int wait = static_cast<int>(left);
-    int escape = escapeWaitMs();
-    if (escape >= 0 && escape < wait) wait = escape;
+    int pending = inputWaitMs();
+    if (pending >= 0 && pending < wait) wait = pending;
     readInput(machine, wait);
   }
 }

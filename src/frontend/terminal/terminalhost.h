@@ -10,6 +10,7 @@
 #include "frontend/terminal/keydecoder.h"
 #include "frontend/terminal/picture.h"
 #include "frontend/terminal/renderer.h"
+#include "frontend/terminal/terminalquery.h"
 #include "platform/machine.h"
 
 namespace frontend {
@@ -42,12 +43,16 @@ class TerminalHost : public platform::Host {
   TerminalGeometry shownGeometry_{};
   bool noticeShown_ = false;
   std::chrono::steady_clock::time_point lastInput_{};
+  PendingQuery query_;  // what pictures the terminal shows, while its answer is awaited
 
   // How long the terminal may take to answer what pictures it shows.
   static constexpr int queryTimeoutMs = 300;
 
-  // Asks the terminal which image protocol it speaks (not inside a multiplexer).
+  // Asks the terminal which image protocol it speaks (not inside a multiplexer); the
+  // answer is taken when it comes, and the screen drawn meanwhile.
   void askForPictures();
+  // Takes the answer once it came whole or the time for it is up.
+  void settleQuery();
   void present(platform::Machine& machine);
   void presentText(platform::Machine& machine);
   void presentPicture(platform::Machine& machine, const TerminalGeometry& geometry);
@@ -56,6 +61,9 @@ class TerminalHost : public platform::Host {
   void forgetShown();
   // How long an open escape sequence may still wait for its next byte; -1 when none is open.
   int escapeWaitMs() const;
+  // How long input may be waited for before something pending must be settled (an open
+  // escape sequence, the query's answer); -1 when nothing is.
+  int inputWaitMs() const;
 
   static void beforeProgram(void* host);
   static void afterProgram(void* host);

@@ -1,6 +1,5 @@
 #include "frontend/terminal/terminalquery.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -53,29 +52,34 @@ std::optional<PictureMode> pictureModeFromReplies(const QueryReplies& replies) {
   return std::nullopt;
 }
 
-QueryReplies askTerminal(int inFd, int outFd, int timeoutMs) {
-  using Clock = std::chrono::steady_clock;
+void PendingQuery::send(int outFd, int timeoutMs) {
   for (size_t done = 0; done < pictureQuery.size();) {
     ssize_t n = write(outFd, pictureQuery.data() + done, pictureQuery.size() - done);
-    if (n < 0 && errno != EINTR) return {};
+    if (n < 0 && errno != EINTR) return;
     if (n > 0) done += static_cast<size_t>(n);
   }
-  std::string bytes;
-  QueryReplies replies;
-  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  for (;;) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) break;
-    pollfd fd{inFd, POLLIN, 0};
-    if (poll(&fd, 1, static_cast<int>(left)) <= 0) continue;
-    char buffer[256];
-    ssize_t n = read(inFd, buffer, sizeof buffer);
-    if (n <= 0) break;
-    bytes.append(buffer, static_cast<size_t>(n));
-    replies = parseQueryReplies(bytes);
-    if (replies.complete) return replies;
-  }
-  return parseQueryReplies(bytes);
+  pending_ = true;
+  deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  held_.clear();
+}
+
+void PendingQuery::receive(std::string_view bytes) {
+  if (pending_) held_.append(bytes);
+}
+
+int PendingQuery::waitMs() const {
+  if (!pending_) return -1;
+  auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+std::optional<QueryReplies> PendingQuery::settle() {
+  if (!pending_) return std::nullopt;
+  QueryReplies replies = parseQueryReplies(held_);
+  if (!replies.complete && waitMs() > 0) return std::nullopt;
+  pending_ = false;
+  held_.clear();
+  return replies;
 }
 
 }  // namespace frontend

@@ -86,11 +86,14 @@ class DirectoryCache {
   const DirectoryListing* lookup(const std::string& hostDirectory, int& error, const struct stat* opened = nullptr);
 
   // While one lives, the lookups of one path's walk take the queued change reports once,
-  // when it begins, instead of at each directory on the way.
+  // when it begins, instead of at each directory on the way. A walk that goes on with
+  // what an earlier one began (the later batches of a search) takes none: a report queued
+  // meanwhile waits for the next walk.
+  enum class Reports : uint8_t { take, wait };
   class Walk {
    public:
-    explicit Walk(DirectoryCache& cache) : cache_(cache) {
-      cache_.takeNotifications();
+    explicit Walk(DirectoryCache& cache, Reports reports = Reports::take) : cache_(cache) {
+      if (reports == Reports::take) cache_.takeNotifications();
       ++cache_.walks_;
     }
     ~Walk() { --cache_.walks_; }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform::dos {
@@ -63,11 +64,30 @@ struct FindResult {
   uint64_t version = 0;
 };
 
+// The directory a search has open while it hands out a batch, so that the entries found
+// are read without their path being looked up again; closed with the search.
+class SearchDirectory {
+ public:
+  SearchDirectory() = default;
+  ~SearchDirectory();
+  SearchDirectory(SearchDirectory&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  SearchDirectory& operator=(SearchDirectory&& other) noexcept;
+  void reset(int fd);
+  int fd() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+};
+
 // The search in progress between find first and find next. A directory's entries are
 // looked at a batch at a time, so that a search holds a batch, not the whole directory.
 struct FindState {
   std::vector<FindResult> matches;  // the batch being handed out
+  std::vector<std::string> hostNames;  // the host name of each match ("" for "." and "..")
   size_t next = 0;
+  // The host directory of the batch, and that directory opened.
+  std::string host;
+  SearchDirectory opened;
   // While more of a directory is to be looked at: its host path, the pattern's last
   // component, the attribute mask and the host name of the last entry looked at.
   std::string directory;
@@ -133,6 +153,10 @@ class Dos {
   // directories are ever reported.
   bool findFirst(std::string_view pattern, uint8_t attrMask, FindState& state, FindResult& result);
   bool findNext(FindState& state, FindResult& result);
+  // Reads count bytes from offset of the file that the search last reported, opened as
+  // open(readWrite) would open it (a read-only file and a directory are refused) but
+  // through the search's open directory: done is the number of bytes that came.
+  bool readFound(const FindState& state, uint32_t offset, void* buffer, uint32_t count, uint32_t& done);
 
   // --- file handles (functions 3Ch, 3Dh, 3Eh, 3Fh, 40h, 42h, 68h). Each returns false and
   // sets lastError on failure. Opening for writing fails for a read-only file, also as root.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 
 #include "platform/dos/dosimpl.h"
@@ -85,20 +86,28 @@ bool Dos::findFirst(std::string_view pattern, uint8_t attrMask, FindState& state
     std::string path = entry ? joinHostPath(host, entry->hostName) : std::string();
     if (entry && stat(path.c_str(), &status) == 0 && (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode))) {
       uint8_t attribute = attributeOf(entry->hostName, status, readOnlyFilesystemOf(path));
-      if (wanted(attribute, attrMask)) state.matches.push_back(resultOf(entry->dosName, attribute, status));
+      if (wanted(attribute, attrMask)) {
+        state.matches.push_back(resultOf(entry->dosName, attribute, status));
+        state.hostNames.push_back(entry->hostName);
+      }
     }
+    state.host = host;
     if (listing == nullptr) error = errPathNotFound;
   } else {
     bool atRoot = components.size() == 1;
     if (!atRoot && (attrMask & attrDirectory)) {
       for (const char* dots : {".", ".."})
-        if (matchesPattern(name, dots)) state.matches.push_back(FindResult{attrDirectory, 0, dots});
+        if (matchesPattern(name, dots)) {
+          state.matches.push_back(FindResult{attrDirectory, 0, dots});
+          state.hostNames.emplace_back();
+        }
     }
     state.directory = host;
     state.pattern = name;
     state.attrMask = attrMask;
     if (!impl_->findMore(state)) {
       state.matches.clear();
+      state.hostNames.clear();
       error = errPathNotFound;
     }
   }
@@ -129,12 +138,15 @@ bool Dos::Impl::findMore(FindState& state) {
   // directory changed between two batches.
   size_t i = listing->after(state.after);
   size_t looked = 0;
+  bool everyName = matchesEveryName(state.pattern);
   for (; i < listing->size() && looked < findBatch; ++i, ++looked) {
     const DirectoryEntry& entry = (*listing)[i];
-    if (!matchesPattern(state.pattern, entry.dosName)) continue;
+    if (!everyName && !matchesPattern(state.pattern, entry.dosName)) continue;
     if (entry.statusKept) {
-      if (wanted(entry.attribute, state.attrMask))
+      if (wanted(entry.attribute, state.attrMask)) {
         state.matches.push_back(FindResult{entry.attribute, entry.size, entry.dosName, entry.inode, entry.version});
+        state.hostNames.push_back(entry.hostName);
+      }
       continue;
     }
     // The entry as it is now; one that went since the listing was read is left out.
@@ -159,9 +171,13 @@ bool Dos::Impl::findMore(FindState& state) {
       entry.inode = found.inode;
       entry.version = found.version;
     }
-    if (wanted(attribute, state.attrMask)) state.matches.push_back(std::move(found));
+    if (wanted(attribute, state.attrMask)) {
+      state.matches.push_back(std::move(found));
+      state.hostNames.push_back(entry.hostName);
+    }
   }
-  ::close(fd);
+  state.host = state.directory;
+  state.opened.reset(fd);
   if (i < listing->size())
     state.after = (*listing)[i - 1].hostName;
   else
@@ -172,7 +188,9 @@ bool Dos::Impl::findMore(FindState& state) {
 bool Dos::findNext(FindState& state, FindResult& result) {
   while (state.next >= state.matches.size() && !state.directory.empty()) {
     state.matches.clear();
+    state.hostNames.clear();
     state.next = 0;
+    DirectoryCache::Walk reportsTakenAtFindFirst(impl_->directories, DirectoryCache::Reports::wait);
     impl_->findMore(state);
   }
   if (state.next >= state.matches.size()) {
@@ -181,6 +199,51 @@ bool Dos::findNext(FindState& state, FindResult& result) {
   }
   result = state.matches[state.next++];
   return true;
+}
+
+bool Dos::readFound(const FindState& state, uint32_t offset, void* buffer, uint32_t count, uint32_t& done) {
+  done = 0;
+  if (state.next == 0 || state.next > state.matches.size()) {
+    lastError_ = errFileNotFound;
+    return false;
+  }
+  // "." and ".." have no host name of their own; they are directories.
+  const FindResult& found = state.matches[state.next - 1];
+  if (found.attribute & (attrDirectory | attrReadOnly)) {
+    lastError_ = errAccessDenied;
+    return false;
+  }
+  const std::string& name = state.hostNames[state.next - 1];
+  // Non-blocking, so that an entry that became a FIFO since it was looked at is not
+  // waited on: its read then fails at once.
+  constexpr int flags = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  int fd = state.opened.fd() >= 0 ? ::openat(state.opened.fd(), name.c_str(), flags)
+                                  : ::open(joinHostPath(state.host, name).c_str(), flags);
+  if (fd < 0) {
+    lastError_ = errorFromErrno(errno, errAccessDenied);
+    return false;
+  }
+  auto* bytes = static_cast<uint8_t*>(buffer);
+  while (done < count) {
+    ssize_t n = pread(fd, bytes + done, count - done, off_t{offset} + done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<uint32_t>(n);
+  }
+  ::close(fd);
+  return true;
+}
+
+SearchDirectory::~SearchDirectory() { reset(-1); }
+
+SearchDirectory& SearchDirectory::operator=(SearchDirectory&& other) noexcept {
+  if (this != &other) reset(std::exchange(other.fd_, -1));
+  return *this;
+}
+
+void SearchDirectory::reset(int fd) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = fd;
 }
 
 }  // namespace platform::dos

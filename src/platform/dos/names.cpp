@@ -1,5 +1,6 @@
 #include "platform/dos/names.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -173,6 +174,11 @@ bool matchesPattern(std::string_view pattern, std::string_view dosName) {
   for (size_t i = 0; i < wanted.size(); ++i)
     if (wanted[i] != '?' && wanted[i] != name[i]) return false;
   return true;
+}
+
+bool matchesEveryName(std::string_view pattern) {
+  auto wanted = paddedForm(pattern);
+  return std::all_of(wanted.begin(), wanted.end(), [](char c) { return c == '?'; });
 }
 
 }  // namespace platform::dos

@@ -65,5 +65,7 @@ bool hasWildcard(std::string_view component);
 // "GAME?.TAP", the way DOS compares the blank-padded 8 + 3 forms (so "*" alone matches
 // only names without an extension). Both are compared in capitals.
 bool matchesPattern(std::string_view pattern, std::string_view dosName);
+// True when the pattern matches every name ("*.*", "????????.???").
+bool matchesEveryName(std::string_view pattern);
 
 }  // namespace platform::dos
