@@ -48,6 +48,7 @@ bool unpackMembers(const MemberPath& split, std::vector<uint8_t> hostBytes, Unpa
     if (kind == ArchiveKind::zip) {
       if (level == split.members.size()) {
         out.archive = kind;
+        out.level = depth + 1;
         return true;
       }
       std::vector<uint8_t> inner;

@@ -24,6 +24,7 @@ struct Unpacked {
   std::vector<uint8_t> bytes;   // of the innermost file the path names
   std::string name;             // its own name (the member's, or the outer file's)
   ArchiveKind archive = ArchiveKind::none;  // a zip named without a member
+  int level = 0;                // that zip's depth: 1 outermost, maxArchiveDepth at most
   bool missing = false;         // it failed for a member that is not there
 };
 

@@ -14,6 +14,9 @@ constexpr size_t trackHeaderSize = 7;
 constexpr size_t sectorHeaderSize = 7;
 constexpr uint8_t noData = 0x80;
 constexpr uint8_t crcGood256 = 0x02;  // the flag of a 256-byte sector read without a CRC error
+// A sector's ID field numbers its cylinder in one byte: a header that claims more is lying,
+// and would have its tracks' bytes made for nothing.
+constexpr int maxCylinders = 256;
 
 void put16(std::vector<uint8_t>& b, uint32_t v) {
   b.push_back(static_cast<uint8_t>(v));
@@ -48,6 +51,7 @@ Container readFdi(std::span<const uint8_t> bytes) {
   size_t dataAt = le16(bytes, 10);
   size_t at = headerSize + le16(bytes, 12);
   if (heads < 1 || heads > 2) return damaged(std::to_string(heads) + " heads");
+  if (cylinders > maxCylinders) return damaged(std::to_string(cylinders) + " cylinders, more than a disk numbers");
   if (textAt > bytes.size() || dataAt > bytes.size()) return damaged("its text or data offset is past the end");
   if (uint64_t(cylinders) * heads * trackHeaderSize > bytes.size())
     return damaged(std::to_string(cylinders) + " cylinders do not fit its " + std::to_string(bytes.size()) + " bytes");

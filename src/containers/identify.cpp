@@ -36,10 +36,6 @@ std::string lowerExtension(std::string_view fileName) {
 Format guessFormat(std::span<const uint8_t> bytes, uint64_t fileSize, std::string_view fileName) {
   if (looksLikeScl(bytes)) return Format::scl;
   if (looksLikeTzx(bytes)) return Format::tzx;
-  if (looksLikeSzx(bytes)) return Format::szx;
-  if (looksLikeDsk(bytes)) return Format::dsk;
-  if (looksLikeUdi(bytes)) return Format::udi;
-  if (looksLikePzx(bytes)) return Format::pzx;
   std::string ext = lowerExtension(fileName);
   if (ext == "trd") return Format::trd;
   if (ext == "scl") return Format::scl;
@@ -56,6 +52,12 @@ Format guessFormat(std::span<const uint8_t> bytes, uint64_t fileSize, std::strin
   if (ext == "pzx") return Format::pzx;
   if (ext == "hob" || (ext.size() == 2 && ext[0] == '$')) return Format::hobeta;
   if (looksLikeTrd(bytes)) return Format::trd;
+  // Signatures of four to eight letters, which a TR-DOS image's first file name (ZXSTART)
+  // can begin with: they count only where the name and the system sector say nothing.
+  if (looksLikeSzx(bytes)) return Format::szx;
+  if (looksLikeDsk(bytes)) return Format::dsk;
+  if (looksLikeUdi(bytes)) return Format::udi;
+  if (looksLikePzx(bytes)) return Format::pzx;
   if (looksLikeFdi(bytes)) return Format::fdi;
   if (looksLikeHobeta(bytes)) return Format::hobeta;
   if (fileSize == screenBytes) return Format::scr;

@@ -127,6 +127,8 @@ Container readUdi(std::span<const uint8_t> bytes) {
   if (!looksLikeUdi(bytes)) return refuse(ReadResult::unknown, "no UDI! signature");
   if (bytes[0] == 'u') return refuse(ReadResult::unknown, "its tracks are compressed");
   if (bytes.size() < headerSize + crcSize) return refuse(ReadResult::damaged, "the header is cut off");
+  // A later version may size, seal or lay out its image otherwise: unknown, before any check.
+  if (bytes[8] > lastKnownVersion) return refuse(ReadResult::unknown, "version " + std::to_string(bytes[8]) + " is not 0 or 1");
   uint32_t declared = le32(bytes, 4);
   if (declared != bytes.size() - crcSize)
     return refuse(ReadResult::damaged, "its size field says " + std::to_string(declared) + " bytes before the CRC, not " +
@@ -135,7 +137,6 @@ Container readUdi(std::span<const uint8_t> bytes) {
   std::span<const uint8_t> covered = bytes.first(bytes.size() - crcSize);
   if (stored != udiCrc(covered) && stored != signedUdiCrc(covered))
     return refuse(ReadResult::damaged, "its CRC does not match");
-  if (bytes[8] > lastKnownVersion) return refuse(ReadResult::unknown, "version " + std::to_string(bytes[8]) + " is not 0 or 1");
   int cylinders = bytes[9] + 1;
   int heads = bytes[10] + 1;
   if (heads > 2) return refuse(ReadResult::damaged, std::to_string(heads) + " heads");

@@ -7,7 +7,7 @@ namespace tool {
 
 std::string forEachMemberSource(const Source& archive,
                                 const std::function<std::string(const Source&, const std::string& why)>& each,
-                                std::string& damaged, int depth, const bool* done) {
+                                std::string& damaged, const bool* done) {
   std::string objects;
   archives::ArchiveRead read = archives::forEachMember(
       archive.bytes, archives::maxMemberBytes, archives::plainNameOf(archive.path), [&](archives::Member& m) {
@@ -28,15 +28,16 @@ std::string forEachMemberSource(const Source& archive,
             object = each(member, why);
           } else if (unpacked.archive != archives::ArchiveKind::none) {
             member.archive = unpacked.archive;
+            member.archiveLevel = archive.archiveLevel + 1;
             member.bytes = std::move(unpacked.bytes);
-            if (depth >= archives::maxArchiveDepth) {
+            if (member.archiveLevel > archives::maxArchiveDepth) {
               member.archive = archives::ArchiveKind::none;
               member.container.result = ReadResult::damaged;
               member.container.problem =
                   member.path + ": archives nested deeper than " + std::to_string(archives::maxArchiveDepth) + " levels";
               object = each(member, member.container.problem);
             } else {
-              object = forEachMemberSource(member, each, damaged, depth + 1, done);
+              object = forEachMemberSource(member, each, damaged, done);
             }
           } else {
             member.bytes = std::move(unpacked.bytes);
@@ -48,7 +49,7 @@ std::string forEachMemberSource(const Source& archive,
         return done == nullptr || !*done;
       });
   if (!read.ok) damaged = archive.path + ": " + read.problem;
-  std::string out = "{\"file\":" + jsonString(archive.path) + ",\"status\":" +
+  std::string out = "{" + filePathMembers(archive.path) + ",\"status\":" +
                     jsonString(read.ok ? "ok" : "damaged");
   if (!read.ok) out += ",\"problem\":" + jsonString(damaged);
   return out + ",\"format\":" + jsonString(archives::archiveKindName(archive.archive)) + ",\"members\":[" + objects + "]}";

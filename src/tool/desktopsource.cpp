@@ -28,7 +28,7 @@ bool openShownSource(const std::string& path, Source& source, std::string& why) 
         }
         return {};
       },
-      broken, 1, &found);
+      broken, &found);
   if (!found) why = broken.empty() ? path + ": holds no Spectrum file" : broken;
   return found;
 }

@@ -124,15 +124,21 @@ std::string jsonString(std::string_view text) {
   return out;
 }
 
+std::string filePathMembers(const std::string& path) {
+  std::string out = "\"file\":";
+  appendJsonString(out, path);
+  if (!isUtf8(path)) out += ",\"fileBytes\":" + bytesArray(path);
+  return out;
+}
+
 std::string containerJson(const std::string& path, const std::string& status, const std::string& problem,
                           const Container* c, bool withDeleted, const std::vector<const ZxFile*>* files,
                           const CheckReport* report) {
   std::string out;
   // About what a listing takes, so that the string seldom grows.
   out.reserve(512 + (c != nullptr ? c->files.size() * 192 : 0));
-  out += "{\"file\":";
-  appendJsonString(out, path);
-  if (!isUtf8(path)) out += ",\"fileBytes\":" + bytesArray(path);
+  out += '{';
+  out += filePathMembers(path);
   out += ",\"status\":" + jsonString(status);
   if (!problem.empty()) out += ",\"problem\":" + jsonString(problem);
   if (c != nullptr && c->format != Format::unknown) out += ",\"format\":" + jsonString(formatName(c->format));

@@ -8,6 +8,9 @@
 namespace tool {
 
 std::string jsonString(std::string_view text);
+// The "file" member of a path's object: its text, and for a path that is not UTF-8 its
+// exact bytes in "fileBytes" too.
+std::string filePathMembers(const std::string& path);
 // What check found, and what --fix repaired of it.
 struct CheckReport {
   std::vector<std::string> problems;

@@ -55,18 +55,19 @@ bool matchesInside(const Container& c, const std::string& pattern, bool all) {
                      [&](const ZxFile& f) { return (all || !f.deleted) && nameMatches(pattern, f); });
 }
 
-// Whether an argument of ls after the first is an image rather than a NAME: one with a slash
-// or a container's extension (no name inside an image is written so), or one that names a
-// host file and matches no file of the first image. So a mistyped image is never a NAME,
-// and a NAME that happens to be a host file of that name stays one where it finds a file.
+// Whether an argument of ls after the first is an image rather than a NAME: one with a slash,
+// or one with a container's extension or naming a host file that matches no file of the
+// first image. So a mistyped image is never a NAME, and a NAME that happens to be a host
+// file, or a +3 disk's SCREEN.SCR, stays one where it finds a file.
 bool namesAnImage(const std::string& arg, const Container& first, bool all) {
-  if (arg.find('/') != std::string::npos || guessFormat({}, 0, arg) != Format::unknown) return true;
-  return pathExists(arg) && !matchesInside(first, arg, all);
+  if (arg.find('/') != std::string::npos) return true;
+  bool containerName = guessFormat({}, 0, arg) != Format::unknown;
+  return (containerName || pathExists(arg)) && !matchesInside(first, arg, all);
 }
 
 // A member of an archive that is no Spectrum container: named, with its size.
 std::string plainMemberJson(const Source& s) {
-  return "{\"file\":" + jsonString(s.path) + ",\"status\":\"plain\",\"size\":" + std::to_string(s.bytes.size()) + "}";
+  return "{" + filePathMembers(s.path) + ",\"status\":\"plain\",\"size\":" + std::to_string(s.bytes.size()) + "}";
 }
 
 bool isPlainMember(const Source& s) { return s.readable && s.container.result == ReadResult::unknown; }

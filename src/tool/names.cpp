@@ -137,7 +137,9 @@ std::string cpmExtension(const ZxFile& file) {
 std::string displayName(const ZxFile& file) {
   if (!file.extension.empty()) {
     std::string ext = cpmExtension(file);
-    return escapedBytes(rawName(file)) + (ext.empty() ? "" : "." + escapedBytes(ext));
+    std::string name = escapedBytes(rawName(file)) + (ext.empty() ? "" : "." + escapedBytes(ext));
+    // A CP/M name of blanks alone still names a file (and a host file): its first blank shown.
+    return name.empty() ? "\\x20" : name;
   }
   return escapedBytes(rawName(file)) + "." + escapedBytes(std::string(1, static_cast<char>(file.type)));
 }

@@ -42,7 +42,8 @@ bool openSource(const std::string& path, Source& source, bool listingOnly, std::
     if (!file.readTo(listingOnly ? trdListingBytes : 16, source.bytes, why)) return false;
     source.size = file.size(source.bytes);
     archiveFile = archives::archiveKindOf(source.bytes) != archives::ArchiveKind::none;
-    if (listingOnly && !archiveFile) {
+    // A device or pipe tells no size: its first bytes are never taken for the whole of it.
+    if (listingOnly && !archiveFile && isRegularFile(path)) {
       Format format = guessFormat(source.bytes, source.size, path);
       if (format == Format::trd) {
         source.container = readTrdImage(source.bytes, source.size);
@@ -72,6 +73,7 @@ bool openSource(const std::string& path, Source& source, bool listingOnly, std::
   }
   if (unpacked.archive != archives::ArchiveKind::none) {
     source.archive = unpacked.archive;
+    source.archiveLevel = unpacked.level;
     why = path + ": a " + archives::archiveKindName(unpacked.archive) + " archive; name one of its files as " + path +
           "//NAME";
     return false;

@@ -18,6 +18,7 @@ struct Source {
   Container container;
   // A zip named without a member: bytes are the archive's, and container is not read.
   archives::ArchiveKind archive = archives::ArchiveKind::none;
+  int archiveLevel = 0;  // that zip's depth among the archives its path goes through, from 1
 };
 
 // No file the commands read as a container or as bare bytes is larger: the largest SCL
@@ -32,11 +33,9 @@ std::string statusOf(const Source& source);
 // system sector. False, with the one-line reason in why, when the file cannot be read or is
 // unknown or damaged, and for a zip named without a member (archive then tells of it).
 bool openSource(const std::string& path, Source& source, bool listingOnly, std::string& why);
-// The same for bytes already read from path.
-bool sourceOfBytes(const std::string& path, std::vector<uint8_t> bytes, Source& source, std::string& why);
-// The bytes of one of its files.
 // Identifies bytes already in source (read as the file name), as openSource does.
 bool identifySource(Source& source, const std::string& name, std::string& why);
+// The bytes of one of its files.
 std::vector<uint8_t> sourceFileBytes(const Source& source, const ZxFile& file);
 // The live files (deleted ones only with all) matching any of the patterns, or all when there
 // are none; each pattern that matched nothing is named in unmatched.

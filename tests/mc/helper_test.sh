@@ -27,9 +27,12 @@ helper() { PATH="$work/bin:$PATH" sh "$source/mc/velmora" "$@"; }
 "$tool" convert "$fixtures/trd/EyeAche.trd" "$work/EyeAche.udi"
 dskform -type edsk -format pcw180 "$work/plus3.dsk" >/dev/null 2>&1
 head -c 3000 "$fixtures/trd/EyeAche.trd" >"$work/part.bin"
-cpmcp -f pcw -T edsk "$work/plus3.dsk" "$work/part.bin" "$fixtures/scr/flagUK.scr" 0:
+head -c 70000 "$fixtures/trd/EyeAche.trd" >"$work/long.bin"  # longer than a length field holds
+cpmcp -f pcw -T edsk "$work/plus3.dsk" "$work/part.bin" "$work/long.bin" "$fixtures/scr/flagUK.scr" 0:
+latin1=$(printf '%s/pl\351.dsk' "$work")  # a path that is not UTF-8
+cp "$work/plus3.dsk" "$latin1"
 for archive in "$fixtures"/trd/* "$fixtures"/scl/* "$fixtures"/tap/*.tap "$fixtures"/tap/*.TAP \
-               "$work/EyeAche.fdi" "$work/EyeAche.udi" "$work/plus3.dsk"; do
+               "$work/EyeAche.fdi" "$work/EyeAche.udi" "$work/plus3.dsk" "$latin1"; do
   name=$(basename "$archive")
   helper list "$archive" >"$work/list" 2>"$work/err" || { fail "list $name: $(cat "$work/err")"; continue; }
   sed 's/^\([^ ]* \)\{7\}//' "$work/list" | sort | uniq -d >"$work/twice"

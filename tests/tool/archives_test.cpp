@@ -83,6 +83,16 @@ TEST(ToolArchives, AZipIsListedMemberByMember) {
   EXPECT_EQ(identify.out,
             "set.zip: zip archive\nset.zip//disk.trd: trd, 80 tracks, 2 sides, 2 files\n"
             "set.zip//notes.txt: plain file, 20 bytes\ndisk.trd.xz: trd, 80 tracks, 2 sides, 2 files\n");
+  // A zip's own object and a plain member's give the exact bytes of a path that is not UTF-8.
+  writeFile(dir / "n\xe9.txt", "x");
+  archive(dir, {"zip", "-q", "z\xe9.zip", "n\xe9.txt"});
+  ToolResult latin = dir.run({"ls", "--json", "z\xe9.zip"});
+  EXPECT_EQ(latin.exitCode, 0) << latin.err;
+  EXPECT_NE(latin.out.find("[{\"file\":\"z\\u00e9.zip\",\"fileBytes\":[122,233,46,122,105,112],"), std::string::npos)
+      << latin.out;
+  EXPECT_NE(latin.out.find("\"fileBytes\":[122,233,46,122,105,112,47,47,110,233,46,116,120,116],\"status\":\"plain\""),
+            std::string::npos)
+      << latin.out;
   // A zip named where one file is wanted says how to name a member.
   ToolResult get = dir.run({"get", "set.zip", "-O"});
   EXPECT_EQ(get.exitCode, 3);
@@ -152,6 +162,13 @@ TEST(ToolArchives, DamageIsTheMembersOrTheArchives) {
   ToolResult deep = dir.run({"ls", "z4.zip//z3.zip//outer.zip//set.zip//disk.trd"});
   EXPECT_EQ(deep.exitCode, 3);
   EXPECT_NE(deep.err.find("nested deeper than 3"), std::string::npos) << deep.err;
+  // The same depth when the listing starts from a zip inside.
+  for (const char* path : {"z4.zip", "z4.zip//z3.zip"}) {
+    SCOPED_TRACE(path);
+    ToolResult listed = dir.run({"ls", path});
+    EXPECT_EQ(listed.out.find("set.zip//disk.trd"), std::string::npos) << listed.out;
+    EXPECT_NE(listed.err.find("outer.zip//set.zip: archives nested deeper than 3"), std::string::npos) << listed.err;
+  }
   ToolResult missing = dir.run({"ls", "set.zip//nothere.trd"});
   EXPECT_EQ(missing.exitCode, 3);
   EXPECT_EQ(missing.err, "velmora-tool: set.zip: no member nothere.trd\n");

@@ -73,6 +73,8 @@ cmp -s "$work/tape.txt" "$work/disk.txt" || fail "the tape's program lists other
 "$tool" ls -l "$work/got/HELLO.BAS.tap" | grep -q 'HELLO.BAS' || fail "the tape's name"
 "$tool" scr "$disk" SCREEN.SCR -o "$work/disk.png" && "$tool" scr "$fixtures/scr/flagUK.scr" -o "$work/bare.png" &&
   cmp -s "$work/disk.png" "$work/bare.png" || fail "scr SCREEN.SCR is not the screen it holds"
+# A +3 name with a container's extension is a NAME where the disk holds it.
+[ "$("$tool" ls "$disk" SCREEN.SCR)" = SCREEN.SCR ] || fail "ls SCREEN.SCR: $("$tool" ls "$disk" SCREEN.SCR 2>&1)"
 status=0
 "$tool" get "$disk" SMALL.BIN -o "$work/got" --as tap 2>"$work/err" || status=$?
 [ "$status" -eq 1 ] && grep -q 'no file header' "$work/err" || fail "a headerless file as a tape: exit $status"
@@ -81,5 +83,13 @@ perl -e 'open my $f, "+<", $ARGV[0] or die; binmode $f; local $/; my $d = <$f>;
          my $at = index $d, "PLUS3DOS"; seek $f, $at + 127, 0; print $f "\x00"' "$disk"
 "$tool" ls -l "$disk" HELLO.BAS 2>"$work/err" | grep -q 'HELLO.BAS    -' || fail "a wrong check byte still read as a header"
 grep -q "check byte does not match" "$work/err" || fail "a wrong check byte not warned of"
+
+# A name of blanks alone, name and extension, is listed and copied out as \x20.
+perl -e 'open my $f, "+<", $ARGV[0] or die; binmode $f; local $/; my $d = <$f>;
+         my $at = index $d, "SMALL   BIN"; seek $f, $at, 0; print $f " " x 11' "$disk"
+"$tool" ls "$disk" | grep -qx '\\x20' || fail "a blank name lists as: $("$tool" ls "$disk" | head -1)"
+rm -rf "$work/got" && mkdir "$work/got"
+"$tool" get "$disk" --index 1 -o "$work/got" --as raw 2>"$work/err" && [ -s "$work/got/\\x20" ] ||
+  fail "a blank name does not copy out: $(cat "$work/err")"
 
 [ "$failures" -eq 0 ] || { echo "$failures failures" >&2; exit 1; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 
+#include "containers/tap.h"
 #include "support/testmachine.h"
 #include "tool/toolrun.h"
 #include "tool/tooltest.h"
@@ -148,6 +149,8 @@ TEST_F(ToolBounds, InputLongerThanItsKindCanBeIsRefusedInOneLine) {
       {{"convert", "/dev/zero", "o.trd"}, nullptr},
       {{"convert", "huge.bin", "o.hob"}, nullptr},
       {{"get", "/dev/urandom", "-O"}, nullptr},
+      {{"ls", "/dev/zero"}, nullptr},  // a device tells no size: no prefix of it is the file
+      {{"identify", "/dev/zero"}, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(shownArgs(c.args));
@@ -164,6 +167,28 @@ TEST_F(ToolBounds, InputLongerThanItsKindCanBeIsRefusedInOneLine) {
   int code = runCapped(VELMORA_BINARY, {"--headless", "--drive", "C:=" + dir.path().string(), "--keys-file", "/dev/zero"});
   EXPECT_EQ(code, 2) << errors();
   EXPECT_EQ(errors(), "velmora: the key script /dev/zero is larger than 1048576 bytes\n");
+}
+
+TEST(ToolPipes, APipeIsReadOnceAndWhole) {
+  // A tape longer than a TR-DOS catalogue, so that a listing of its first bytes would not do.
+  ToolDir dir;
+  Bytes tape = writeTap({TapeFile{"long      ", 3, 32768, 32768, Bytes(5000, 7)}, TapeFile{"next      ", 3, 40000, 32768, Bytes(9, 1)}});
+  writeFile(dir / "t.tap", text(tape));
+  testing_support::TempDir tmp;
+  for (std::vector<std::string> args : {std::vector<std::string>{"ls", "-l"}, {"hex", "--index", "1"}, {"get", "--as", "raw", "-O"}}) {
+    SCOPED_TRACE(shownArgs(args));
+    std::vector<std::string> fileArgs = args;
+    fileArgs.push_back("t.tap");
+    ToolResult fromFile = dir.run(fileArgs);
+    ASSERT_EQ(fromFile.exitCode, 0) << fromFile.err;
+    // The tool is given the pipe by a name of its own, as <(...) gives one.
+    std::vector<std::string> argv = {"/bin/sh", "-c", "cat t.tap | exec \"$0\" \"$@\" /dev/stdin", VELMORA_TOOL_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    int code = testing_support::runProcess(argv, dir.path(), "/dev/null", tmp / "out", tmp / "err");
+    EXPECT_EQ(code, 0) << readFile(tmp / "err");
+    std::string out = readFile(tmp / "out");
+    EXPECT_TRUE(out == fromFile.out) << out.substr(0, 300);
+  }
 }
 
 TEST(ToolVerdicts, OneCauseOneExitCode) {

@@ -248,4 +248,18 @@ TEST(Readers, FormatsAreKnownByContentBeforeName) {
   EXPECT_EQ(guessFormat(text, text.size(), "notes.txt"), Format::unknown);
 }
 
+TEST(Readers, AnImageWhoseFirstNameBeginsLikeASignatureIsTheImage) {
+  // A TR-DOS image begins with its first file's name, which may be any of the shorter
+  // signatures: its name or its system sector tell it.
+  for (const char* name8 : {"ZXSTART ", "PZXT    ", "UDI!    ", "MV - CPC", "FDI     "}) {
+    SCOPED_TRACE(name8);
+    Bytes trd = tooltest::trdOf({{name8, 'C', 32768, 256, 1}});
+    for (const char* fileName : {"game.trd", "-"}) {
+      EXPECT_EQ(guessFormat(trd, trd.size(), fileName), Format::trd) << fileName;
+      Container disk = readContainer(trd, guessFormat(trd, trd.size(), fileName));
+      EXPECT_EQ(disk.result, ReadResult::ok) << disk.problem;
+    }
+  }
+}
+
 }  // namespace

@@ -107,6 +107,12 @@ TEST(TrackImages, FdiAsOtherWritersMakeIt) {
   Bytes lying = fdi;
   lying[4] = 200;  // cylinders whose track lists run into the data
   EXPECT_EQ(readFdi(lying).result, ReadResult::damaged);
+  // A header of 65535 cylinders of empty track lists: refused before 512 MB of tracks are made.
+  Bytes endless = {'F', 'D', 'I', 0, 0xFF, 0xFF, 2, 0, 14, 0, 14, 0, 0, 0};
+  endless.resize(14 + 65535 * 2 * 7, 0);
+  Container refused = readFdi(endless);
+  EXPECT_EQ(refused.result, ReadResult::damaged);
+  EXPECT_EQ(refused.problem, "65535 cylinders, more than a disk numbers");
 }
 
 TEST(TrackImages, UdiWithMoreHeaderAndCylindersAndItsChecks) {

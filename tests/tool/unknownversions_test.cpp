@@ -21,6 +21,7 @@ TEST(UnknownVersions, AreUnknownWithTheReason) {
       {"later.tzx", std::string("ZXTape!\x1A\x02\x00", 10)},
       {"later.szx", std::string("ZXST\x02\x00\x02\x00", 8)},
       {"later.pzx", std::string("PZXT\x02\x00\x00\x00\x02\x00", 10)},
+      {"later.udi", std::string("UDI!\x10\x00\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00", 20)},
   };
   ToolDir dir;
   for (const Case& c : cases) {
@@ -29,7 +30,7 @@ TEST(UnknownVersions, AreUnknownWithTheReason) {
     ToolResult r = dir.run({"identify", c.name, "--json"});
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_NE(r.out.find("\"status\":\"unknown\""), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("major version 2 is not 1"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("version 2 is not"), std::string::npos) << r.out;
   }
 }
 
