@@ -1,22 +1,33 @@
-# Fails when a file of one library includes a header of a library it does not depend on.
-# Run as: cmake -DLIBRARY=name -DDIR=folder -DALLOWED=a,b -P checklayers.cmake
-# An include "x/y.h" counts as library x's when DIR's parent holds a folder x.
+# Fails when a file of one library or program includes a header of a library it does not
+# depend on.
+# Run as: cmake -DLIBRARY=name -DROOT=src -DSOURCES=a,b.cpp -DALLOWED=x,y -P checklayers.cmake
+# SOURCES are folders (read whole) and files below ROOT. An include "x/y.h" or <x/y.h> counts
+# as library x's when ROOT holds a folder x; a file may always include its own library's.
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "," ";" ALLOWED "${ALLOWED}")
-get_filename_component(root "${DIR}" DIRECTORY)
-file(GLOB_RECURSE files "${DIR}/*.cpp" "${DIR}/*.h")
+string(REPLACE "," ";" SOURCES "${SOURCES}")
+set(files "")
+foreach(source ${SOURCES})
+  if(IS_DIRECTORY "${ROOT}/${source}")
+    file(GLOB_RECURSE found "${ROOT}/${source}/*.cpp" "${ROOT}/${source}/*.h")
+    list(APPEND files ${found})
+  else()
+    list(APPEND files "${ROOT}/${source}")
+  endif()
+endforeach()
+set(include "^[ \t]*#[ \t]*include[ \t]*[<\"]")
 set(bad "")
 foreach(file ${files})
-  file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
+  file(STRINGS "${file}" lines REGEX "${include}[^\">/]+/")
   foreach(line ${lines})
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"/]+)/([^\"]*)\".*" "\\1" owner "${line}")
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
-    if(owner STREQUAL LIBRARY OR NOT IS_DIRECTORY "${root}/${owner}")
+    string(REGEX REPLACE "${include}([^\">/]+)/.*" "\\1" owner "${line}")
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([<\"][^\">]*[\">]).*" "\\1" header "${line}")
+    if(owner STREQUAL LIBRARY OR NOT IS_DIRECTORY "${ROOT}/${owner}")
       continue()
     endif()
     if(NOT owner IN_LIST ALLOWED)
-      file(RELATIVE_PATH shown "${root}" "${file}")
-      string(APPEND bad "\n  ${shown}: #include \"${header}\" (library ${owner})")
+      file(RELATIVE_PATH shown "${ROOT}" "${file}")
+      string(APPEND bad "\n  ${shown}: #include ${header} (library ${owner})")
     endif()
   endforeach()
 endforeach()
@@ -25,6 +36,6 @@ if(bad)
   if(NOT allowed)
     set(allowed "nothing")
   endif()
-  message(FATAL_ERROR "Library ${LIBRARY} includes headers of libraries it does not depend on:${bad}\n"
+  message(FATAL_ERROR "${LIBRARY} includes headers of libraries it does not depend on:${bad}\n"
                       "${LIBRARY} may use only: ${allowed}")
 endif()

@@ -57,6 +57,7 @@ std::string readThroughDos(platform::dos::Dos& dos, const std::string& path) {
 class RealFilesTest : public DosPanelTest {};
 
 TEST_F(RealFilesTest, EveryFixtureIsListedByWhatItHolds) {
+  REQUIRE_FIXTURES();
   const std::vector<std::string> folders = {"trd", "scl", "hobeta", "scr", "tap", "z80"};
   makeDir("FIX");
   for (const std::string& folder : folders) testing_support::copyFixture(folder, drive / "FIX");

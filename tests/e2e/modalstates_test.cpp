@@ -8,6 +8,7 @@
 
 #include "e2e/velmorapane.h"
 #include "support/testmachine.h"
+#include "support/zximages.h"
 
 namespace e2e {
 namespace {
@@ -32,10 +33,13 @@ class ModalState {
   testing_support::TempDir temp;
   fs::path drive = temp / "drive";
 
+  const std::string disk2 = testing_support::imageOf(
+      {{.name = "McDONALD", .length = 2000, .sectors = 8}, {.name = "boot", .type = 'B', .length = 300, .sectors = 2}});
+
   ModalState() {
     fs::create_directories(drive);
-    testing_support::copyFixture("trd/disk2.trd", drive);
-    testing_support::copyFixture("scr/exolon1.scr", drive);
+    testing_support::writeFile(drive / "disk2.trd", disk2);
+    testing_support::writeFile(drive / "exolon1.scr", testing_support::screenBytes());
   }
 
   static bool panels(const Screen& s) {
@@ -84,7 +88,7 @@ TEST_P(SignalWhileOpen, GivesTheTerminalBack) {
   EXPECT_EQ(pane.exitCode(), 128 + GetParam().signal);
   expectTerminalRestored(pane);
   // Nothing was acted on: the question was not answered.
-  EXPECT_EQ(readFile(drive / "disk2.trd"), readFile(testing_support::fixturesDir() / "trd/disk2.trd"));
+  EXPECT_EQ(readFile(drive / "disk2.trd"), disk2);
 }
 
 std::vector<SignalCase> signalCases() {

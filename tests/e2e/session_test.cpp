@@ -116,6 +116,7 @@ class Session : public ::testing::TestWithParam<TerminalKind> {
 };
 
 TEST_P(Session, AUsersSessionEndToEnd) {
+  REQUIRE_FIXTURES();
   const std::string disk2 = readFile(fixtures / "trd/disk2.trd");
   const std::vector<CatalogueRecord> disk2Files = catalogueOf(disk2);
   ASSERT_EQ(disk2Files.size(), 63u);

@@ -19,6 +19,7 @@ using testing_support::readFile;
 
 class RealFilesTest : public ImagePanelTest {
  protected:
+  void SetUp() override { REQUIRE_FIXTURES(); }
   // The panel on the DOS row of that host file, opened with Enter.
   void openHostFile(Panel& panel, std::string_view directory, const fs::path& file) {
     showDirectory(panel, directory);

@@ -429,6 +429,20 @@ TEST_P(BadInputTest, TheProgramGoesOnAndChangesOnlyWhatTheUserActedOn) {
   expectOnlyActedOnChanged(before, treeOf(root), changed);
 }
 
+// The cases above run the binary as the ordinary user wherever it was built: here in a
+// folder only root can enter, as a clone in a home folder of mode 0700 builds it.
+TEST(OrdinaryUserRuns, TheBinaryBuiltInAFolderOnlyRootCanEnter) {
+  if (!OrdinaryUser::needed()) GTEST_SKIP() << "needs root to act as another user";
+  testing_support::TempDir home, drive, snapshots;
+  fs::permissions(home.path(), fs::perms::owner_all);
+  fs::copy_file(VELMORA_BINARY, home / "velmora");
+  OrdinaryUser::own(snapshots.path());
+  testing_support::RunResult run =
+      runAsOrdinaryUser({"--drive", "C:=" + drive.path().string(), "--keys", "F10"}, drive.path(), snapshots.path(),
+                        home / "velmora");
+  EXPECT_EQ(run.exitCode, 0) << run.stderrText;
+}
+
 void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadInputTest, ::testing::ValuesIn(badInputs),

@@ -233,6 +233,7 @@ void PrintTo(const Shard& shard, std::ostream* out) { *out << shard.name; }
 class Campaign : public ::testing::TestWithParam<Shard> {};
 
 TEST_P(Campaign, RandomKeysNeverCrashHangGrowAnImageOrAlterAFile) {
+  REQUIRE_FIXTURES();
   const Shard& shard = GetParam();
   testing_support::TempDir temp;
   fs::path pristine = temp / "pristine";

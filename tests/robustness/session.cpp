@@ -169,16 +169,31 @@ bool wholeScreen(const std::string& text) {
   return lines == platform::screenRows && characters == 0;
 }
 
-// The binary run wholly as the ordinary user, real and effective user alike: a program
-// whose two differ may not be inspected by the leak checker of a sanitizer build.
+fs::path freshSnapshotDir() {
+  static std::atomic<int> counter{0};
+  return fs::temp_directory_path() /
+         ("velmora-robust-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+}
+
+}  // namespace
+
 testing_support::RunResult runAsOrdinaryUser(const std::vector<std::string>& arguments, const fs::path& startDir,
-                                             const fs::path& snapshots) {
+                                             const fs::path& snapshots, const fs::path& binary) {
+  // Run from a copy in a folder of its own under the temporary directory: the build tree
+  // may lie in a folder only root can enter (a clone in a home folder of mode 0700).
+  testing_support::TempDir reachable;
+  constexpr fs::perms readAndRun = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(reachable.path(), readAndRun);
+  fs::path copy = reachable / "velmora";
+  fs::copy_file(binary, copy);
+  fs::permissions(copy, readAndRun);
   pid_t child = fork();
   if (child == 0) {
     if (setresgid(OrdinaryUser::uid, OrdinaryUser::uid, OrdinaryUser::uid) != 0 ||
         setresuid(OrdinaryUser::uid, OrdinaryUser::uid, OrdinaryUser::uid) != 0)
       _exit(125);
-    _exit(testing_support::runVelmora(arguments, startDir, snapshots).exitCode);
+    _exit(testing_support::runVelmora(arguments, startDir, snapshots, copy).exitCode);
   }
   int status = 0;
   waitpid(child, &status, 0);
@@ -189,14 +204,6 @@ testing_support::RunResult runAsOrdinaryUser(const std::vector<std::string>& arg
   run.stderrText = testing_support::readFile(snapshots / "stderr.log");
   return run;
 }
-
-fs::path freshSnapshotDir() {
-  static std::atomic<int> counter{0};
-  return fs::temp_directory_path() /
-         ("velmora-robust-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-}
-
-}  // namespace
 
 Session runHeadless(const fs::path& root, const fs::path& startDir, const std::string& keys,
                     const std::vector<std::string>& extraArguments, bool asOrdinaryUser) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "support/testmachine.h"
 
 namespace robustness {
 
@@ -53,6 +54,11 @@ Session runWithKeys(platform::Machine& machine, std::string_view keys, F f);
 // anything on standard error, or a snapshot that holds anything but 25 lines of printable text.
 Session runHeadless(const fs::path& root, const fs::path& startDir, const std::string& keys,
                     const std::vector<std::string>& extraArguments, bool asOrdinaryUser);
+// The binary (the built one unless given) run headless wholly as the ordinary user, real
+// and effective user alike: a program whose two differ may not be inspected by the leak
+// checker of a sanitizer build. Root only.
+testing_support::RunResult runAsOrdinaryUser(const std::vector<std::string>& arguments, const fs::path& startDir,
+                                             const fs::path& snapshots, const fs::path& binary = VELMORA_BINARY);
 
 
 // A message of this system's own (exact, or one that ends with a file name).

@@ -10,8 +10,11 @@
 namespace robustness {
 
 // The builder every suite shares.
+using testing_support::basicFile;
+using testing_support::basicLine;
 using testing_support::hobetaOf;
 using testing_support::imageOf;
+using testing_support::screenBytes;
 using testing_support::ZxFile;
 
 // Offsets into an image.
@@ -20,13 +23,6 @@ constexpr size_t fileCountAt = systemSector + 228;
 constexpr size_t freeSectorsAt = systemSector + 229;
 constexpr size_t labelAt = systemSector + 245;
 constexpr size_t recordAt(int record) { return static_cast<size_t>(record) * 16; }
-
-// The 6,912 bytes of a screen.
-std::string screenBytes();
-// One BASIC line: big-endian number, little-endian length (the body's unless given), body.
-std::string basicLine(uint16_t number, std::string_view body, int length = -1);
-// A BASIC file of the given program, in whole sectors.
-ZxFile basicFile(std::string_view name, const std::string& program, int length = -1);
 
 void put8(std::string& bytes, size_t at, uint8_t value);
 void put16(std::string& bytes, size_t at, uint16_t value);

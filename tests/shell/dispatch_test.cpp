@@ -3,6 +3,7 @@
 #include <string>
 
 #include "support/testmachine.h"
+#include "support/zximages.h"
 
 namespace {
 
@@ -11,7 +12,9 @@ using testing_support::TempDir;
 
 TEST(Dispatch, EnterOnAnImageWhoseFirstFileIsBasicShowsTheCatalogueNotTheLister) {
   TempDir root, snapshots;
-  testing_support::copyFixture("trd/256c-4.trd", root.path());  // record 0 is "boot", type B
+  // Record 0 is "boot", type B, a program that would list as 10 CLEAR.
+  testing_support::ZxFile boot = testing_support::basicFile("boot", testing_support::basicLine(10, "\xFD\x0D"));
+  testing_support::writeFile(root / "GAME.TRD", testing_support::imageOf({boot, {.name = "code", .length = 700, .sectors = 3}}));
   RunResult run = testing_support::runVelmora({"--drive", "C:=" + root.path().string(), "--keys", "Enter F10"},
                                               root.path(), snapshots.path());
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;

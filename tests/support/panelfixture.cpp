@@ -27,21 +27,4 @@ uint16_t rowOf(const Panel& panel, std::string_view fileName) {
 
 void selectImageRow(Panel& panel, uint16_t i) { setImageMark(panel, i, true); }
 
-std::string fileHeader(std::string_view name8, char type, uint16_t start, uint16_t length) {
-  std::string header(name8.substr(0, 8));
-  header.resize(8, ' ');
-  header.push_back(type);
-  for (uint16_t word : {start, length}) {
-    header.push_back(static_cast<char>(word & 0xFF));
-    header.push_back(static_cast<char>(word >> 8));
-  }
-  return header;
-}
-
-uint16_t hobetaCheckValue(std::string_view header15) {
-  unsigned sum = 0;
-  for (int i = 0; i < 15; ++i) sum += static_cast<uint8_t>(header15[i]);
-  return static_cast<uint16_t>(sum * 257 + 105);
-}
-
 }  // namespace testing_support

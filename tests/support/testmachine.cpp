@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +86,20 @@ void writeFile(const fs::path& path, std::string_view bytes) {
 
 fs::path fixturesDir() { return fs::path(VELMORA_FIXTURES); }
 
+bool haveFixtures() { return fs::is_directory(fixturesDir()); }
+
+std::string fixturesSkipped() {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  // Named by suite (without the prefix of a parameterized one) and test, one file a test.
+  std::string suite = test->test_suite_name();
+  std::string name = suite.substr(suite.rfind('/') + 1) + "." + test->name();
+  std::replace(name.begin(), name.end(), '/', '_');
+  std::error_code ec;
+  fs::create_directories(VELMORA_FIXTURE_SKIPS, ec);
+  writeFile(fs::path(VELMORA_FIXTURE_SKIPS) / name, "");
+  return "needs the fixture folder " + fixturesDir().string();
+}
+
 fs::path copyFixture(std::string_view relative, const fs::path& dir) {
   fs::path source = fixturesDir() / std::string(relative);
   fs::path target = dir / source.filename();
@@ -139,13 +154,13 @@ int runProcess(std::vector<std::string> argv, const fs::path& workingDir, const 
 }
 
 RunResult runVelmora(const std::vector<std::string>& arguments, const fs::path& workingDir,
-                     const fs::path& snapshotDir) {
+                     const fs::path& snapshotDir, const fs::path& binary) {
   RunResult result;
   result.snapshotDir = snapshotDir;
   fs::create_directories(snapshotDir);
   fs::path out = snapshotDir / "stdout.log";
   fs::path err = snapshotDir / "stderr.log";
-  std::vector<std::string> args = {VELMORA_BINARY, "--headless", "--snapshot-dir", snapshotDir.string()};
+  std::vector<std::string> args = {binary.string(), "--headless", "--snapshot-dir", snapshotDir.string()};
   args.insert(args.end(), arguments.begin(), arguments.end());
   result.exitCode = runProcess(std::move(args), workingDir, {}, out, err);
   result.stdoutText = readFile(out);

@@ -12,6 +12,11 @@
 #include "platform/machine.h"
 #include "support/scriptedhost.h"
 
+// The first statement of a test (or of its fixture's SetUp) that reads the real Spectrum
+// files: without their folder the test is skipped, saying so.
+#define REQUIRE_FIXTURES() \
+  if (!::testing_support::haveFixtures()) GTEST_SKIP() << ::testing_support::fixturesSkipped()
+
 namespace testing_support {
 
 // A fresh directory under the system temporary directory, removed afterwards.
@@ -64,7 +69,12 @@ class MachineTest : public ::testing::Test {
 // Files.
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, std::string_view bytes);
+// The folder of real Spectrum files, and whether it is there (a bare clone has none).
 std::filesystem::path fixturesDir();
+bool haveFixtures();
+// Why the running test is skipped without that folder; the test is also noted in the
+// build's list of such skips, which ./test reports.
+std::string fixturesSkipped();
 // Copies a file or folder of the shared fixtures into dir; returns the copy's path.
 std::filesystem::path copyFixture(std::string_view relative, const std::filesystem::path& dir);
 
@@ -86,7 +96,8 @@ struct RunResult {
   std::string snapshotAttributes(int n) const;
   int snapshotCount() const;
 };
+// binary is the built program unless given (a copy of it, say, that another user can reach).
 RunResult runVelmora(const std::vector<std::string>& arguments, const std::filesystem::path& workingDir,
-                     const std::filesystem::path& snapshotDir);
+                     const std::filesystem::path& snapshotDir, const std::filesystem::path& binary = VELMORA_BINARY);
 
 }  // namespace testing_support

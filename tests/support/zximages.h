@@ -8,6 +8,11 @@
 
 namespace testing_support {
 
+// The 13 header bytes of a file: name blank-padded (or cut) to 8, type, start, length.
+std::string fileHeader(std::string_view name8, char type, uint16_t start, uint16_t length);
+// The check value of a Hobeta header's first 15 bytes.
+uint16_t hobetaCheckValue(std::string_view header15);
+
 // One TR-DOS file: its description and its sectors (a pattern of seed unless data is given).
 struct ZxFile {
   std::string name = {};  // up to 8 characters, blank-padded; "\x01..." for a deleted file
@@ -19,6 +24,16 @@ struct ZxFile {
   uint8_t seed = 1;
 };
 
+// The 6,912 bytes of a screen: stripes in several colours.
+std::string screenBytes();
+// One BASIC line: big-endian number, little-endian length (the body's unless given), body.
+std::string basicLine(uint16_t number, std::string_view body, int length = -1);
+// A BASIC file of the given program, in whole sectors.
+ZxFile basicFile(std::string_view name, const std::string& program, int length = -1);
+
+// A disk of three files as most disks start: a BASIC program named boot, code, a screen.
+std::string threeFileDisk();
+
 // The file's sectors: its data, or the pattern of its seed.
 std::string sectorsOf(const ZxFile& file);
 // A 655,360-byte image as the system writes one: the files one after another from track 1,
@@ -28,6 +43,17 @@ std::string imageOf(const std::vector<ZxFile>& files, std::string_view label = "
 // 17-byte header alone.
 std::string hobetaOf(const ZxFile& file, bool rightChecksum = true);
 std::string hobetaHeaderOf(const ZxFile& file, bool rightChecksum = true);
+
+// A file of a tape: its header block (type 0 for a program, whose start is its autostart
+// line; 3 for code, whose start is its address) and its data block.
+struct TapeFile {
+  std::string name;  // up to 10 characters
+  uint8_t type = 3;
+  uint16_t start = 32768;
+  std::string data = {};
+};
+// The tape (.tap) of those files, each block with its length and a right check byte.
+std::string tapOf(const std::vector<TapeFile>& files);
 
 // One catalogue record as it lies in an image.
 struct CatalogueRecord {

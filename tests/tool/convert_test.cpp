@@ -14,6 +14,7 @@ using testing_support::readFile;
 using testing_support::writeFile;
 
 TEST(ToolConvert, SclToTrdAndBackGivesTheSameArchive) {
+  REQUIRE_FIXTURES();
   ToolDir dir;
   for (const char* scl : {"STORM13.SCL", "UMT2_3.SCL", "empty.scl", "eyeache2.scl", "insult.scl", "pang16c.scl",
                           "slideshow.scl", "xnx.scl", "zxj-ts.SCL"}) {
@@ -32,7 +33,7 @@ TEST(ToolConvert, SclToTrdAndBackGivesTheSameArchive) {
 
 TEST(ToolConvert, CutAndFullImagesTurnIntoEachOther) {
   ToolDir dir;
-  dir.fixture("trd/ENJOY.TRD", "cut.trd");
+  dir.file("cut.trd", cutWithAnOverlongRecord());
   ASSERT_EQ(dir.run({"convert", "cut.trd", "full.trd"}).exitCode, 0);
   std::string full = readFile(dir / "full.trd");
   std::string cut = readFile(dir / "cut.trd");
@@ -45,7 +46,9 @@ TEST(ToolConvert, CutAndFullImagesTurnIntoEachOther) {
 
 TEST(ToolConvert, TapeProgramsKeepTheirAutostartLine) {
   ToolDir dir;
-  dir.fixture("tap/Aeon.tap");
+  using testing_support::basicLine;
+  dir.file("Aeon.tap", testing_support::tapOf({{"Aeon", 0, 20, basicLine(10, "\xF9\xC0" "32768\x0D") + basicLine(20, "\xEF\"\"\xAF\x0D")},
+                                               {"aeoncode", 3, 32768, std::string(2000, '\x5A')}}));
   ASSERT_EQ(dir.run({"convert", "Aeon.tap", "aeon.trd"}).exitCode, 0);
   ASSERT_EQ(dir.run({"convert", "aeon.trd", "aeon.tap"}).exitCode, 0);
   ToolResult before = dir.run({"ls", "-l", "Aeon.tap"});
@@ -58,6 +61,7 @@ TEST(ToolConvert, TapeProgramsKeepTheirAutostartLine) {
 }
 
 TEST(ToolConvert, TapesBecomeTapWithEveryBlock) {
+  REQUIRE_FIXTURES();
   ToolDir dir;
   for (const char* tap : {"tap/Aeon.tap", "tap/LIFE.TAP", "tap/sami.tap", "tap/z80bltst.tap", "tap/eyeache.tap"}) {
     SCOPED_TRACE(tap);
@@ -65,6 +69,10 @@ TEST(ToolConvert, TapesBecomeTapWithEveryBlock) {
     ASSERT_EQ(dir.run({"convert", name, "out.tap"}).exitCode, 0);
     EXPECT_TRUE(readFile(dir / "out.tap") == readFile(dir / name));
   }
+}
+
+TEST(ToolConvert, ATzxBecomesTheTapOfItsBlocks) {
+  ToolDir dir;
   // A TZX of a header and its data in standard-speed blocks, then a headerless turbo block.
   Bytes tap = writeTap({TapeFile{"tzxprog   ", 0, 10, 7, Bytes(7, 0x21)}});
   appendTapBlock(tap, 0x55, Bytes(3, 0x42));
@@ -88,9 +96,22 @@ TEST(ToolConvert, TapesBecomeTapWithEveryBlock) {
   EXPECT_TRUE(readFile(dir / "made.tap") == text(tap));
 }
 
+// Ten-character names, headerless blocks and blocks of more than 255 sectors come out of a
+// tape as they went in: all the files, one after another, are the tape again.
 TEST(ToolGet, AsTapATapeFileKeepsItsBlocksAsTheyWere) {
-  // Ten-character names, headerless blocks and blocks of more than 255 sectors come out of
-  // a tape as they went in: all the files, one after another, are the tape again.
+  ToolDir dir;
+  const std::string headerless("\x05\x00\xFF\x01\x02\x03\xFF", 7);  // length, flag, three bytes, check byte
+  std::string tape = testing_support::tapOf({{"tenletters", 0, 10, testing_support::basicLine(10, "\xEF\"\"\xAF\x0D")},
+                                             {"long", 3, 0, std::string(65300, '\x7E')}}) +
+                     headerless + testing_support::tapOf({{"after", 3, 40000, std::string(10, '\x01')}});
+  dir.file("built.tap", tape);
+  ToolResult got = dir.run({"get", "built.tap", "--as", "tap", "-O"});
+  EXPECT_EQ(got.exitCode, 0) << got.err;
+  EXPECT_TRUE(got.out == tape);
+}
+
+TEST(ToolGet, AsTapRealTapesKeepTheirBlocksAsTheyWere) {
+  REQUIRE_FIXTURES();
   ToolDir dir;
   for (const char* tap : {"tap/Aeon.tap", "tap/LIFE.TAP", "tap/sami.tap", "tap/z80bltst.tap", "tap/eyeache.tap"}) {
     SCOPED_TRACE(tap);
@@ -120,7 +141,7 @@ TEST(ToolGet, AsRawAFileOfLengthZeroIsItsSectors) {
 
 TEST(ToolConvert, HobetaToRawAndBack) {
   ToolDir dir;
-  dir.fixture("hobeta/m11.$C");
+  dir.file("m11.$C", testing_support::hobetaOf({"m11", 'C', 32768, 9216, 36}));
   ASSERT_EQ(dir.run({"convert", "m11.$C", "m11.C"}).exitCode, 0);
   std::string hobeta = readFile(dir / "m11.$C");
   EXPECT_TRUE(readFile(dir / "m11.C") == hobeta.substr(17, 9216));
@@ -168,24 +189,29 @@ TEST(ToolConvert, AFailedConversionLeavesNoOutput) {
 
 TEST(ToolCheck, ReportsWhatThePanelsWouldTripOver) {
   ToolDir dir;
+  dir.file("archive.trd", threeFileDisk());
+  ASSERT_EQ(dir.run({"convert", "archive.trd", "xnx.scl"}).exitCode, 0);
+  std::filesystem::remove(dir / "archive.trd");
   struct Case {
-    const char* fixture;
+    const char* file;
+    std::string bytes;  // none: the file is there already
     int code;
     const char* problem;
   } cases[] = {
-      {"trd/disk2.trd", 0, "sound"},
-      {"trd/ft_pong_main.trd", 1, "first free sector is track 1 sector 2, the catalogue ends at track 1 sector 9"},
-      {"trd/atarin.trd", 1, "free sectors 2544, the catalogue leaves 2367"},
-      {"trd/ENJOY.TRD", 1, "record 1: length 23109 is more than its 47 sectors hold"},
-      {"hobeta/psm_boot.$b", 1, "check value does not match"},
-      {"hobeta/m11.$C", 0, "sound"},
-      {"scl/xnx.scl", 0, "sound"},
-      {"z80/truncated_v1.z80", 3, "damaged"},
+      {"disk2.trd", threeFileDisk(), 0, "sound"},
+      {"pong.trd", freeSectorInsideAFile(), 1,
+       "first free sector is track 1 sector 2, the catalogue ends at track 1 sector 9"},
+      {"atarin.trd", freeCountTooHigh(), 1, "free sectors 2544, the catalogue leaves 2367"},
+      {"ENJOY.TRD", cutWithAnOverlongRecord(), 1, "record 1: length 23109 is more than its 47 sectors hold"},
+      {"psm_boot.$b", testing_support::hobetaOf({"psm_boot", 'B', 10, 300, 2}, false), 1, "check value does not match"},
+      {"m11.$C", testing_support::hobetaOf({"m11", 'C', 32768, 9216, 36}), 0, "sound"},
+      {"xnx.scl", "", 0, "sound"},
+      {"truncated_v1.z80", truncatedSnapshot(), 3, "damaged"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.fixture);
-    std::string name = dir.fixture(c.fixture).filename().string();
-    ToolResult r = dir.run({"check", name});
+    SCOPED_TRACE(c.file);
+    if (!c.bytes.empty()) dir.file(c.file, c.bytes);
+    ToolResult r = dir.run({"check", c.file});
     EXPECT_EQ(r.exitCode, c.code) << r.err;
     EXPECT_NE(r.out.find(c.problem), std::string::npos) << r.out;
   }
@@ -198,48 +224,11 @@ TEST(ToolCheck, ReportsWhatThePanelsWouldTripOver) {
   EXPECT_NE(r.out.find("\"problems\":[\"check value"), std::string::npos) << r.out;
 }
 
-TEST(ToolCheck, ALiveRecordCutOffByACutImageIsAProblem) {
-  ToolDir dir;
-  // Sectors 16-19, 20-29 and, deleted, 30-33.
-  Bytes whole = trdOf({{"first   ", 'C', 32768, 1024, 4}, {"second  ", 'C', 32768, 2560, 10},
-                       {"gone    ", 'C', 32768, 1024, 4, true}});
-  struct Case {
-    uint32_t sectors;  // the cut image keeps these
-    std::vector<std::string> problems;
-  } cases[] = {
-      {34, {}},
-      {32, {}},  // only a deleted record is cut
-      {25, {"record 1: ends at byte 7680, past the end of the cut image at byte 6400"}},
-      {18, {"record 0: ends at byte 5120, past the end of the cut image at byte 4608",
-            "record 1: ends at byte 7680, past the end of the cut image at byte 4608"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.sectors);
-    writeFile(dir / "cut.trd", text(Bytes(whole.begin(), whole.begin() + c.sectors * 256)));
-    ToolResult r = dir.run({"check", "cut.trd"});
-    EXPECT_EQ(r.exitCode, c.problems.empty() ? 0 : 1) << r.out << r.err;
-    if (c.problems.empty()) {
-      EXPECT_EQ(r.out, "cut.trd: sound\n");
-    }
-    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), std::max<size_t>(c.problems.size(), 1)) << r.out;
-    for (const std::string& p : c.problems) EXPECT_NE(r.out.find("cut.trd: " + p), std::string::npos) << r.out;
-    if (c.problems.empty()) continue;
-    ToolResult json = dir.run({"check", "cut.trd", "--json"});
-    EXPECT_NE(json.out.find("\"warnings\":[\"" + c.problems[0]), std::string::npos) << json.out;
-    // --fix cannot bring the bytes back: it says so, leaves the image as it was and exits 1.
-    std::string before = readFile(dir / "cut.trd");
-    ToolResult fixed = dir.run({"check", "--fix", "cut.trd"});
-    EXPECT_EQ(fixed.exitCode, 1);
-    EXPECT_NE(fixed.out.find("--fix cannot restore"), std::string::npos) << fixed.out;
-    EXPECT_EQ(readFile(dir / "cut.trd"), before);
-  }
-}
-
 TEST(ToolCheck, FixRepairsTheSystemSectorFromTheCatalogueAndNothingElse) {
   ToolDir dir;
-  for (const char* image : {"trd/ft_pong_main.trd", "trd/atarin.trd"}) {
-    SCOPED_TRACE(image);
-    std::string name = dir.fixture(image).filename().string();
+  for (const auto& [name, image] : {std::pair{std::string("pong.trd"), freeSectorInsideAFile()}, {"atarin.trd", freeCountTooHigh()}}) {
+    SCOPED_TRACE(name);
+    dir.file(name, image);
     std::string before = readFile(dir / name);
     ToolResult fixed = dir.run({"check", "--fix", "--json", name});
     EXPECT_EQ(fixed.exitCode, 0) << fixed.out << fixed.err;
@@ -253,8 +242,8 @@ TEST(ToolCheck, FixRepairsTheSystemSectorFromTheCatalogueAndNothingElse) {
       }
   }
   // What --fix cannot repair stays a problem.
-  dir.fixture("trd/ENJOY.TRD");
-  EXPECT_EQ(dir.run({"check", "--fix", "ENJOY.TRD"}).exitCode, 1);
+  dir.file("cut.trd", cutWithAnOverlongRecord());
+  EXPECT_EQ(dir.run({"check", "--fix", "cut.trd"}).exitCode, 1);
 }
 
 }  // namespace

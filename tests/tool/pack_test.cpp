@@ -81,9 +81,10 @@ TEST(ToolPack, ACutImageStaysCutAtItsLength) {
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(readFile(dir / "cut.trd") == readFile(dir / "full.trd").substr(0, cut.size()));
 
-  dir.fixture("trd/ENJOY.TRD");
-  EXPECT_EQ(dir.run({"pack", "ENJOY.TRD"}).exitCode, 0);
-  EXPECT_TRUE(readFile(dir / "ENJOY.TRD") == readFile(testing_support::fixturesDir() / "trd/ENJOY.TRD"));
+  // Nothing to pack in a cut image: it stays as it was.
+  dir.file("enjoy.trd", cutWithAnOverlongRecord());
+  EXPECT_EQ(dir.run({"pack", "enjoy.trd"}).exitCode, 0);
+  EXPECT_TRUE(readFile(dir / "enjoy.trd") == cutWithAnOverlongRecord());
 }
 
 }  // namespace

@@ -15,12 +15,17 @@ using namespace tooltest;
 namespace fs = std::filesystem;
 using testing_support::readFile;
 
+using testing_support::ZxFile;
+
 class ToolAsPanels : public zxtest::ZxTest {
  protected:
   ToolDir dir;
+  const std::string m11 = testing_support::hobetaOf({"m11", 'C', 32768, 9216, 36});
+  const std::string umt = testing_support::hobetaOf({"UMT2_3", 'B', 10, 1000, 4, {}, 3});
 };
 
 TEST_F(ToolAsPanels, GetWritesTheHobetaFilesOfTheExtract) {
+  REQUIRE_FIXTURES();
   for (const char* image : {"trd/disk2.trd", "trd/BQ.TRD", "trd/256c-5.trd"}) {
     SCOPED_TRACE(image);
     clearDrive();
@@ -47,7 +52,10 @@ TEST_F(ToolAsPanels, GetWritesTheHobetaFilesOfTheExtract) {
 
 TEST_F(ToolAsPanels, GetRefusesASecondFileOfTheSameHostName) {
   // Two files called boot.B: the second is named on standard error, the first kept.
-  dir.fixture("trd/ts_my.trd");
+  std::vector<ZxFile> files = {{.name = "boot", .type = 'B', .start = 10, .length = 200}};
+  for (int i = 1; i < 7; ++i) files.push_back({.name = "part" + std::to_string(i), .seed = static_cast<uint8_t>(i)});
+  files.push_back({.name = "boot", .type = 'B', .start = 10, .length = 100, .seed = 7});
+  dir.file("ts_my.trd", testing_support::imageOf(files));
   ToolResult r = dir.run({"get", "ts_my.trd", "boot"});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("boot____.$B"), std::string::npos) << r.err;
@@ -59,17 +67,17 @@ TEST_F(ToolAsPanels, GetRefusesASecondFileOfTheSameHostName) {
 }
 
 TEST_F(ToolAsPanels, NewAndPutMakeTheImageOfNewImageAndAdd) {
-  putFixture("hobeta/m11.$C", "M11.$C");
-  putFixture("scr/flagUK.scr", "FLAG.SCR");
-  putFixture("hobeta/UMT2_3.$B", "UMT.$B");
+  put("M11.$C", m11);
+  put("FLAG.SCR", testing_support::screenBytes());
+  put("UMT.$B", umt);
   ASSERT_TRUE(createImage(dos("PANEL.TRD"), "Velmora "));
   ASSERT_EQ(addHobetaToImage(dos("M11.$C"), dos("PANEL.TRD")), addOk);
   ASSERT_EQ(addScreenToImage(dos("FLAG.SCR"), dos("PANEL.TRD")), addOk);
   ASSERT_EQ(addHobetaToImage(dos("UMT.$B"), dos("PANEL.TRD")), addOk);
 
-  dir.fixture("hobeta/m11.$C");
-  dir.fixture("scr/flagUK.scr");
-  dir.fixture("hobeta/UMT2_3.$B");
+  dir.file("m11.$C", m11);
+  dir.file("flagUK.scr", testing_support::screenBytes());
+  dir.file("UMT2_3.$B", umt);
   ToolResult made = dir.run({"new", "tool.trd", "m11.$C"});
   EXPECT_EQ(made.exitCode, 0) << made.err;
   // The panels name every screen Screen$; the tool names it after its file unless told.
@@ -97,12 +105,16 @@ TEST_F(ToolAsPanels, NewMakesNoImageWhenAFileCannotGoIn) {
 }
 
 TEST_F(ToolAsPanels, RmAndPackAreTheDeleteAndPackOfTheImagePanel) {
-  putFixture("trd/zx-format8.trd", "IMG.TRD");
+  const std::string disk = testing_support::imageOf(
+      {{.name = "boot", .type = 'B', .start = 10, .length = 400, .sectors = 2}, {.name = "intro", .sectors = 5, .seed = 2},
+       {.name = "main", .sectors = 30, .seed = 3}, {.name = "level1", .type = 'D', .sectors = 12, .seed = 4},
+       {.name = "level2", .type = 'D', .sectors = 9, .seed = 5}, {.name = "music", .sectors = 7, .seed = 6}});
+  put("IMG.TRD", disk);
   ASSERT_TRUE(markDeleted(dos("IMG.TRD"), 3));
   std::string marked = bytes("IMG.TRD");
   ASSERT_TRUE(packImage(dos("IMG.TRD")));
 
-  dir.fixture("trd/zx-format8.trd", "z.trd");
+  dir.file("z.trd", disk);
   ToolResult listing = dir.run({"ls", "z.trd"});
   std::string fourth = listing.out;
   for (int line = 0; line < 3; ++line) fourth = fourth.substr(fourth.find('\n') + 1);
@@ -116,20 +128,23 @@ TEST_F(ToolAsPanels, RmAndPackAreTheDeleteAndPackOfTheImagePanel) {
   EXPECT_EQ(pack.exitCode, 0) << pack.err;
   EXPECT_TRUE(readFile(dir / "z.trd") == bytes("IMG.TRD"));
 
-  dir.fixture("trd/zx-format8.trd", "both.trd");
+  dir.file("both.trd", disk);
   EXPECT_EQ(dir.run({"rm", "both.trd", fourth + ".*", "--pack"}).exitCode, 0);
   EXPECT_TRUE(readFile(dir / "both.trd") == bytes("IMG.TRD"));
   EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"z.trd", "both.trd"}));
 }
 
 TEST_F(ToolAsPanels, AnArchiveIsChangedAsTheDiskOfItsFiles) {
-  dir.fixture("scl/eyeache2.scl", "direct.scl");
-  dir.fixture("hobeta/m11.$C");
-  dir.fixture("scr/flagUK.scr");
+  dir.file("archive.trd", threeFileDisk());
+  ASSERT_EQ(dir.run({"convert", "archive.trd", "direct.scl"}).exitCode, 0);
+  fs::remove(dir / "archive.trd");
+  fs::copy_file(dir / "direct.scl", dir / "start.scl");
+  dir.file("m11.$C", m11);
+  dir.file("flagUK.scr", testing_support::screenBytes());
   ASSERT_EQ(dir.run({"put", "direct.scl", "m11.$C", "flagUK.scr"}).exitCode, 0);
   ASSERT_EQ(dir.run({"convert", "direct.scl", "check.trd"}).exitCode, 0);
   // The same as converting to a disk, adding there and converting back.
-  dir.fixture("scl/eyeache2.scl", "start.scl");
+  // start.scl is the archive as it was.
   ASSERT_EQ(dir.run({"convert", "start.scl", "disk.trd"}).exitCode, 0);
   ASSERT_EQ(dir.run({"put", "disk.trd", "m11.$C", "flagUK.scr"}).exitCode, 0);
   ASSERT_EQ(dir.run({"convert", "disk.trd", "via.scl"}).exitCode, 0);
@@ -145,7 +160,9 @@ TEST_F(ToolAsPanels, AnArchiveIsChangedAsTheDiskOfItsFiles) {
 }
 
 TEST_F(ToolAsPanels, PutThatFitsNothingLeavesTheImageAsItWas) {
-  dir.fixture("trd/disk2.trd");  // 31 free sectors
+  std::vector<ZxFile> files(9, ZxFile{.name = "full", .sectors = 255});
+  files.push_back({.name = "last", .sectors = 218});
+  dir.file("disk2.trd", testing_support::imageOf(files));  // 31 free sectors
   std::string before = readFile(dir / "disk2.trd");
   testing_support::writeFile(dir / "big.C", std::string(40 * 256, 'x'));
   ToolResult r = dir.run({"put", "disk2.trd", "big.C"});

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "support/testmachine.h"
+#include "support/zximages.h"
 #include "tool/toolrun.h"
 
 namespace {
@@ -20,7 +21,7 @@ TEST(ToolPutNames, AfterTheHostFileWithCutsAndTwinsOnStandardError) {
   writeFile(dir / "b" / "title.scr", std::string(6144, '\x22'));
   writeFile(dir / "levelmusic.bin", "tune");
   writeFile(dir / "short.bin", "data");
-  dir.fixture("hobeta/UMT2_3.$B");
+  dir.file("UMT2_3.$B", testing_support::hobetaOf({"UMT2_3", 'B', 10, 1000, 4}));
   ToolResult made = dir.run({"new", "d.trd", "a/title.scr", "b/title.scr", "levelmusic.bin", "UMT2_3.$B"});
   ASSERT_EQ(made.exitCode, 0) << made.err;
   EXPECT_EQ(made.err,

@@ -48,6 +48,7 @@ Bytes tzxHeader() {
 }
 
 TEST(Readers, RealFilesGiveTheirFilesAndGeometry) {
+  REQUIRE_FIXTURES();
   struct Case {
     const char* file;
     Format format;
@@ -71,7 +72,8 @@ TEST(Readers, RealFilesGiveTheirFilesAndGeometry) {
 }
 
 TEST(Readers, CutImageReadsMissingSectorsAsZeros) {
-  Bytes bytes = fixtureBytes("trd/ENJOY.TRD");
+  std::string cut = tooltest::cutWithAnOverlongRecord();
+  Bytes bytes(cut.begin(), cut.end());
   Container disk = readTrdImage(bytes, bytes.size());
   ASSERT_EQ(disk.result, ReadResult::ok);
   const ZxFile& last = disk.files.back();

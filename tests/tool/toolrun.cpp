@@ -35,4 +35,9 @@ fs::path ToolDir::fixture(const std::string& relative, const std::string& name) 
   return to;
 }
 
+fs::path ToolDir::file(const std::string& name, const std::string& bytes) const {
+  testing_support::writeFile(work_ / name, bytes);
+  return work_ / name;
+}
+
 }  // namespace tooltest

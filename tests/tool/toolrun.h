@@ -32,6 +32,8 @@ class ToolDir {
   std::filesystem::path operator/(const std::string& name) const { return work_ / name; }
   // A shared fixture copied into the working directory under its own name (or as name).
   std::filesystem::path fixture(const std::string& relative, const std::string& name = {}) const;
+  // A file of the given bytes in the working directory (one the test support built).
+  std::filesystem::path file(const std::string& name, const std::string& bytes) const;
   ToolResult run(const std::vector<std::string>& arguments, const std::filesystem::path& stdinPath = {}) const {
     return runTool(arguments, work_, stdinPath);
   }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/zximages.h"
+
 namespace tooltest {
 
 using Bytes = std::vector<uint8_t>;
@@ -53,6 +55,37 @@ inline Bytes trdOf(const std::vector<Record>& records) {
   info[244] = deleted;
   std::memcpy(info + 245, "TESTDISK", 8);
   return image;
+}
+
+using testing_support::threeFileDisk;
+
+// Disks whose system sector or catalogue lies, as real ones do: the first free sector set
+// inside a file; 2,544 sectors counted free with 177 in use; and a disk cut short after its
+// files, whose second record's length is more than its 47 sectors hold.
+inline std::string freeSectorInsideAFile() {
+  std::string disk = testing_support::imageOf({{.name = "boot", .type = 'B', .start = 10, .length = 200}, {.name = "code", .sectors = 8}});
+  disk[2048 + 225] = 2;  // track 1, sector 2
+  return disk;
+}
+inline std::string freeCountTooHigh() {
+  std::string disk = testing_support::imageOf({{.name = "atarin", .sectors = 177}});
+  disk[2048 + 229] = static_cast<char>(2544 & 0xFF);
+  disk[2048 + 230] = static_cast<char>(2544 >> 8);
+  return disk;
+}
+inline std::string cutWithAnOverlongRecord() {
+  std::string disk = testing_support::imageOf(
+      {{.name = "enjoy", .type = 'B', .length = 300, .sectors = 2}, {.name = "main", .length = 23109, .sectors = 47}});
+  disk.resize((16 + 2 + 47) * 256);
+  return disk;
+}
+
+// A version 1 snapshot (PC not 0) whose packed memory stops before its end mark.
+inline std::string truncatedSnapshot() {
+  std::string z80(30, '\0');
+  z80[7] = '\x80';
+  z80[12] = 0x20;
+  return z80 + std::string(100, '\0');
 }
 
 inline std::string text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }

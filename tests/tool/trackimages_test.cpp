@@ -52,6 +52,7 @@ void reseal(Bytes& udi, bool firstWriters = false) {
 Bytes twoFiles() { return trdOf({{"first   ", 'C', 32768, 700, 3}, {"second  ", 'B', 300, 300, 2}}); }
 
 TEST(TrackImages, TrdToFdiAndUdiAndBackIsByteIdentical) {
+  REQUIRE_FIXTURES();
   ToolDir dir;
   std::vector<std::string> images = {"trd/disk2.trd", "trd/EyeAche.trd", "trd/256c-5.trd"};
   for (const std::string& trd : images) {

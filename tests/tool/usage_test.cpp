@@ -18,7 +18,7 @@ using testing_support::writeFile;
 
 TEST(ToolUsage, ExitCodesOfTheCommonMistakes) {
   ToolDir dir;
-  dir.fixture("trd/EyeAche.trd", "disk.trd");
+  dir.file("disk.trd", threeFileDisk());
   writeFile(dir / "notes.txt", "not a Spectrum file\n");
   struct Case {
     std::vector<std::string> args;
@@ -70,12 +70,12 @@ TEST(ToolUsage, ExitCodesOfTheCommonMistakes) {
   }
   // None of them wrote anything.
   EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"disk.trd", "notes.txt"}));
-  EXPECT_TRUE(readFile(dir / "disk.trd") == readFile(testing_support::fixturesDir() / "trd/EyeAche.trd"));
+  EXPECT_TRUE(readFile(dir / "disk.trd") == threeFileDisk());
 }
 
 TEST(ToolUsage, PutAndNewRefuseAFileWithoutAName) {
   ToolDir dir;
-  dir.fixture("trd/EyeAche.trd", "disk.trd");
+  dir.file("disk.trd", threeFileDisk());
   writeFile(dir / "code.bin", "abc");
   std::filesystem::path input = dir / "code.bin";
   struct Case {
@@ -97,7 +97,7 @@ TEST(ToolUsage, PutAndNewRefuseAFileWithoutAName) {
     EXPECT_EQ(r.exitCode, 2) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), c.lines) << r.err;
     EXPECT_NE(r.err.find("--name"), std::string::npos) << r.err;
-    EXPECT_TRUE(readFile(dir / "disk.trd") == readFile(testing_support::fixturesDir() / "trd/EyeAche.trd"));
+    EXPECT_TRUE(readFile(dir / "disk.trd") == threeFileDisk());
     EXPECT_FALSE(std::filesystem::exists(dir / "new.trd"));
   }
   ToolResult named = dir.run({"put", "disk.trd", "-", "--name", "piped.C"}, input);
@@ -135,6 +135,10 @@ class ToolNames : public ::testing::Test {
                                      {"gone    ", 'C', 0, 256, 1, true},
                                      {"Hello2  ", '\x7f', 0, 1, 1},
                                  })));
+  }
+  // A second disk of two programs.
+  void putEyeAche(const std::string& name) {
+    dir.file(name, text(trdOf({{"EYEACHE-", 'B', 10, 200, 1}, {"boot    ", 'B', 10, 100, 1}})));
   }
 };
 
@@ -186,7 +190,7 @@ TEST(ToolHostNames, ASlashOrLeadingDotInANameStaysInTheOutputDirectory) {
 
 TEST(ToolWrites, AReplacedFileKeepsItsModeAndANewOneFollowsTheUmask) {
   ToolDir dir;
-  dir.fixture("trd/EyeAche.trd", "disk.trd");
+  dir.file("disk.trd", threeFileDisk());
   namespace fs = std::filesystem;
   fs::permissions(dir / "disk.trd", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   writeFile(dir / "one.C", "x");
@@ -203,7 +207,7 @@ TEST(ToolWrites, AReplacedFileKeepsItsModeAndANewOneFollowsTheUmask) {
 TEST(ToolWrites, AListingThatCannotBeWrittenIsAFailedWrite) {
   // A listing lost to a full disk must not pass for one that was made.
   ToolDir dir;
-  dir.fixture("trd/EyeAche.trd", "disk.trd");
+  dir.file("disk.trd", threeFileDisk());
   for (const char* command : {"ls disk.trd", "ls -l disk.trd", "ls --json disk.trd", "check disk.trd",
                               "identify disk.trd", "identify --json disk.trd", "get -O disk.trd"}) {
     SCOPED_TRACE(command);
@@ -219,27 +223,33 @@ TEST(ToolWrites, AReadOnlyImageIsNotChanged) {
   // The panels cannot open a file without its owner's write bit, also as root: nor does
   // the tool replace one.
   ToolDir dir;
-  dir.fixture("trd/atarin.trd", "disk.trd");
-  dir.fixture("scl/xnx.scl");
+  // Its system sector counts sectors in use as free: check --fix would mend it.
+  std::string disk = threeFileDisk();
+  disk[2048 + 229] = static_cast<char>(2544 & 0xFF);
+  disk[2048 + 230] = static_cast<char>(2544 >> 8);
+  dir.file("disk.trd", disk);
+  dir.file("other.trd", threeFileDisk());
+  ASSERT_EQ(dir.run({"convert", "other.trd", "other.scl"}).exitCode, 0);
+  std::filesystem::remove(dir / "other.trd");
   writeFile(dir / "one.C", "x");
   namespace fs = std::filesystem;
   fs::permissions(dir / "disk.trd", fs::perms::owner_read | fs::perms::group_read);
   std::string before = readFile(dir / "disk.trd");
   for (std::vector<std::string> command : std::vector<std::vector<std::string>>{
            {"put", "disk.trd", "one.C"}, {"rm", "disk.trd", "boot.B"}, {"pack", "disk.trd"},
-           {"check", "--fix", "disk.trd"}, {"convert", "xnx.scl", "disk.trd"}}) {
+           {"check", "--fix", "disk.trd"}, {"convert", "other.scl", "disk.trd"}}) {
     SCOPED_TRACE(command[0]);
     ToolResult r = dir.run(command);
     EXPECT_EQ(r.exitCode, 5) << r.err;
     EXPECT_NE(r.err.find("disk.trd: Permission denied"), std::string::npos) << r.err;
     EXPECT_TRUE(readFile(dir / "disk.trd") == before);
-    EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"disk.trd", "one.C", "xnx.scl"}));
+    EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"disk.trd", "one.C", "other.scl"}));
   }
 }
 
 TEST(ToolWrites, APipeIsWrittenToNotReplaced) {
   ToolDir dir;
-  dir.fixture("hobeta/UMT2_3.$B");
+  dir.file("UMT2_3.$B", testing_support::hobetaOf({"UMT2_3", 'B', 10, 1000, 4}));
   std::filesystem::path pipe = dir / "pipe";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   // Both ends held here, so the tool neither waits for a reader nor leaves one waiting; the
@@ -262,7 +272,7 @@ TEST(ToolWrites, APipeIsWrittenToNotReplaced) {
 }
 
 TEST_F(ToolNames, SeveralImagesInOneListing) {
-  dir.fixture("trd/EyeAche.trd");
+  putEyeAche("EyeAche.trd");
   ToolResult r = dir.run({"ls", "names.trd", "EyeAche.trd", "loader", "boot"});
   EXPECT_EQ(r.exitCode, 0) << r.err;  // each NAME matched in one of them
   EXPECT_EQ(r.out, "names.trd:\nLOADER.B\n\nEyeAche.trd:\nboot.B\n");
@@ -274,8 +284,8 @@ TEST_F(ToolNames, SeveralImagesInOneListing) {
 
 TEST_F(ToolNames, ALaterArgumentIsAnImageUnlessItCanOnlyBeAName) {
   // Host files that happen to be named like files of names.trd, one of them an image itself.
-  dir.fixture("trd/EyeAche.trd");
-  dir.fixture("trd/EyeAche.trd", "loader");
+  putEyeAche("EyeAche.trd");
+  putEyeAche("loader");
   writeFile(dir / "notes.txt", "text");
   const std::string names = "names.trd:\nHello.C\na\\\\b\\x01c.C\nLOADER.B\nHello2.\\x7F\n";
   const std::string eyeAche = "\nEyeAche.trd:\nEYEACHE-.B\nboot.B\n";
@@ -315,8 +325,8 @@ TEST_F(ToolNames, ALaterArgumentIsAnImageUnlessItCanOnlyBeAName) {
 
 TEST(ToolIdentify, OneJsonObjectAFileWithItsStatus) {
   ToolDir dir;
-  dir.fixture("trd/CSCFINAL.TRD");
-  dir.fixture("z80/truncated_v1.z80");
+  dir.file("CSCFINAL.TRD", cutWithAnOverlongRecord());
+  dir.file("truncated_v1.z80", truncatedSnapshot());
   writeFile(dir / "notes.txt", "text");
   ToolResult r = dir.run({"identify", "--json", "CSCFINAL.TRD", "truncated_v1.z80", "notes.txt", "missing"});
   EXPECT_EQ(r.exitCode, 3);
@@ -335,7 +345,9 @@ TEST(ToolIdentify, OneJsonObjectAFileWithItsStatus) {
 
 TEST(ToolStdin, DashReadsStandardInputAndWritesStandardOutput) {
   ToolDir dir;
-  std::filesystem::path tape = dir.fixture("tap/LIFE.TAP");
+  std::filesystem::path tape =
+      dir.file("LIFE.TAP", testing_support::tapOf({{"life", 0, 10, testing_support::basicLine(10, "\xEF\"\"\xAF\x0D")},
+                                                   {"lifecode", 3, 40000, std::string(900, '\x3C')}}));
   ToolResult listed = dir.run({"ls", "-"}, tape);
   EXPECT_EQ(listed.exitCode, 0) << listed.err;
   EXPECT_EQ(listed.out, dir.run({"ls", "LIFE.TAP"}).out);

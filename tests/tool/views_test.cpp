@@ -3,11 +3,13 @@
 #include <png.h>
 
 #include "support/testmachine.h"
+#include "support/zximages.h"
 #include "tool/toolrun.h"
 #include "tool/tooltest.h"
 
 namespace {
 
+using namespace std::string_view_literals;
 using namespace tooltest;
 using testing_support::readFile;
 using testing_support::writeFile;
@@ -20,7 +22,16 @@ size_t countOf(const std::string& text, const std::string& what) {
 
 TEST(ToolBasic, Cp437WithCrLfOrUtf8WithLf) {
   ToolDir dir;
-  dir.fixture("tap/LIFE.TAP");
+  // A tape of five files, one of them a program.
+  using testing_support::basicLine;
+  dir.file("LIFE.TAP",
+           testing_support::tapOf({{"Lifeguard", 0, 10,
+                                    basicLine(10, "\xFD" "32767\x0E\x00\x00\xFF\x7F\x00\x0D"sv) +
+                                        basicLine(20, "\xEF\"\"\xAF\x0D") + basicLine(30, "\xF9\xC0" "32768\x0D")},
+                                   {"lifecode", 3, 32768, std::string(900, '\x3C')},
+                                   {"screen", 3, 16384, testing_support::screenBytes()},
+                                   {"data", 3, 40000, std::string(300, '\x11')},
+                                   {"more", 3, 50000, std::string(20, '\x22')}}));
   ToolResult cp437 = dir.run({"basic", "LIFE.TAP"});  // the one program of the tape
   ToolResult utf8 = dir.run({"basic", "LIFE.TAP", "Lifeguard", "--encoding", "utf8"});
   ASSERT_EQ(cp437.exitCode, 0) << cp437.err;
@@ -112,6 +123,7 @@ TEST(ToolScr, TheViewersColoursAtTheScale) {
 }
 
 TEST(ToolScr, SnapshotScreensOfEachVersion) {
+  REQUIRE_FIXTURES();
   ToolDir dir;
   for (const char* snap : {"z80/p48k.z80", "z80/p128.z80", "z80/pplus2a40.z80", "z80/tape_48.z80"}) {
     SCOPED_TRACE(snap);
@@ -126,6 +138,7 @@ TEST(ToolScr, SnapshotScreensOfEachVersion) {
 }
 
 TEST(ToolScr, HeadedScreensAndShadowScreensDrawTheScreenTheyHold) {
+  REQUIRE_FIXTURES();
   ToolDir dir;
   std::string flag = readFile(dir.fixture("scr/flagUK.scr"));
   // A screen saved by +3DOS: its 128-byte header, then the screen.

@@ -18,6 +18,7 @@ using testing_support::readFile;
 
 class RealFilesTest : public TransferTest {
  protected:
+  void SetUp() override { REQUIRE_FIXTURES(); }
   // The fixture images, copied to C:\TRD\, as the DOS panel lists them. Cut images (shorter
   // than 655,360 bytes) are not images to the scan and do not appear.
   std::vector<std::string> listedImages() {

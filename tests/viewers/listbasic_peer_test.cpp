@@ -241,6 +241,7 @@ void expectPeerListing(const std::string& reference, const std::vector<std::stri
 class ListbasicPeerTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ListbasicPeerTest, ListsAsThePeerDoes) {
+  REQUIRE_FIXTURES();
   testing_support::TempDir temp;
   fs::path tape = testing_support::copyFixture("tap/" + GetParam(), temp.path());
   std::string reference = readFile(testing_support::fixturesDir() / "tap" / (GetParam() + ".listbasic.txt"));
@@ -254,7 +255,7 @@ TEST_P(ListbasicPeerTest, ListsAsThePeerDoes) {
 
 // Programs whose lines end inside hidden number bytes, or have bodies of length 0.
 TEST(ListbasicPeerDisks, ListsAsThePeerDoes) {
-  if (!fs::is_directory(testing_support::fixturesDir())) GTEST_SKIP() << "no fixture folder";
+  REQUIRE_FIXTURES();
   if (!haveListbasic()) GTEST_SKIP() << "no listbasic";
   const std::pair<const char*, std::vector<TapeProgram> (*)(const std::string&)> images[] = {
       {"trd/BQ.TRD", trdPrograms}, {"scl/pang16c.scl", sclPrograms}};
@@ -274,6 +275,8 @@ TEST(ListbasicPeerDisks, ListsAsThePeerDoes) {
 }
 
 std::vector<std::string> tapesWithListings() {
+  // Without the folder, one case that is skipped, saying so.
+  if (!testing_support::haveFixtures()) return {"fixtures"};
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(testing_support::fixturesDir() / "tap"))
     if (entry.path().extension() == ".tap" || entry.path().extension() == ".TAP")

@@ -28,6 +28,7 @@ std::vector<fs::path> pictures(const fs::path& dir) {
 class ScreenScenarioTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ScreenScenarioTest, ShowsTheFixtureScreen) {
+  REQUIRE_FIXTURES();
   testing_support::TempDir drive, snapshots;
   fs::path copy = testing_support::copyFixture("scr/" + GetParam(), drive.path());
   fs::rename(copy, drive / "PIC.SCR");
@@ -52,6 +53,8 @@ TEST_P(ScreenScenarioTest, ShowsTheFixtureScreen) {
 
 // The genuine 6,912-byte screens: the DOS panel lists only those as screen files.
 std::vector<std::string> screenFixtures() {
+  // Without the folder, one case that is skipped, saying so.
+  if (!testing_support::haveFixtures()) return {"fixtures"};
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(testing_support::fixturesDir() / "scr"))
     if (fs::file_size(entry.path()) == 6912) names.push_back(entry.path().filename().string());

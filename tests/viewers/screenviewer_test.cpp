@@ -14,6 +14,7 @@
 #include "picture.h"
 #include "viewertest.h"
 #include "support/testnames.h"
+#include "support/zximages.h"
 
 namespace {
 
@@ -199,6 +200,7 @@ TEST_F(ScreenViewerTest, PalettesGoIntoTheFirstSixteenEntries) {
 class FixtureScreenTest : public ScreenViewerTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(FixtureScreenTest, ShowsTheScreen) {
+  REQUIRE_FIXTURES();
   fs::path file = testing_support::copyFixture("scr/" + GetParam(), drive.path());
   std::vector<uint8_t> bytes = asBytes(readFile(file));
   auto length = static_cast<uint16_t>(bytes.size());
@@ -220,6 +222,8 @@ TEST_P(FixtureScreenTest, ShowsTheScreen) {
 }
 
 std::vector<std::string> fixtureScreens() {
+  // Without the folder, one case that is skipped, saying so.
+  if (!testing_support::haveFixtures()) return {"fixtures"};
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(testing_support::fixturesDir() / "scr"))
     names.push_back(entry.path().filename().string());
@@ -235,15 +239,20 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureScreenTest, ::testing::ValuesIn(fixtur
 class ScreenCommandTest : public ScreenViewerTest {};
 
 TEST_F(ScreenCommandTest, ShowsAScreenFileOfAnImage) {
-  testing_support::copyFixture("trd/disk2.trd", drive.path());
+  // Row 15 is art1.C, a screen of 6,912 bytes behind files of other sizes.
+  std::vector<testing_support::ZxFile> files;
+  for (int i = 0; i < 14; ++i)
+    files.push_back({.name = "f" + std::to_string(i), .sectors = static_cast<uint8_t>(1 + i * 3), .seed = static_cast<uint8_t>(i)});
+  files.push_back({.name = "art1", .start = 16384, .length = 6912, .sectors = 27, .data = testing_support::screenBytes()});
+  std::string image = testing_support::imageOf(files);
+  testing_support::writeFile(drive / "disk2.trd", image);
   setContainer("DISK2", "TRD", DiskImage);
   loadFile(makeHeader("x", 'C', 0, 0), std::string());
-  panel.imageCursor = 15;  // art1.C, 6,912 bytes at track 27, sector 9
+  panel.imageCursor = 15;
   std::memset(panel.loadedFile.data, 0x55, dataBufferSize);
   runUntilIdle(screenCommand);
 
-  std::string image = readFile(drive / "disk2.trd");
-  data = asBytes(image.substr((27 * 16 + 9) * 256, 27 * 256));
+  data = asBytes(image.substr(testing_support::catalogueOf(image)[14].offset(), 27 * 256));
   data.resize(64000, 0);
   data.resize(dataBufferSize, 0x55);  // past the cleared 64,000 bytes the buffer keeps its bytes
   EXPECT_EQ(static_cast<int>(panel.loadedFile.header.length), 6912);
@@ -252,8 +261,7 @@ TEST_F(ScreenCommandTest, ShowsAScreenFileOfAnImage) {
 }
 
 TEST_F(ScreenCommandTest, ShowsTheFileOfAHobetaFileAsABareBitmap) {
-  testing_support::copyFixture("hobeta/unreal_cfg_boot.$b", drive.path());
-  fs::rename(drive / "unreal_cfg_boot.$b", drive / "BOOT.$B");
+  testing_support::writeFile(drive / "BOOT.$B", testing_support::hobetaOf({"boot", 'B', 10, 38, 1}));
   setContainer("BOOT", "$B", Hobeta);
   runUntilIdle(screenCommand);
   data = asBytes(readFile(drive / "BOOT.$B").substr(17));

@@ -26,13 +26,29 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> fixtures(std::string_v
   return files;
 }
 
-class ByteReaders : public zxtest::ZxTest {
+std::vector<uint8_t> bytesOf(const std::string& content) { return std::vector<uint8_t>(content.begin(), content.end()); }
+
+// The readers are set against each other on the real files, or on files built here.
+enum class Files { built, real };
+
+class ByteReaders : public zxtest::ZxTest, public ::testing::WithParamInterface<Files> {
  protected:
-  // Images beside the real ones: cut inside track 0, inside the system sector and inside a
-  // file, and one whose first free position lies inside track 0 (its append covers the
-  // catalogue).
+  void SetUp() override {
+    if (GetParam() == Files::real) REQUIRE_FIXTURES();
+  }
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> filesIn(std::string_view folder) {
+    if (GetParam() == Files::real) return fixtures(folder);
+    using testing_support::ZxFile;
+    if (folder == "hobeta") return {{"built", bytesOf(testing_support::hobetaOf(ZxFile{"code", 'C', 40000, 700, 3}))}};
+    return {{"built", bytesOf(testing_support::imageOf({ZxFile{"prog", 'B', 10, 300, 2},
+                                                        ZxFile{"\x01gone", 'C', 32768, 256, 1},
+                                                        ZxFile{"code", 'C', 32768, 6912, 27}}))},
+            {"built, empty", bytesOf(testing_support::imageOf({}, "empty"))}};
+  }
+  // Images beside those: cut inside track 0, inside the system sector and inside a file, and
+  // one whose first free position lies inside track 0 (its append covers the catalogue).
   std::vector<std::pair<std::string, std::vector<uint8_t>>> images() {
-    auto all = fixtures("trd");
+    auto all = filesIn("trd");
     std::vector<uint8_t> full = all.front().second;
     for (size_t size : {size_t(100), size_t(2048 + 230), size_t(4096 + 300)})
       all.emplace_back("cut at " + std::to_string(size), std::vector<uint8_t>(full.begin(), full.begin() + size));
@@ -43,7 +59,7 @@ class ByteReaders : public zxtest::ZxTest {
   }
 };
 
-TEST_F(ByteReaders, ImageReadersAgreeWithTheReadsOfTheFile) {
+TEST_P(ByteReaders, ImageReadersAgreeWithTheReadsOfTheFile) {
   for (const auto& [name, image] : images()) {
     putBytes("A.TRD", image);
     std::span<const uint8_t> diskInfo = diskInfoOf(image);
@@ -65,7 +81,7 @@ TEST_F(ByteReaders, ImageReadersAgreeWithTheReadsOfTheFile) {
   }
 }
 
-TEST_F(ByteReaders, AppendToBytesMakesTheImageTheFileAppendMakes) {
+TEST_P(ByteReaders, AppendToBytesMakesTheImageTheFileAppendMakes) {
   for (const auto& [name, image] : images()) {
     for (uint16_t sectors : {uint16_t(0), uint16_t(3), uint16_t(255)}) {
       FileBuffer file;
@@ -86,8 +102,8 @@ TEST_F(ByteReaders, AppendToBytesMakesTheImageTheFileAppendMakes) {
   }
 }
 
-TEST_F(ByteReaders, HobetaReadersAgreeWithTheReadsOfTheFile) {
-  auto files = fixtures("hobeta");
+TEST_P(ByteReaders, HobetaReadersAgreeWithTheReadsOfTheFile) {
+  auto files = filesIn("hobeta");
   std::vector<uint8_t> real = files.front().second;
   files.emplace_back("header cut", std::vector<uint8_t>(real.begin(), real.begin() + 16));
   files.emplace_back("sectors cut", std::vector<uint8_t>(real.begin(), real.end() - 1));
@@ -110,5 +126,8 @@ TEST_F(ByteReaders, HobetaReadersAgreeWithTheReadsOfTheFile) {
   HobetaHeader made = hobetaHeaderFor(file.file);
   EXPECT_EQ(0, std::memcmp(&made, real.data(), sizeof made));
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, ByteReaders, ::testing::Values(Files::built, Files::real),
+                         [](const auto& info) { return info.param == Files::real ? "Real" : "Built"; });
 
 }  // namespace

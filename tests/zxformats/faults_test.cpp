@@ -69,8 +69,8 @@ TEST_F(WriteFaults, EveryWriteOfEveryWriter) {
   makeFile(newFile, "new", 'C', 4, 99);
   const Case cases[] = {
       {"appendFile", [&] { imageWith("A.TRD", 2, 0); }, [&] { return appendFile(dos("A.TRD"), newFile.file); }, 3},
-      {"appendFile extending a cut image", [&] { putFixture("trd/ENJOY.TRD", "ENJOY.TRD"); },
-       [&] { return appendFile(dos("ENJOY.TRD"), newFile.file); }, 3},
+      {"appendFile extending a cut image", [&] { putCutImage("CUT.TRD"); },
+       [&] { return appendFile(dos("CUT.TRD"), newFile.file); }, 3},
       {"createImage over an image", [&] { imageWith("A.TRD", 1); }, [&] { return createImage(dos("A.TRD"), "new"); },
        1},
       {"createImage of a new file", [] {}, [&] { return createImage(dos("NEW.TRD"), "new"); }, 1},

@@ -30,6 +30,7 @@ struct Kept {
 
 class RealFiles : public zxtest::ZxTest {
  protected:
+  void SetUp() override { REQUIRE_FIXTURES(); }
   // The records before the end of the catalogue, as the catalogue holds them.
   int catalogueRecords(std::string_view image) {
     std::vector<uint8_t> track0(4096);

@@ -220,19 +220,20 @@ TEST_F(ImageWriter, AnAppendThatRefusesIsNotReportedAsDone) {
 }
 
 TEST_F(ImageWriter, ACutImageIsExtendedWhereItsSystemSectorSays) {
-  putFixture("trd/ENJOY.TRD", "ENJOY.TRD");
+  putCutImage("CUT.TRD");
   FileBuffer file;
   makeFile(file, "more", 'C', 2, 5);
-  ASSERT_TRUE(appendFile(dos("ENJOY.TRD"), file.file));
-  std::string image = bytes("ENJOY.TRD");
+  ASSERT_TRUE(appendFile(dos("CUT.TRD"), file.file));
+  std::string image = bytes("CUT.TRD");
   ASSERT_EQ(image.size(), 70400u + 512u);
   EXPECT_EQ(0, std::memcmp(image.data() + 70400, file.data.data(), 512));
-  EXPECT_EQ(getFreeSectors(dos("ENJOY.TRD")), 2285 - 2);
+  EXPECT_EQ(getFreeSectors(dos("CUT.TRD")), 2285 - 2);
 }
 
 TEST_F(ImageWriter, AnAppendWritesNothingWhereTheSystemSectorPointsAtTakenSectors) {
   // pong says its first free sector is 18, inside `code` (17 to 24).
-  putFixture("trd/ft_pong_main.trd", "PONG.TRD");
+  put("PONG.TRD", testing_support::imageOf({{.name = "boot", .type = 'B'}, {.name = "code", .sectors = 8}}));
+  patch("PONG.TRD", 2048 + 225, {2, 1});
   writeHobeta("IN.$C", 2);
   std::string pong = bytes("PONG.TRD");
   EXPECT_EQ(addHobetaToImage(dos("IN.$C"), dos("PONG.TRD")), addNoRoom);
@@ -240,7 +241,8 @@ TEST_F(ImageWriter, AnAppendWritesNothingWhereTheSystemSectorPointsAtTakenSector
 
   // atarin counts 2,544 free sectors with 177 in use from sector 16: appends stop at the
   // disk's end, not at the count.
-  putFixture("trd/atarin.trd", "ATARIN.TRD");
+  put("ATARIN.TRD", testing_support::imageOf({{.name = "atarin", .sectors = 177}}));
+  setFreeSectors("ATARIN.TRD", 2544);
   addFiles("ATARIN.TRD", 9, 255);
   std::string full = bytes("ATARIN.TRD");
   FileBuffer last;

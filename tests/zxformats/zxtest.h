@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/testmachine.h"
+#include "support/zximages.h"
 #include "zxformats/fileheader.h"
 #include "zxformats/trdos.h"
 
@@ -54,6 +55,13 @@ class ZxTest : public testing_support::MachineTest {
   // A shared fixture copied onto the drive under a DOS name of its own.
   void putFixture(std::string_view relative, std::string_view name) const {
     put(name, testing_support::readFile(testing_support::fixturesDir() / std::string(relative)));
+  }
+  // An image cut short after its files, as images are often kept: 259 sectors in use from
+  // track 1, 70,400 bytes, 2,285 sectors free from track 17, sector 3.
+  void putCutImage(std::string_view name) const {
+    std::string image = testing_support::imageOf({{.name = "enjoy", .sectors = 255}, {.name = "enjoy2", .sectors = 4}});
+    image.resize(70400);
+    put(name, image);
   }
   bool exists(std::string_view name) const { return std::filesystem::exists(host(name)); }
   void clearDrive() const {

@@ -55,6 +55,19 @@ double pictureMatch(const Image& shot, const WindowGeometry& g, const Image& png
 // Scaling to the terminal's cells blends the pixels at colour edges: most, not all, match.
 constexpr double pictureShown = 0.9;
 
+// A screen of blocks of 4 by 4 cells in seven paper colours, bright in every other band
+// of eight rows: edges a terminal's cells can show.
+std::string blockScreen() {
+  std::string screen(6912, '\0');
+  for (int cell = 0; cell < 768; ++cell) {
+    int row = cell / 32;
+    int column = cell % 32;
+    int paper = 1 + (row / 4 + column / 4) % 7;
+    screen[6144 + cell] = static_cast<char>(paper << 3 | ((row / 8) % 2) << 6);
+  }
+  return screen;
+}
+
 class TerminalPictures : public window_test::DisplaySuite {
  protected:
   testing_support::TempDir temp;
@@ -65,7 +78,7 @@ class TerminalPictures : public window_test::DisplaySuite {
   void SetUp() override {
     if (display == nullptr || display->name().empty()) GTEST_SKIP() << "needs Xvfb, xdotool and xwd";
     fs::create_directories(drive);
-    fs::rename(testing_support::copyFixture("scr/LAYOUT.SCR", drive), drive / "PIC.SCR");
+    testing_support::writeFile(drive / "PIC.SCR", blockScreen());
     auto expected = testing_support::runVelmora({"--drive", "C:=" + drive.string(), "--keys", "Enter"}, drive,
                                                 temp / "snapshots");
     ASSERT_EQ(expected.exitCode, 3) << expected.stderrText;

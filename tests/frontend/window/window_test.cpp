@@ -21,6 +21,7 @@
 #include "support/snapshots.h"
 #include "support/testmachine.h"
 #include "support/tmux.h"
+#include "support/zximages.h"
 #include "xdisplay.h"
 
 namespace {
@@ -212,8 +213,8 @@ class WindowFrontEnd : public window_test::DisplaySuite {
 };
 
 TEST_F(WindowFrontEnd, ShowsTheTitleLineAndThePanelsInTheVgaFont) {
-  testing_support::copyFixture("trd/disk2.trd", drive);
-  testing_support::copyFixture("scr/LAYOUT.SCR", drive);
+  testing_support::writeFile(drive / "disk2.trd", testing_support::threeFileDisk());
+  testing_support::writeFile(drive / "LAYOUT.SCR", testing_support::screenBytes());
   // "+" comes as SDL text, not as a key: it marks every file.
   expectSameText("panels", {"Down", "plus"}, "Down \"+\"");
 }
@@ -230,7 +231,7 @@ TEST_F(WindowFrontEnd, F11TogglesFullScreenAndTheProgramNeverSeesIt) {
     }
   } stopManager{manager};
   std::this_thread::sleep_for(500ms);
-  testing_support::copyFixture("trd/disk2.trd", drive);
+  testing_support::writeFile(drive / "disk2.trd", testing_support::threeFileDisk());
   expectSameText("before-full-screen", {}, "Down Up");
   display->keys(window, {"F11"});
   ASSERT_TRUE(e2e::waitUntil([&] { return display->geometry(window).width == 1280; }, 5s));
@@ -246,7 +247,7 @@ TEST_F(WindowFrontEnd, F11TogglesFullScreenAndTheProgramNeverSeesIt) {
 }
 
 TEST_F(WindowFrontEnd, ShowsTheDriveMenuAndTheHexViewer) {
-  fs::rename(testing_support::copyFixture("trd/disk2.trd", drive), drive / "X.TRD");
+  testing_support::writeFile(drive / "X.TRD", testing_support::threeFileDisk());
   expectSameText("drivemenu", {"alt+F1"}, "Alt+F1");
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
@@ -255,7 +256,7 @@ TEST_F(WindowFrontEnd, ShowsTheDriveMenuAndTheHexViewer) {
 }
 
 TEST_F(WindowFrontEnd, ShowsTheSpectrumScreenAsTheHeadlessPictureScaled) {
-  fs::rename(testing_support::copyFixture("scr/LAYOUT.SCR", drive), drive / "PIC.SCR");
+  testing_support::writeFile(drive / "PIC.SCR", testing_support::screenBytes());
   testing_support::RunResult expected = headless("Enter");
   ASSERT_EQ(expected.exitCode, 3);
   Image png = window_test::readPng(temp / "snapshots" / "0002.png");
@@ -343,7 +344,7 @@ TEST_F(WindowFrontEnd, CtrlCAndCtrlPauseAreCtrlBreak) {
 }
 
 TEST_F(WindowFrontEnd, TheEmulatorRunsWhileTheWindowWaitsAndSaysSo) {
-  testing_support::copyFixture("trd/disk2.trd", drive);
+  testing_support::writeFile(drive / "disk2.trd", testing_support::threeFileDisk());
   fs::path script = temp / "emulator.sh";
   std::ofstream(script) << "#!/bin/sh\necho \"$@\" > " << (temp / "ran").string() << "\nwhile [ ! -e "
                         << (temp / "go").string() << " ]; do sleep 0.05; done\n";

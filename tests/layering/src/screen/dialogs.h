@@ -1,3 +1,3 @@
 #pragma once
-// Includes back down into the formats, closing a circle between the two folders.
-#include "zxformats/wrongway.h"
+// Includes back down into the formats (in angle brackets), closing a circle between the two folders.
+#include <zxformats/wrongway.h>

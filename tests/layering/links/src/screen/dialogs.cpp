@@ -1,0 +1,3 @@
+namespace screen {
+void showMessage(const char*) {}
+}  // namespace screen

@@ -1,0 +1,3 @@
+#pragma once
+// The same wrong way in angle brackets.
+#include <screen/dialogs.h>
