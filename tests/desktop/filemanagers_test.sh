@@ -10,9 +10,16 @@ tool=$1 source=$2 fixtures=$3
 work=$(mktemp -d)
 session=none
 pane() { tmux -L "velmora-desktop-$$" "$@"; }
+# The file managers write their state as they end, after the server is gone: the folder is
+# taken away once they have, and the test's own verdict is kept.
 cleanup() {
+  status=$?
   pane kill-server 2>/dev/null || true
-  rm -rf "$work"
+  for _ in 1 2 3 4 5 6 7 8 9 10; do
+    rm -rf "$work" 2>/dev/null && break
+    sleep 0.2
+  done
+  exit "$status"
 }
 trap cleanup EXIT
 failures=0

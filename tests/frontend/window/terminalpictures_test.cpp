@@ -87,8 +87,10 @@ class TerminalPictures : public window_test::DisplaySuite {
   }
 
   // The screen viewer in a terminal started by argv (ending where the command goes) with
-  // the title name; the best match seen within a few seconds.
-  double viewerMatch(std::vector<std::string> argv, const std::string& name) {
+  // the title name; the best match seen within patience. A picture that is shown ends the
+  // wait at once, so a loaded machine may take longer without slowing the others.
+  double viewerMatch(std::vector<std::string> argv, const std::string& name,
+                     std::chrono::seconds patience = std::chrono::seconds(20)) {
     if (!window_test::installed(argv[0])) {
       ADD_FAILURE() << argv[0] << " is not installed";
       return 0;
@@ -121,7 +123,7 @@ class TerminalPictures : public window_test::DisplaySuite {
             }
             return best > pictureShown;
           },
-          6s);
+          patience);
       window_test::writePng(temp / (name + ".png"), shot, g);
       if (const char* keep = std::getenv("VELMORA_WINDOW_SHOTS"))
         fs::copy_file(temp / (name + ".png"), fs::path(keep) / (name + ".png"), fs::copy_options::overwrite_existing);
@@ -139,7 +141,8 @@ TEST_F(TerminalPictures, XtermAsAVt340AnswersSixelAndShowsThePictureItself) {
                              "xterm-vt340");
   EXPECT_GT(sixel, pictureShown);
   EXPECT_NEAR(pictureShape, 4.0 / 3.0, 0.05) << "the 4:3 shape of the screen";
-  double mosaic = viewerMatch({"xterm", "-T", "xterm-plain", "-geometry", "80x25+0+0", "-e"}, "xterm-plain");
+  // The mosaic never passes for the picture, so this wait always runs its whole length.
+  double mosaic = viewerMatch({"xterm", "-T", "xterm-plain", "-geometry", "80x25+0+0", "-e"}, "xterm-plain", 6s);
   EXPECT_LT(mosaic, sixel - 0.2) << "a plain xterm gets the mosaic";
   std::printf("picture match: sixel %.3f, mosaic %.3f\n", sixel, mosaic);
 }
