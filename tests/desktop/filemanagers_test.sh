@@ -34,19 +34,8 @@ chmod u+w "$disk"
 # What the catalogue of EyeAche.trd shows, and that no other file manager's preview does.
 shown='EYEACHE-.B'
 
-screen() { pane capture-pane -p -t "$session"; }
-wait_for() {
-  tries=0
-  until screen | grep -qF -- "$1"; do
-    tries=$((tries + 1))
-    if [ "$tries" -gt 300 ]; then
-      fail "$2: never shown: $1"
-      screen >&2
-      return 1
-    fi
-    sleep 0.1
-  done
-}
+wait_tries=300
+. "$source/tests/support/panewait.sh"
 # Runs the command line in a new session of its own, named NAME, in the folder of the disk.
 run() {
   session=$1

@@ -42,20 +42,7 @@ printf second >"$work/second"
 # The shared fixtures are read-only; the copies are the session's own.
 chmod u+w "$work/disks/"* "$work/out/"*
 
-screen() { pane capture-pane -p -t "$session"; }
-# Waits up to ten seconds for the text on the screen.
-wait_for() {
-  tries=0
-  until screen | grep -qF -- "$1"; do
-    tries=$((tries + 1))
-    if [ "$tries" -gt 100 ]; then
-      fail "never shown: $1"
-      screen >&2
-      return 1
-    fi
-    sleep 0.1
-  done
-}
+. "$source/tests/support/panewait.sh"
 keys() { pane send-keys -t "$session" "$@"; }
 
 pane -f /dev/null new-session -d -s "$session" -x 132 -y 40 \

@@ -33,19 +33,7 @@ printf 'and the second' >second.bin
 zip -q "$work/disks/set.zip" a.trd b.scl c.tap
 cd "$work"
 
-screen() { pane capture-pane -p -t "$session"; }
-wait_for() {
-  tries=0
-  until screen | grep -qF -- "$1"; do
-    tries=$((tries + 1))
-    if [ "$tries" -gt 100 ]; then
-      fail "never shown: $1"
-      screen >&2
-      return 1
-    fi
-    sleep 0.1
-  done
-}
+. "$source/tests/support/panewait.sh"
 keys() { pane send-keys -t "$session" "$@"; }
 
 pane -f /dev/null new-session -d -s "$session" -x 132 -y 40 \
