@@ -81,8 +81,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # functions the window calls.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-2.0-0 (>= 2.0.12)")
 # libarchive, which velmora-tool opens at run time the first time it meets an archive, so
-# that dpkg-shlibdeps cannot see it either: needed to read zip, gzip, bzip2 and xz files.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libarchive13 (>= 3.6)")
+# that dpkg-shlibdeps cannot see it either: needed to read zip, gzip, bzip2 and xz files;
+# libcrypto (MD5, SHA-1) and libxml2 (XML catalogues) the same, for the collection's index.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libarchive13 (>= 3.6), libssl3 (>= 3.0), libxml2 (>= 2.9)")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS mc)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The summary above is the first line; this is the rest of the Description field.

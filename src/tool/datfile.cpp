@@ -7,6 +7,8 @@
 #include <charconv>
 #include <functional>
 
+#include "tool/runtimelibrary.h"
+
 namespace tool {
 
 namespace {
@@ -132,44 +134,73 @@ bool parseText(const std::string& text, const std::function<void(DatRom)>& add, 
   return true;
 }
 
-std::string attribute(xmlNode* node, const char* name) {
-  xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+// The parts of libxml2 the XML catalogues need, opened when the first one is read.
+struct Xml {
+  decltype(&xmlReadMemory) readMemory = nullptr;
+  decltype(&xmlGetLastError) lastError = nullptr;
+  decltype(&xmlDocGetRootElement) root = nullptr;
+  decltype(&xmlGetProp) property = nullptr;
+  decltype(&xmlStrcmp) compare = nullptr;
+  decltype(&xmlFreeDoc) freeDoc = nullptr;
+  xmlFreeFunc* freeFunction = nullptr;  // the library's own free(), kept in a variable of it
+};
+
+const Xml* xml(std::string& why) {
+  static Xml functions;
+  static const std::string failure = openRuntimeLibrary(
+      "libxml2.so.2", "XML catalogues",
+      {{"xmlReadMemory", reinterpret_cast<void**>(&functions.readMemory)},
+       {"xmlGetLastError", reinterpret_cast<void**>(&functions.lastError)},
+       {"xmlDocGetRootElement", reinterpret_cast<void**>(&functions.root)},
+       {"xmlGetProp", reinterpret_cast<void**>(&functions.property)},
+       {"xmlStrcmp", reinterpret_cast<void**>(&functions.compare)},
+       {"xmlFreeDoc", reinterpret_cast<void**>(&functions.freeDoc)},
+       {"xmlFree", reinterpret_cast<void**>(&functions.freeFunction)}});
+  why = failure;
+  return failure.empty() ? &functions : nullptr;
+}
+
+std::string attribute(const Xml& x, xmlNode* node, const char* name) {
+  xmlChar* value = x.property(node, reinterpret_cast<const xmlChar*>(name));
   if (value == nullptr) return {};
   std::string out(reinterpret_cast<const char*>(value));
-  xmlFree(value);
+  (*x.freeFunction)(value);
   return out;
 }
 
-bool named(xmlNode* node, const char* name) {
-  return node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
+bool named(const Xml& x, xmlNode* node, const char* name) {
+  return node->type == XML_ELEMENT_NODE && x.compare(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
 }
 
 // No network, no external entities, no DTD loaded: the catalogue's text alone.
 bool parseXml(const std::string& text, const std::function<void(DatRom)>& add, std::string& why) {
-  xmlDoc* doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "catalogue.xml", nullptr,
-                              XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  const Xml* loaded = xml(why);
+  if (loaded == nullptr) return false;
+  const Xml& x = *loaded;
+  xmlDoc* doc = x.readMemory(text.data(), static_cast<int>(text.size()), "catalogue.xml", nullptr,
+                             XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
   if (doc == nullptr) {
-    const xmlError* error = xmlGetLastError();
+    const xmlError* error = x.lastError();
     why = error != nullptr && error->message != nullptr ? std::string("XML: ") + error->message : "broken XML";
     while (!why.empty() && why.back() == '\n') why.pop_back();
     return false;
   }
-  xmlNode* root = xmlDocGetRootElement(doc);
+  xmlNode* root = x.root(doc);
   for (xmlNode* game = root != nullptr ? root->children : nullptr; game != nullptr; game = game->next) {
-    if (!named(game, "game") && !named(game, "machine")) continue;
-    std::string gameName = attribute(game, "name");
+    if (!named(x, game, "game") && !named(x, game, "machine")) continue;
+    std::string gameName = attribute(x, game, "name");
     for (xmlNode* r = game->children; r != nullptr; r = r->next) {
-      if (!named(r, "rom")) continue;
+      if (!named(x, r, "rom")) continue;
       DatRom rom;
       rom.game = gameName;
       for (const char* key : {"name", "size", "crc", "md5", "sha1"}) {
-        std::string value = attribute(r, key);
+        std::string value = attribute(x, r, key);
         if (!value.empty()) setField(rom, key, value);
       }
       add(std::move(rom));
     }
   }
-  xmlFreeDoc(doc);
+  x.freeDoc(doc);
   return true;
 }
 

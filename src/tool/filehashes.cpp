@@ -4,14 +4,40 @@
 #include <xxhash.h>
 #include <zlib.h>
 
+#include "tool/command.h"
+#include "tool/runtimelibrary.h"
+
 namespace tool {
 
 namespace {
 
+// The digests of libcrypto, opened when the first file is hashed.
+struct Crypto {
+  decltype(&EVP_Digest) digest = nullptr;
+  decltype(&EVP_md5) md5 = nullptr;
+  decltype(&EVP_sha1) sha1 = nullptr;
+};
+
+// The library, or nullptr once it was said (one line, once) why it cannot be had.
+const Crypto* crypto() {
+  static Crypto functions;
+  static const std::string failure = openRuntimeLibrary(
+      "libcrypto.so.3", "MD5 and SHA-1",
+      {{"EVP_Digest", reinterpret_cast<void**>(&functions.digest)},
+       {"EVP_md5", reinterpret_cast<void**>(&functions.md5)},
+       {"EVP_sha1", reinterpret_cast<void**>(&functions.sha1)}});
+  static const bool said = [] {
+    if (!failure.empty()) complain(failure);
+    return true;
+  }();
+  (void)said;
+  return failure.empty() ? &functions : nullptr;
+}
+
 template <size_t N>
-void digest(const EVP_MD* kind, std::span<const uint8_t> bytes, std::array<uint8_t, N>& out) {
+void digest(const Crypto& c, const EVP_MD* kind, std::span<const uint8_t> bytes, std::array<uint8_t, N>& out) {
   unsigned int size = N;
-  EVP_Digest(bytes.data(), bytes.size(), out.data(), &size, kind, nullptr);
+  c.digest(bytes.data(), bytes.size(), out.data(), &size, kind, nullptr);
 }
 
 }  // namespace
@@ -27,8 +53,11 @@ ContentHash contentHash(std::span<const uint8_t> bytes) {
 CatalogueHashes catalogueHashes(std::span<const uint8_t> bytes) {
   CatalogueHashes out;
   out.crc32 = static_cast<uint32_t>(crc32_z(0, bytes.data(), bytes.size()));
-  digest(EVP_md5(), bytes, out.md5);
-  digest(EVP_sha1(), bytes, out.sha1);
+  // Without libcrypto the two stay zeros, which no catalogue entry has.
+  if (const Crypto* c = crypto()) {
+    digest(*c, c->md5(), bytes, out.md5);
+    digest(*c, c->sha1(), bytes, out.sha1);
+  }
   return out;
 }
 

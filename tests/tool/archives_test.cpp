@@ -195,7 +195,8 @@ TEST(ToolArchives, AMemberThatUnpacksPastTheBoundIsRefusedAndNothingIsWritten) {
 }
 
 // libarchive is opened when the first archive is met, not linked: a command on a plain
-// image maps none of it, and without a usable libarchive only archives are refused.
+// image maps none of it, and without a usable libarchive only archives are refused. So are
+// libcrypto and libxml2, which only the collection's catalogue hashes and XML catalogues use.
 TEST(ToolArchives, LibarchiveIsOpenedOnlyWhenAnArchiveIsRead) {
   ToolDir dir;
   makeCollection(dir);
@@ -204,7 +205,8 @@ TEST(ToolArchives, LibarchiveIsOpenedOnlyWhenAnArchiveIsRead) {
   ASSERT_EQ(code, 0);
   std::string dynamic = readFile(dir.path() / "../readelf.out");
   ASSERT_NE(dynamic.find("(NEEDED)"), std::string::npos) << dynamic;
-  EXPECT_EQ(dynamic.find("libarchive"), std::string::npos) << dynamic;
+  // Nor are the libraries that only hashing for catalogues and reading XML ones need.
+  for (const char* library : {"libarchive", "libcrypto", "libxml2"}) EXPECT_EQ(dynamic.find(library), std::string::npos) << dynamic;
   // A file by libarchive's soname that is no library, where the loader looks first.
   std::filesystem::create_directory(dir / "lib");
   writeFile(dir / "lib" / "libarchive.so.13", "not a library");
