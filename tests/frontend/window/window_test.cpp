@@ -319,9 +319,11 @@ TEST_F(WindowFrontEnd, AWindowKilledFromOutsideIsClosed) {
   EXPECT_EQ(exitCode(), 255) << "F10 only closes the drive menu: Ctrl+Break follows";
 }
 
-// A server of its own, so that the suite's server outlives the test.
+// A server of its own, so that the suite's server outlives the test, on a display number
+// of its own: the servers other tests start take the first free ones, and one that took
+// this number once it is gone would answer the program's reconnection as the same server.
 TEST_F(WindowFrontEnd, LosingTheXServerEndsWithOneLine) {
-  auto server = std::make_unique<window_test::XDisplay>();
+  auto server = std::make_unique<window_test::XDisplay>(500 + static_cast<int>(getpid() % 400));
   ASSERT_FALSE(server->name().empty());
   std::string name = server->name();
   pid = server->spawn({VELMORA_BINARY, "--window", "--drive", "C:=" + drive.string()}, drive, temp / "stdout",

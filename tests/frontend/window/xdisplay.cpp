@@ -42,7 +42,7 @@ bool installed(const std::string& program) {
 
 bool xToolsInstalled() { return installed("Xvfb") && installed("xdotool") && installed("xwd"); }
 
-XDisplay::XDisplay() {
+XDisplay::XDisplay(int number) {
   int fds[2];
   if (pipe(fds) != 0) return;
   server_ = fork();
@@ -50,17 +50,22 @@ XDisplay::XDisplay() {
     prctl(PR_SET_PDEATHSIG, SIGKILL);  // a crashed test leaves no server behind
     close(fds[0]);
     std::string fd = std::to_string(fds[1]);
+    std::string display = ":" + std::to_string(number);
     if (freopen("/dev/null", "w", stderr) == nullptr) _exit(127);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
-           static_cast<char*>(nullptr));
+    if (number >= 0)
+      execlp("Xvfb", "Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+             "tcp", "-noreset", static_cast<char*>(nullptr));
+    else
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+             "-noreset", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);
-  std::string number;
+  std::string taken;
   char c;
-  while (read(fds[0], &c, 1) == 1 && c != '\n') number.push_back(c);
+  while (read(fds[0], &c, 1) == 1 && c != '\n') taken.push_back(c);
   close(fds[0]);
-  if (!number.empty()) name_ = ":" + number;
+  if (!taken.empty()) name_ = ":" + taken;
 }
 
 XDisplay::~XDisplay() {

@@ -34,7 +34,9 @@ bool xToolsInstalled();
 
 class XDisplay {
  public:
-  XDisplay();  // starts Xvfb; name() is empty when it could not
+  // Starts Xvfb on the first free display, or on display number when one is given (a number
+  // no other server takes once this one is gone); name() is empty when it could not.
+  explicit XDisplay(int number = -1);
   ~XDisplay();
   XDisplay(const XDisplay&) = delete;
   XDisplay& operator=(const XDisplay&) = delete;
