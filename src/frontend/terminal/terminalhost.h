@@ -45,8 +45,10 @@ class TerminalHost : public platform::Host {
   std::chrono::steady_clock::time_point lastInput_{};
   PendingQuery query_;  // what pictures the terminal shows, while its answer is awaited
 
-  // How long the terminal may take to answer what pictures it shows.
-  static constexpr int queryTimeoutMs = 300;
+  // How long the terminal may take to answer what pictures it shows. Nothing waits for it
+  // but the keys typed meanwhile, so it is long enough for a loaded machine's terminal to
+  // answer in time: a late answer would be read as keys.
+  static constexpr int queryTimeoutMs = 1500;
 
   // Asks the terminal which image protocol it speaks (not inside a multiplexer); the
   // answer is taken when it comes, and the screen drawn meanwhile.
