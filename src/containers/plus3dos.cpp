@@ -33,7 +33,7 @@ struct Geometry {
   int directoryBlocks = 2;
 };
 
-// The +3 and PCW disk specification in the first sector; the CPC formats by their ids.
+// The +3 and PCW geometry record in the first sector; the CPC formats by their ids.
 bool geometryOf(std::span<const uint8_t> bytes, const DskImage& image, Geometry& g, std::string& why) {
   if (image.tracks.empty() || image.tracks[0].empty()) {
     why = "track 0 is not formatted";
@@ -48,19 +48,19 @@ bool geometryOf(std::span<const uint8_t> bytes, const DskImage& image, Geometry&
   }
   const DiskSectorPlace* boot = image.find(0, 0, lowest);
   if (boot == nullptr || boot->size < 10) return true;
-  const uint8_t* spec = bytes.data() + boot->offset;
-  if (spec[0] != 0 && spec[0] != 3) return true;  // no specification: the +3's own format
-  g.sides = (spec[1] & 3) == 0 ? 1 : 2;
-  g.alternateSides = (spec[1] & 3) != 2;
-  g.tracks = spec[2];
-  g.sectorsPerTrack = spec[3];
-  g.sectorBytes = spec[4] <= 7 ? 128u << spec[4] : 0;
-  g.reservedTracks = spec[5];
-  g.blockBytes = spec[6] <= 7 ? 128u << spec[6] : 0;
-  g.directoryBlocks = spec[7];
+  const uint8_t* record = bytes.data() + boot->offset;
+  if (record[0] != 0 && record[0] != 3) return true;  // no geometry record: the +3's own format
+  g.sides = (record[1] & 3) == 0 ? 1 : 2;
+  g.alternateSides = (record[1] & 3) != 2;
+  g.tracks = record[2];
+  g.sectorsPerTrack = record[3];
+  g.sectorBytes = record[4] <= 7 ? 128u << record[4] : 0;
+  g.reservedTracks = record[5];
+  g.blockBytes = record[6] <= 7 ? 128u << record[6] : 0;
+  g.directoryBlocks = record[7];
   if (g.tracks == 0 || g.sectorsPerTrack == 0 || g.sectorBytes == 0 || g.blockBytes < g.sectorBytes ||
       g.directoryBlocks == 0) {
-    why = "its disk specification is no geometry";
+    why = "its geometry record describes no disk";
     return false;
   }
   return true;
