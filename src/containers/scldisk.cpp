@@ -1,0 +1,59 @@
+#include "containers/scldisk.h"
+
+#include <algorithm>
+
+#include "containers/diskfile.h"
+#include "containers/scl.h"
+#include "containers/trdimage.h"
+#include "zxformats/imagewriter.h"
+
+const std::string_view sclDiskLabel = "Velmora ";
+
+namespace {
+
+// Lays the archive's files into disk (its first bytes, at least the listing): their
+// records and counts, and their sectors where disk holds them.
+bool layOut(std::span<const uint8_t> scl, uint64_t fileSize, std::vector<uint8_t>& disk) {
+  Container archive = readSclHeaders(scl, fileSize);
+  if (archive.result != ReadResult::ok || archive.files.size() > static_cast<size_t>(maxFiles)) return false;
+  for (const ZxFile& f : archive.files) {
+    FileHeader header{};
+    std::copy_n(f.nameBytes.begin(), sizeof header.name, header.name);
+    header.type = f.type;
+    header.start = f.start;
+    header.length = f.length;
+    uint32_t first = 0;
+    if (!recordAppendedFile(disk, imageBytes, header, f.sectorCount, first)) return false;
+    // The sectors the archive holds, where the disk's bytes reach.
+    size_t from = std::min<size_t>(f.dataOffset, scl.size());
+    size_t count = std::min({size_t{f.dataSize}, scl.size() - from, disk.size() - std::min<size_t>(first, disk.size())});
+    std::copy_n(scl.begin() + from, count, disk.begin() + first);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool sclDiskListing(std::span<const uint8_t> scl, uint64_t fileSize, std::vector<uint8_t>& listing) {
+  listing = newImageBytes(sclDiskLabel, trdListingBytes);
+  return layOut(scl.first(std::min<size_t>(scl.size(), fileSize)), fileSize, listing);
+}
+
+bool sclDisk(std::span<const uint8_t> scl, std::vector<uint8_t>& disk) {
+  disk = newImageBytes(sclDiskLabel);
+  return layOut(scl, scl.size(), disk);
+}
+
+bool sclOfDisk(std::span<const uint8_t> disk, std::vector<uint8_t>& scl) {
+  Container image = readTrdImage(disk, disk.size());
+  if (image.result != ReadResult::ok) return false;
+  std::vector<SectorFile> files;
+  for (const ZxFile& f : image.files) {
+    if (f.deleted) continue;
+    SectorFile file;
+    if (!diskFileOf(disk, image, f, file)) return false;
+    files.push_back(std::move(file));
+  }
+  scl = writeScl(files);
+  return true;
+}

@@ -1,0 +1,165 @@
+#include "presented/containerpresenter.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "archives/unpack.h"
+#include "containers/scl.h"
+#include "containers/scldisk.h"
+#include "containers/trdimage.h"
+#include "files/hostread.h"
+#include "files/hostwrite.h"
+#include "platform/dos/dos.h"
+#include "presented/archivedimage.h"
+#include "presented/cutimage.h"
+#include "presented/shownkind.h"
+#include "zxformats/trdos.h"
+
+namespace presented {
+
+namespace dos = platform::dos;
+
+namespace {
+
+// The headers of an SCL archive of up to 255 files end within its first 3,579 bytes.
+constexpr size_t sclHeaderBytes = 9 + 14 * 255;
+// An SCL archive holds at most a disk's sectors; a little more leaves room for what
+// follows its check value.
+constexpr ReadBound sclBound{2 * static_cast<size_t>(imageBytes), "an SCL archive"};
+constexpr ReadBound cutImageBound{static_cast<size_t>(imageBytes), "a cut TR-DOS image"};
+// An archive is looked into only when it is no larger than the one member it may show.
+constexpr ReadBound archiveBound{archives::maxMemberBytes, "an archive of one image"};
+// Looks that learned are kept for this many files at most, then forgotten together.
+constexpr size_t learnedLimit = 20'000;
+
+int64_t nanoseconds(const struct timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; }
+
+std::string pathOf(const dos::HostFileRef& file) {
+  return file.directory == "/" ? "/" + file.name : file.directory + "/" + file.name;
+}
+
+std::string_view nameOf(const std::string& path) { return std::string_view(path).substr(path.find_last_of('/') + 1); }
+
+// Up to count bytes from the file's start, through its directory when that is open.
+bool readPrefix(const dos::HostFileRef& file, size_t count, std::vector<uint8_t>& bytes) {
+  int fd = file.directoryFd >= 0 ? ::openat(file.directoryFd, file.name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)
+                                 : ::open(pathOf(file).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  bytes.resize(count);
+  size_t done = 0;
+  while (done < count) {
+    ssize_t n = ::pread(fd, bytes.data() + done, count - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  bytes.resize(done);
+  return true;
+}
+
+bool readWhole(const dos::HostFileRef& file, const ReadBound& bound, std::vector<uint8_t>& bytes) {
+  std::string why;
+  return readWholeFile(pathOf(file), bound, bytes, why);
+}
+
+}  // namespace
+
+bool ContainerPresenter::mayPresent(const std::string& hostName) const {
+  return shownKindOf(hostName) != ShownKind::none;
+}
+
+const ContainerPresenter::Learned& ContainerPresenter::learn(const dos::HostFileRef& file) {
+  const struct stat& st = file.status;
+  Key key{st.st_dev, st.st_ino, st.st_size, nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
+  if (auto known = learned_.find(key); known != learned_.end()) return known->second;
+  if (learned_.size() >= learnedLimit) learned_.clear();
+  Learned learned;
+  std::vector<uint8_t> bytes;
+  auto size = static_cast<uint64_t>(st.st_size);
+  switch (shownKindOf(file.name)) {
+    case ShownKind::scl:
+      if (readPrefix(file, sclHeaderBytes, bytes) && sclDiskListing(bytes, size, learned.listing))
+        learned.shown = {true, imageBytes, true};
+      break;
+    case ShownKind::cutImage:
+      // A cut image whose catalogue and system sector are there and sound.
+      if (size >= trdListingBytes && size < static_cast<uint64_t>(imageBytes) &&
+          readPrefix(file, trdListingBytes, learned.listing) && looksLikeTrd(learned.listing) &&
+          readTrdImage(learned.listing, size).result == ReadResult::ok)
+        learned.shown = {true, imageBytes, true};
+      break;
+    case ShownKind::archive:
+      if (size <= archiveBound.maxBytes && readWhole(file, archiveBound, bytes) &&
+          imageInArchive(bytes, file.name, learned.listing)) {
+        learned.shown = {true, static_cast<int32_t>(learned.listing.size()), false};
+        learned.listing.resize(std::min<size_t>(learned.listing.size(), trdListingBytes));
+      }
+      break;
+    case ShownKind::none: break;
+  }
+  if (!learned.shown.presented) learned.listing.clear();
+  return learned_.emplace(key, std::move(learned)).first->second;
+}
+
+dos::Presentation ContainerPresenter::look(const dos::HostFileRef& file) {
+  if (!S_ISREG(file.status.st_mode) || !mayPresent(file.name)) return {};
+  return learn(file).shown;
+}
+
+bool ContainerPresenter::readAt(const dos::HostFileRef& file, uint32_t offset, std::span<uint8_t> into,
+                                uint32_t& done) {
+  done = 0;
+  const Learned& learned = learn(file);
+  if (!learned.shown.presented) return false;
+  std::vector<uint8_t> whole;
+  std::span<const uint8_t> shown = learned.listing;
+  // Past the catalogue the whole of the shown bytes is made.
+  if (offset + into.size() > shown.size() && shown.size() < static_cast<size_t>(learned.shown.size)) {
+    if (!contents(file, whole)) return false;
+    shown = whole;
+  }
+  size_t from = std::min<size_t>(offset, shown.size());
+  done = static_cast<uint32_t>(std::min(into.size(), shown.size() - from));
+  std::copy_n(shown.begin() + from, done, into.begin());
+  return true;
+}
+
+bool ContainerPresenter::contents(const dos::HostFileRef& file, std::vector<uint8_t>& bytes) {
+  std::vector<uint8_t> held;
+  switch (shownKindOf(file.name)) {
+    case ShownKind::scl: return readWhole(file, sclBound, held) && sclDisk(held, bytes);
+    case ShownKind::cutImage:
+      if (!readWhole(file, cutImageBound, bytes)) return false;
+      bytes.resize(imageBytes, 0);
+      return true;
+    case ShownKind::archive: return readWhole(file, archiveBound, held) && imageInArchive(held, file.name, bytes);
+    case ShownKind::none: break;
+  }
+  return false;
+}
+
+uint16_t ContainerPresenter::takeBack(const std::string& path, const struct stat& takenFrom,
+                                      std::span<const uint8_t> bytes) {
+  ShownKind kind = shownKindOf(nameOf(path));
+  if (kind == ShownKind::archive || kind == ShownKind::none) return dos::errAccessDenied;
+  // A whole disk goes back in the file's own form; other bytes put in its place go as they are.
+  std::vector<uint8_t> kept(bytes.begin(), bytes.end());
+  bool disk = bytes.size() == static_cast<size_t>(imageBytes) && looksLikeTrd(bytes);
+  if (disk && kind == ShownKind::scl && !sclOfDisk(bytes, kept)) return dos::errWriteFault;
+  if (disk && kind == ShownKind::cutImage) kept.resize(cutImageLength(bytes));
+  FileStamp expected{static_cast<uint64_t>(takenFrom.st_dev), static_cast<uint64_t>(takenFrom.st_ino),
+                     static_cast<int64_t>(takenFrom.st_size), nanoseconds(takenFrom.st_mtim)};
+  std::string why;
+  switch (writeFileBeside(path, kept, why, &expected)) {
+    case HostWrite::written: return dos::errNone;
+    case HostWrite::changed: return dos::errAccessDenied;
+    case HostWrite::failed: break;
+  }
+  return dos::errWriteFault;
+}
+
+}  // namespace presented
