@@ -32,8 +32,8 @@ constexpr ReadBound sclBound{2 * static_cast<size_t>(imageBytes), "an SCL archiv
 constexpr ReadBound cutImageBound{static_cast<size_t>(imageBytes), "a cut TR-DOS image"};
 // An archive is looked into only when it is no larger than the one member it may show.
 constexpr ReadBound archiveBound{archives::maxMemberBytes, "an archive of one image"};
-// Looks that learned are kept for this many files at most, then forgotten together.
-constexpr size_t learnedLimit = 20'000;
+// How files are shown is kept for this many at most, then forgotten together.
+constexpr size_t shownLimit = 100'000;
 
 int64_t nanoseconds(const struct timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; }
 
@@ -72,59 +72,64 @@ bool ContainerPresenter::mayPresent(const std::string& hostName) const {
   return shownKindOf(hostName) != ShownKind::none;
 }
 
-const ContainerPresenter::Learned& ContainerPresenter::learn(const dos::HostFileRef& file) {
-  const struct stat& st = file.status;
-  Key key{st.st_dev, st.st_ino, st.st_size, nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
-  if (auto known = learned_.find(key); known != learned_.end()) return known->second;
-  if (learned_.size() >= learnedLimit) learned_.clear();
-  Learned learned;
+ContainerPresenter::Key ContainerPresenter::keyOf(const struct stat& st) {
+  return {st.st_dev, st.st_ino, st.st_size, nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
+}
+
+dos::Presentation ContainerPresenter::examine(const dos::HostFileRef& file) {
+  dos::Presentation shown;
   std::vector<uint8_t> bytes;
-  auto size = static_cast<uint64_t>(st.st_size);
+  listing_.clear();
+  auto size = static_cast<uint64_t>(file.status.st_size);
   switch (shownKindOf(file.name)) {
     case ShownKind::scl:
-      if (readPrefix(file, sclHeaderBytes, bytes) && sclDiskListing(bytes, size, learned.listing))
-        learned.shown = {true, imageBytes, true};
+      if (readPrefix(file, sclHeaderBytes, bytes) && sclDiskListing(bytes, size, listing_)) shown = {true, imageBytes, true};
       break;
     case ShownKind::cutImage:
       // A cut image whose catalogue and system sector are there and sound.
       if (size >= trdListingBytes && size < static_cast<uint64_t>(imageBytes) &&
-          readPrefix(file, trdListingBytes, learned.listing) && looksLikeTrd(learned.listing) &&
-          readTrdImage(learned.listing, size).result == ReadResult::ok)
-        learned.shown = {true, imageBytes, true};
+          readPrefix(file, trdListingBytes, listing_) && looksLikeTrd(listing_) &&
+          readTrdImage(listing_, size).result == ReadResult::ok)
+        shown = {true, imageBytes, true};
       break;
     case ShownKind::archive:
       if (size <= archiveBound.maxBytes && readWhole(file, archiveBound, bytes) &&
-          imageInArchive(bytes, file.name, learned.listing)) {
-        learned.shown = {true, static_cast<int32_t>(learned.listing.size()), false};
-        learned.listing.resize(std::min<size_t>(learned.listing.size(), trdListingBytes));
+          imageInArchive(bytes, file.name, listing_)) {
+        shown = {true, static_cast<int32_t>(listing_.size()), false};
+        listing_.resize(std::min<size_t>(listing_.size(), trdListingBytes));
       }
       break;
     case ShownKind::none: break;
   }
-  if (!learned.shown.presented) learned.listing.clear();
-  return learned_.emplace(key, std::move(learned)).first->second;
+  if (!shown.presented) listing_.clear();
+  listed_ = keyOf(file.status);
+  if (shown_.size() >= shownLimit) shown_.clear();
+  shown_[listed_] = shown;
+  return shown;
 }
 
 dos::Presentation ContainerPresenter::look(const dos::HostFileRef& file) {
   if (!S_ISREG(file.status.st_mode) || !mayPresent(file.name)) return {};
-  return learn(file).shown;
+  if (auto known = shown_.find(keyOf(file.status)); known != shown_.end()) return known->second;
+  return examine(file);
 }
 
 bool ContainerPresenter::readAt(const dos::HostFileRef& file, uint32_t offset, std::span<uint8_t> into,
                                 uint32_t& done) {
   done = 0;
-  const Learned& learned = learn(file);
-  if (!learned.shown.presented) return false;
+  dos::Presentation shown = look(file);
+  if (!shown.presented) return false;
+  if (listed_ != keyOf(file.status) && !examine(file).presented) return false;
   std::vector<uint8_t> whole;
-  std::span<const uint8_t> shown = learned.listing;
+  std::span<const uint8_t> bytes = listing_;
   // Past the catalogue the whole of the shown bytes is made.
-  if (offset + into.size() > shown.size() && shown.size() < static_cast<size_t>(learned.shown.size)) {
+  if (offset + into.size() > bytes.size() && bytes.size() < static_cast<size_t>(shown.size)) {
     if (!contents(file, whole)) return false;
-    shown = whole;
+    bytes = whole;
   }
-  size_t from = std::min<size_t>(offset, shown.size());
-  done = static_cast<uint32_t>(std::min(into.size(), shown.size() - from));
-  std::copy_n(shown.begin() + from, done, into.begin());
+  size_t from = std::min<size_t>(offset, bytes.size());
+  done = static_cast<uint32_t>(std::min(into.size(), bytes.size() - from));
+  std::copy_n(bytes.begin() + from, done, into.begin());
   return true;
 }
 

@@ -28,14 +28,15 @@ class ContainerPresenter final : public platform::dos::PresentedFiles {
  private:
   // A file as its status tells it apart: while these are the same, so is its content.
   using Key = std::tuple<dev_t, ino_t, off_t, int64_t, int64_t>;
-  // What a look learned: how the file is shown, and the first bytes shown (the disk's
-  // catalogue and system sector), so that a search reads them without converting again.
-  struct Learned {
-    platform::dos::Presentation shown;
-    std::vector<uint8_t> listing;
-  };
-  std::map<Key, Learned> learned_;
-  const Learned& learn(const platform::dos::HostFileRef& file);
+  static Key keyOf(const struct stat& status);
+  // How each file looked at is shown, so that a search that looks again reads nothing.
+  std::map<Key, platform::dos::Presentation> shown_;
+  // The first bytes shown of the file looked at last (the disk's catalogue and system
+  // sector), which a search reads right after its look: converted once.
+  Key listed_{};
+  std::vector<uint8_t> listing_;
+  // Looks at the file again: how it is shown, and its listing.
+  platform::dos::Presentation examine(const platform::dos::HostFileRef& file);
 };
 
 }  // namespace presented
