@@ -15,6 +15,7 @@
 #include "containers/trdimage.h"
 #include "screen/keys.h"
 #include "shell/program.h"
+#include "presented/containerbytes.h"
 #include "support/testmachine.h"
 #include "support/zximages.h"
 
@@ -26,7 +27,8 @@ using testing_support::key;
 using testing_support::readFile;
 using testing_support::writeFile;
 
-std::span<const uint8_t> bytesOf(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
+using presentedtest::bytesOf;
+using presentedtest::liveNames;
 
 // Two files of one sector each, from track 1: the disk's data ends at 4,608 bytes.
 std::string twoFileImage() { return testing_support::imageOf({{"first", 'C', 32768, 256, 1}, {"second", 'C', 24576, 200, 1}}); }
@@ -37,13 +39,6 @@ std::string sclOf(const std::string& image) {
   return {scl.begin(), scl.end()};
 }
 
-// The live file names of a TR-DOS container, in order.
-std::vector<std::string> namesIn(const Container& container) {
-  std::vector<std::string> names;
-  for (const ZxFile& f : container.files)
-    if (!f.deleted) names.push_back(f.nameBytes.substr(0, f.nameBytes.find(' ')));
-  return names;
-}
 
 class OpenAllTest : public testing_support::MachineTest {
  protected:
@@ -82,7 +77,7 @@ TEST_F(OpenAllTest, AHobetaFileCopiedIntoAnSclArchiveOrACutImageGoesBackInItsFor
     Container after = c.expectedSize == 0 ? readScl(bytesOf(written)) : readTrdImage(bytesOf(written), written.size());
     ASSERT_EQ(after.result, ReadResult::ok) << after.problem;
     EXPECT_FALSE(after.checkValueBad);
-    EXPECT_EQ(namesIn(after), (std::vector<std::string>{"first", "second", "added"}));
+    EXPECT_EQ(liveNames(after), (std::vector<std::string>{"first", "second", "added"}));
     if (c.expectedSize != 0) EXPECT_EQ(written.size(), c.expectedSize);
     // The first files' sectors are those they had.
     EXPECT_EQ(containerFileBytes(bytesOf(written), after, after.files[1]),
@@ -101,7 +96,7 @@ TEST_F(OpenAllTest, AFileDeletedFromAnSclArchiveLeavesItWithTheOthers) {
   Container after = readScl(bytesOf(written));
   ASSERT_EQ(after.result, ReadResult::ok) << after.problem;
   EXPECT_FALSE(after.checkValueBad);
-  EXPECT_EQ(namesIn(after), std::vector<std::string>{"second"});
+  EXPECT_EQ(liveNames(after), std::vector<std::string>{"second"});
 }
 
 TEST_F(OpenAllTest, AZippedImageIsReadOnlyAndTheZipStaysAsItWas) {

@@ -13,6 +13,7 @@
 #include "containers/scldisk.h"
 #include "containers/trdimage.h"
 #include "presented/containerpresenter.h"
+#include "presented/containerbytes.h"
 #include "support/testmachine.h"
 #include "support/zximages.h"
 #include "zxformats/imagepacker.h"
@@ -24,14 +25,9 @@ namespace fs = std::filesystem;
 using testing_support::readFile;
 using testing_support::writeFile;
 
-std::span<const uint8_t> bytesOf(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
+using presentedtest::bytesOf;
+using presentedtest::liveNames;
 
-std::vector<std::string> liveNames(const Container& container) {
-  std::vector<std::string> names;
-  for (const ZxFile& f : container.files)
-    if (!f.deleted) names.push_back(f.nameBytes.substr(0, f.nameBytes.find(' ')));
-  return names;
-}
 
 class WriteBackTest : public testing_support::MachineTest {
  protected:

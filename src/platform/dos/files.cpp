@@ -156,9 +156,10 @@ bool Dos::open(std::string_view path, OpenMode mode, Handle& handle) {
     // The shown bytes, in memory: written back when the handle is committed or closed.
     auto slot = std::find_if(impl_->files.begin(), impl_->files.end(), [](const OpenFile& f) { return !f.inUse(); });
     auto opened = std::make_unique<PresentedOpen>();
+    opened->directory = entry.directory;
     opened->path = entry.path();
     opened->takenFrom = status;
-    opened->writable = shown.writable;
+    opened->writable = shown.writable && mode != OpenMode::read;
     if (slot == impl_->files.end())
       error = errTooManyOpenFiles;
     else if (!impl_->presented->contents(HostFileRef{-1, entry.directory, entry.hostName, status}, opened->bytes))
