@@ -8,19 +8,21 @@
 #   trd+    the folder of images with the option (what it costs where nothing is converted);
 #   again   Enter into the folder of archives and out and in again: the second look at
 #           the same archives, less a session that enters once.
-# Times are medians of RUNS runs (default 11). Goal: scl at most 2x trd.
+# Times are the least of RUNS runs (default 15): on a loaded machine the other work only
+# ever adds to a session's time, and a difference of medians would be mostly that noise.
+# Goal: scl at most 2x trd.
 # Usage: bench/openall.sh BUILD_DIR [N]
 set -euo pipefail
 build="$(cd "${1:?usage: bench/openall.sh BUILD_DIR [N]}" && pwd)"
 count="${2:-2500}"
-runs="${RUNS:-11}"
+runs="${RUNS:-15}"
 velmora="$build/velmora"
 tool="$build/velmora-tool"
 cores="${CORES:-6,7}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 now() { date +%s%N; }
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+least() { sort -n | head -n 1; }
 ms() { awk -v ns="$1" 'BEGIN { printf "%.1f", ns / 1e6 }'; }
 
 # One disk of five files as collections hold them, as an image and as an archive; then
@@ -57,14 +59,14 @@ for i in $(seq "$runs"); do
   echo "once $(session "$drive" "Down Enter F10" --open-all)"
   echo "twice $(session "$drive" "Down Enter Enter Enter F10" --open-all)"
 done >"$times"
-of() { awk -v k="$1" '$1 == k { print $2 }' "$times" | median; }
+of() { awk -v k="$1" '$1 == k { print $2 }' "$times" | least; }
 empty=$(of empty)
 scl=$(($(of scl) - empty))
 trd=$(($(of trd) - empty))
 trdopen=$(($(of trd+) - empty))
 again=$(($(of twice) - $(of once)))
-echo "medians (ms): empty $(ms "$empty"), scl $(ms "$(of scl)"), trd $(ms "$(of trd)"), trd+ $(ms "$(of trd+)")"
-echo "-- $count files a folder, medians of $runs runs on cores $cores (goal: scl at most 2x trd)"
+echo "least (ms): empty $(ms "$empty"), scl $(ms "$(of scl)"), trd $(ms "$(of trd)"), trd+ $(ms "$(of trd+)")"
+echo "-- $count files a folder, least of $runs runs on cores $cores (goal: scl at most 2x trd)"
 printf '%-8s %10s %8s\n' folder ms vs_trd
 printf '%-8s %10s %8s\n' scl "$(ms "$scl")" "$(awk -v a="$scl" -v b="$trd" 'BEGIN { printf "%.2f", a / b }')"
 printf '%-8s %10s %8s\n' trd "$(ms "$trd")" 1.00

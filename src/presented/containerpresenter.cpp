@@ -34,6 +34,8 @@ constexpr ReadBound cutImageBound{static_cast<size_t>(imageBytes), "a cut TR-DOS
 constexpr ReadBound archiveBound{archives::maxMemberBytes, "an archive of one image"};
 // How files are shown is kept for this many at most, then forgotten together.
 constexpr size_t shownLimit = 100'000;
+// Listings kept: more than a search's batch of 256 entries.
+constexpr size_t listingsKept = 512;
 
 int64_t nanoseconds(const struct timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; }
 
@@ -48,7 +50,8 @@ bool readPrefix(const dos::HostFileRef& file, size_t count, std::vector<uint8_t>
   int fd = file.directoryFd >= 0 ? ::openat(file.directoryFd, file.name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)
                                  : ::open(pathOf(file).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
-  bytes.resize(count);
+  bytes.resize(std::min<size_t>(count, static_cast<size_t>(file.status.st_size)));
+  count = bytes.size();
   size_t done = 0;
   while (done < count) {
     ssize_t n = ::pread(fd, bytes.data() + done, count - done, static_cast<off_t>(done));
@@ -79,32 +82,38 @@ ContainerPresenter::Key ContainerPresenter::keyOf(const struct stat& st) {
 dos::Presentation ContainerPresenter::examine(const dos::HostFileRef& file) {
   dos::Presentation shown;
   std::vector<uint8_t> bytes;
-  listing_.clear();
+  std::vector<uint8_t> listing;
   auto size = static_cast<uint64_t>(file.status.st_size);
   switch (shownKindOf(file.name)) {
     case ShownKind::scl:
-      if (readPrefix(file, sclHeaderBytes, bytes) && sclDiskListing(bytes, size, listing_)) shown = {true, imageBytes, true};
+      if (readPrefix(file, sclHeaderBytes, bytes) && sclDiskListing(bytes, size, listing)) shown = {true, imageBytes, true};
       break;
     case ShownKind::cutImage:
       // A cut image whose catalogue and system sector are there and sound.
       if (size >= trdListingBytes && size < static_cast<uint64_t>(imageBytes) &&
-          readPrefix(file, trdListingBytes, listing_) && looksLikeTrd(listing_) &&
-          readTrdImage(listing_, size).result == ReadResult::ok)
+          readPrefix(file, trdListingBytes, listing) && looksLikeTrd(listing) &&
+          readTrdImage(listing, size).result == ReadResult::ok)
         shown = {true, imageBytes, true};
       break;
     case ShownKind::archive:
       if (size <= archiveBound.maxBytes && readWhole(file, archiveBound, bytes) &&
-          imageInArchive(bytes, file.name, listing_)) {
-        shown = {true, static_cast<int32_t>(listing_.size()), false};
-        listing_.resize(std::min<size_t>(listing_.size(), trdListingBytes));
+          imageInArchive(bytes, file.name, listing)) {
+        shown = {true, static_cast<int32_t>(listing.size()), false};
+        listing.resize(std::min<size_t>(listing.size(), trdListingBytes));
       }
       break;
     case ShownKind::none: break;
   }
-  if (!shown.presented) listing_.clear();
-  listed_ = keyOf(file.status);
+  Key key = keyOf(file.status);
   if (shown_.size() >= shownLimit) shown_.clear();
-  shown_[listed_] = shown;
+  shown_[key] = shown;
+  if (!shown.presented || listings_.contains(key)) return shown;
+  if (listedOrder_.size() == listingsKept) {
+    listings_.erase(listedOrder_.front());
+    listedOrder_.pop_front();
+  }
+  listings_.emplace(key, std::move(listing));
+  listedOrder_.push_back(key);
   return shown;
 }
 
@@ -119,9 +128,11 @@ bool ContainerPresenter::readAt(const dos::HostFileRef& file, uint32_t offset, s
   done = 0;
   dos::Presentation shown = look(file);
   if (!shown.presented) return false;
-  if (listed_ != keyOf(file.status) && !examine(file).presented) return false;
+  auto listed = listings_.find(keyOf(file.status));
+  if (listed == listings_.end() && examine(file).presented) listed = listings_.find(keyOf(file.status));
+  if (listed == listings_.end()) return false;
   std::vector<uint8_t> whole;
-  std::span<const uint8_t> bytes = listing_;
+  std::span<const uint8_t> bytes = listed->second;
   // Past the catalogue the whole of the shown bytes is made.
   if (offset + into.size() > bytes.size() && bytes.size() < static_cast<size_t>(shown.size)) {
     if (!contents(file, whole)) return false;

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <tuple>
@@ -31,11 +32,12 @@ class ContainerPresenter final : public platform::dos::PresentedFiles {
   static Key keyOf(const struct stat& status);
   // How each file looked at is shown, so that a search that looks again reads nothing.
   std::map<Key, platform::dos::Presentation> shown_;
-  // The first bytes shown of the file looked at last (the disk's catalogue and system
-  // sector), which a search reads right after its look: converted once.
-  Key listed_{};
-  std::vector<uint8_t> listing_;
-  // Looks at the file again: how it is shown, and its listing.
+  // The first bytes shown (the disk's catalogue and system sector) of the files looked at
+  // last, as many as a search looks at in one batch and more, which it reads after its
+  // look: converted once. Forgotten oldest first.
+  std::map<Key, std::vector<uint8_t>> listings_;
+  std::deque<Key> listedOrder_;
+  // Looks at the file again: how it is shown; its listing is kept.
   platform::dos::Presentation examine(const platform::dos::HostFileRef& file);
 };
 
