@@ -178,4 +178,14 @@ uint16_t ContainerPresenter::takeBack(const std::string& path, const struct stat
   return dos::errWriteFault;
 }
 
+void ContainerPresenter::formRenamed(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  std::string why;
+  struct stat status {};
+  if (shownKindOf(nameOf(path)) != ShownKind::scl || ::stat(path.c_str(), &status) != 0 ||
+      status.st_size != imageBytes || !readWholeFile(path, cutImageBound, bytes, why) || !looksLikeTrd(bytes))
+    return;
+  takeBack(path, status, bytes);
+}
+
 }  // namespace presented

@@ -25,6 +25,9 @@ class ContainerPresenter final : public platform::dos::PresentedFiles {
               uint32_t& done) override;
   bool contents(const platform::dos::HostFileRef& file, std::vector<uint8_t>& bytes) override;
   uint16_t takeBack(const std::string& path, const struct stat& takenFrom, std::span<const uint8_t> bytes) override;
+  // A disk image put under a new SCL name (a copy of a presented SCL file, a new image
+  // named so) becomes the SCL file of its live files.
+  void formRenamed(const std::string& path) override;
 
  private:
   // A file as its status tells it apart: while these are the same, so is its content.

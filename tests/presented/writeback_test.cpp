@@ -16,6 +16,7 @@
 #include "presented/containerbytes.h"
 #include "support/testmachine.h"
 #include "support/zximages.h"
+#include "files/filecopy.h"
 #include "zxformats/imagepacker.h"
 #include "zxformats/imagewriter.h"
 
@@ -68,6 +69,18 @@ TEST_F(WriteBackTest, ANewImageOverAnSclArchiveOrOneOfItsHardLinksMakesItAnEmpty
     if (linked) EXPECT_EQ(readFile(drive / "other.scl"), written);
     EXPECT_EQ(entries(), linked ? 2u : 1u);
   }
+}
+
+TEST_F(WriteBackTest, ADiskPutUnderANewSclNameBecomesAnSclFileAndACopiedImageStaysWhole) {
+  writeFile(drive / "disk.trd", testing_support::threeFileDisk());
+  // A new image named as an SCL file, and a copy of a whole image under a TRD name.
+  ASSERT_TRUE(createImage("C:\\NEW.SCL", "empty"));
+  ASSERT_TRUE(copyDosFile("C:\\DISK.TRD", "C:\\COPY.TRD"));
+  Container made = readScl(bytesOf(readFile(drive / "NEW.SCL")));
+  ASSERT_EQ(made.result, ReadResult::ok) << made.problem;
+  EXPECT_TRUE(made.files.empty());
+  EXPECT_EQ(readFile(drive / "COPY.TRD"), testing_support::threeFileDisk());
+  EXPECT_EQ(entries(), 3u);
 }
 
 TEST_F(WriteBackTest, BytesWrittenAfterAnotherProgramChangedTheFileAreRefused) {

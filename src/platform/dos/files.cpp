@@ -382,6 +382,10 @@ bool Dos::rename(std::string_view from, std::string_view to) {
     // A replaced target keeps its name; the source's name goes with its old host name.
     impl_->directories.moved(source.directory, source.hostName, target.directory,
                              target.exists ? target.hostName : newFileName(target.nameAsGiven), target.exists);
+    if (!target.exists && impl_->presented != nullptr && impl_->presented->mayPresent(newFileName(target.nameAsGiven))) {
+      impl_->presented->formRenamed(targetPath);
+      impl_->directories.unsure(target.directory);
+    }
   }
   return succeeded(error, lastError_);
 }

@@ -43,6 +43,9 @@ class PresentedFiles {
   // takenFrom described when its bytes were shown. errNone, or the DOS error: the file is
   // then as it was (also when another program changed it meanwhile).
   virtual uint16_t takeBack(const std::string& path, const struct stat& takenFrom, std::span<const uint8_t> bytes) = 0;
+  // A file just renamed to path, a name that was free (a copy put in place): puts it in the
+  // form its name asks for, where its bytes are those the panels were shown of that form.
+  virtual void formRenamed(const std::string& path) = 0;
 };
 
 }  // namespace platform::dos
