@@ -123,7 +123,9 @@ bool appendToImageBytes(std::span<uint8_t> image, const LoadedFile& file) {
   uint32_t first = 0;
   if (!recordAppendedFile(image, static_cast<uint32_t>(image.size()), file.header, file.sectorCount, first))
     return false;
-  if (file.sectorCount > 0) std::memcpy(image.data() + first, file.data, file.sectorCount * sectorSize);
+  // The record keeps the count in one byte, and so many sectors are placed.
+  uint32_t bytes = static_cast<uint8_t>(file.sectorCount) * sectorSize;
+  if (bytes > 0) std::memcpy(image.data() + first, file.data, bytes);
   return true;
 }
 
