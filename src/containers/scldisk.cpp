@@ -17,17 +17,21 @@ bool layOut(std::span<const uint8_t> scl, uint64_t fileSize, std::vector<uint8_t
   Container archive = readSclHeaders(scl, fileSize);
   if (archive.result != ReadResult::ok || archive.files.size() > static_cast<size_t>(maxFiles)) return false;
   for (const ZxFile& f : archive.files) {
+    // A disk would hold such a name as the catalogue's end or as a deleted file: written
+    // back, the archive would lose the file.
+    auto first = static_cast<uint8_t>(f.nameBytes[0]);
+    if (first == 0 || first == deletedMark) return false;
     FileHeader header{};
     std::copy_n(f.nameBytes.begin(), sizeof header.name, header.name);
     header.type = f.type;
     header.start = f.start;
     header.length = f.length;
-    uint32_t first = 0;
-    if (!recordAppendedFile(disk, imageBytes, header, f.sectorCount, first)) return false;
+    uint32_t at = 0;
+    if (!recordAppendedFile(disk, imageBytes, header, f.sectorCount, at)) return false;
     // The sectors the archive holds, where the disk's bytes reach.
     size_t from = std::min<size_t>(f.dataOffset, scl.size());
-    size_t count = std::min({size_t{f.dataSize}, scl.size() - from, disk.size() - std::min<size_t>(first, disk.size())});
-    std::copy_n(scl.begin() + from, count, disk.begin() + first);
+    size_t count = std::min({size_t{f.dataSize}, scl.size() - from, disk.size() - std::min<size_t>(at, disk.size())});
+    std::copy_n(scl.begin() + from, count, disk.begin() + at);
   }
   return true;
 }

@@ -12,7 +12,8 @@ extern const std::string_view sclDiskLabel;
 
 // The disk's first trdListingBytes (its catalogue and system sector) from the archive's
 // headers alone: scl may be only the first bytes of an archive of fileSize bytes, as many
-// as hold its headers. False when it is no sound archive or its files do not fit one disk.
+// as hold its headers. False when it is no sound archive or its files do not fit one disk
+// (more than 128, more sectors than it has, a name a catalogue cannot hold).
 bool sclDiskListing(std::span<const uint8_t> scl, uint64_t fileSize, std::vector<uint8_t>& listing);
 // The whole disk (655,360 bytes) of an archive; false as for its listing.
 bool sclDisk(std::span<const uint8_t> scl, std::vector<uint8_t>& disk);
