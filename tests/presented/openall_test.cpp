@@ -78,7 +78,9 @@ TEST_F(OpenAllTest, AHobetaFileCopiedIntoAnSclArchiveOrACutImageGoesBackInItsFor
     ASSERT_EQ(after.result, ReadResult::ok) << after.problem;
     EXPECT_FALSE(after.checkValueBad);
     EXPECT_EQ(liveNames(after), (std::vector<std::string>{"first", "second", "added"}));
-    if (c.expectedSize != 0) EXPECT_EQ(written.size(), c.expectedSize);
+    if (c.expectedSize != 0) {
+      EXPECT_EQ(written.size(), c.expectedSize);
+    }
     // The first files' sectors are those they had.
     EXPECT_EQ(containerFileBytes(bytesOf(written), after, after.files[1]),
               containerFileBytes(bytesOf(image), readTrdImage(bytesOf(image), image.size()),

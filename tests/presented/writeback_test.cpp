@@ -66,7 +66,9 @@ TEST_F(WriteBackTest, ANewImageOverAnSclArchiveOrOneOfItsHardLinksMakesItAnEmpty
     ASSERT_EQ(after.result, ReadResult::ok) << after.problem;
     EXPECT_FALSE(after.checkValueBad);
     EXPECT_TRUE(after.files.empty());
-    if (linked) EXPECT_EQ(readFile(drive / "other.scl"), written);
+    if (linked) {
+      EXPECT_EQ(readFile(drive / "other.scl"), written);
+    }
     EXPECT_EQ(entries(), linked ? 2u : 1u);
   }
 }
