@@ -166,13 +166,16 @@ int runFind(const Args& args) {
   sqlite3_create_function(db.handle(), "namematch", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nameMatchFunction, nullptr, nullptr);
   sqlite3_create_function(db.handle(), "listingholds", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, listingHoldsFunction, nullptr, nullptr);
   sqlite3_create_function(db.handle(), "patternmatch", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, patternMatchFunction, nullptr, nullptr);
-  // The containers walked by path (the index on it), each one's files read in the order of
-  // their index where the file table keeps them: the hits come in the order they are told,
-  // without a sort. Two containers of one path (an archive holding a name twice) come in
-  // the order they were indexed.
-  std::string sql =
-      "SELECT c.path, f.idx, f.name, f.type, f.start, f.length, f.tape, f.hash FROM container c "
-      "CROSS JOIN file f ON f.container = c.id WHERE 1";
+  // A name or tape name picks few files: the file table is read through and the hits
+  // sorted. Otherwise (BASIC text, bytes, a folder) most files may be hits: the containers
+  // are walked by path (the index on it), each one's files read in the order of their index
+  // where the file table keeps them, and the hits come in the order they are told, without
+  // a sort. Two containers of one path (an archive holding a name twice) come in the order
+  // they were indexed.
+  bool fewHits = !args.positional.empty() || args.has("--tape");
+  std::string sql = std::string("SELECT c.path, f.idx, f.name, f.type, f.start, f.length, f.tape, f.hash FROM ") +
+                    (fewHits ? "file f CROSS JOIN container c" : "container c CROSS JOIN file f") +
+                    " ON f.container = c.id WHERE 1";
   std::vector<std::string> values;
   if (args.has("--dir")) sql += " AND " + pathUnder("c.path", args.value("--dir"), values);
   if (!args.positional.empty()) {
@@ -231,18 +234,23 @@ int runDupes(const Args& args) {
   std::vector<std::string> values;
   std::string within = args.has("--dir") ? " AND " + pathUnder("c.path", args.value("--dir"), values) : "";
   std::string join = values.empty() ? "" : " JOIN container c ON c.id = f.container";
-  // Every file by its bytes (the index on the hash), then by its container's bytes and its
-  // index: the groups come one after the other, each told once it is whole. Empty files are
-  // no one's copies.
-  std::string fileSql = "SELECT f.hash, f.chash, f.idx, f.container FROM file f" + join + " WHERE f.hash != X'" +
-                        hexOf(contentHash({})) + "'" + within + " ORDER BY f.hash, f.chash, f.idx, f.container";
+  // The files by their bytes, their container's bytes and their index (the index on the
+  // hash, read in its order): the copies of a file in identical containers come as one row,
+  // with the container indexed first and their number, and a hash's rows one after the
+  // other, told once they are all in. Empty files are no one's copies.
+  std::string fileSql = "SELECT f.hash, f.chash, f.idx, min(f.container), count(*) FROM file f" + join +
+                        " WHERE f.hash != X'" + hexOf(contentHash({})) + "'" + within +
+                        " GROUP BY f.hash, f.chash, f.idx ORDER BY f.hash, f.chash, f.idx";
   std::string containerSql =
       "SELECT c.hash, c.status, c.path, c.size FROM container c WHERE c.hash IS NOT NULL" + within + " ORDER BY c.hash";
   Statement files(db.handle(), fileSql.c_str());
   Statement containers(db.handle(), containerSql.c_str());
   Statement member(db.handle(), "SELECT f.name, f.length, c.path FROM file f JOIN container c ON c.id = f.container "
                                 "WHERE f.container = ? AND f.idx = ?");
-  if (!files.ok() || !containers.ok() || !member.ok()) {
+  std::string holdersSql = "SELECT f.container FROM file f" + join + " WHERE f.hash = ? AND f.chash IS ?" + within +
+                           " ORDER BY f.container";
+  Statement holders(db.handle(), holdersSql.c_str());
+  if (!files.ok() || !containers.ok() || !member.ok() || !holders.ok()) {
     complain(db.error());
     return exitUnreadable;
   }
@@ -253,29 +261,39 @@ int runDupes(const Args& args) {
   size_t groups = 0, told = 0;
   if (json) out << "{\"files\":[";
 
-  // The files of one hash: the container's hash, the index and the container of each.
-  struct Copy {
-    std::vector<uint8_t> chash;
-    int64_t index, container;
+  // The rows of one hash: its copies at one index in containers of one content.
+  struct Copies {
+    std::vector<uint8_t> chash;  // empty for none
+    int64_t index, first, count;
   };
-  std::vector<Copy> copies;
+  std::vector<Copies> copies;
   std::vector<uint8_t> groupHash;
+  // Whether a container holds the bytes twice: at two indexes (a file is at one index of a
+  // container), so in containers of one content.
+  auto heldTwice = [&](const std::vector<uint8_t>& chash) -> std::optional<bool> {
+    holders.reset().bindBlob(1, groupHash);
+    if (!chash.empty()) holders.bindBlob(2, chash);
+    for (size_t i = 0; i < values.size(); ++i) holders.bind(static_cast<int>(i + 3), values[i]);
+    std::vector<int64_t> found;
+    while (holders.step()) found.push_back(holders.integer(0));
+    if (!holders.done()) return std::nullopt;
+    return std::adjacent_find(found.begin(), found.end()) != found.end();
+  };
   // A group is files of the same bytes in containers of different content, or twice in
-  // one container. The copies of a file in identical containers (the same content at the
-  // same index) are told once, by the container indexed first, with their number: the
-  // containers' own group names them all.
+  // one container. The copies of a file in identical containers are told once, by the
+  // container indexed first, with their number: the containers' own group names them all.
   auto tellFiles = [&]() -> bool {
-    // The copies come sorted by their container's hash (none first): count its values.
     int contents = 0;
-    const std::vector<uint8_t>* last = nullptr;
-    std::vector<int64_t> holders;
-    for (const Copy& c : copies) {
-      if (!c.chash.empty() && (last == nullptr || *last != c.chash)) ++contents;
-      if (!c.chash.empty()) last = &c.chash;
-      holders.push_back(c.container);
+    bool twice = false;
+    for (size_t i = 0; i < copies.size(); ++i) {
+      bool sameContent = i > 0 && copies[i].chash == copies[i - 1].chash;
+      if (!sameContent && !copies[i].chash.empty()) ++contents;
+      if (sameContent && !twice && contents < 2) {
+        std::optional<bool> held = heldTwice(copies[i].chash);
+        if (!held) return false;
+        twice = *held;
+      }
     }
-    std::sort(holders.begin(), holders.end());
-    bool twice = std::adjacent_find(holders.begin(), holders.end()) != holders.end();
     if (contents < 2 && !twice) return true;
     struct Row {
       std::string container, name;
@@ -283,14 +301,11 @@ int runDupes(const Args& args) {
     };
     std::vector<Row> rows;
     int64_t count = 0;
-    for (size_t i = 0; i < copies.size();) {
-      size_t next = i + 1;
-      while (next < copies.size() && copies[next].chash == copies[i].chash && copies[next].index == copies[i].index) ++next;
-      member.reset().bind(1, copies[i].container).bind(2, copies[i].index);
+    for (const Copies& c : copies) {
+      member.reset().bind(1, c.first).bind(2, c.index);
       if (!member.step()) return false;
-      rows.push_back({member.text(2), member.text(0), copies[i].index, member.integer(1), static_cast<int64_t>(next - i)});
-      count += static_cast<int64_t>(next - i);
-      i = next;
+      rows.push_back({member.text(2), member.text(0), c.index, member.integer(1), c.count});
+      count += c.count;
     }
     member.reset();
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
@@ -306,8 +321,7 @@ int runDupes(const Args& args) {
     } else {
       out << (groups > 0 ? "\n" : "") << count << " files of the same " << rows[0].length << " bytes:\n";
       for (const Row& r : rows) {
-        out << "  ";
-        out.terminal(r.container) << "  " << r.index << "  " << r.name;
+        (out << "  ").terminal(r.container) << "  " << r.index << "  " << r.name;
         if (r.copies > 1) out << ", and in " << r.copies - 1 << " identical container" << (r.copies > 2 ? "s" : "");
         out << "\n";
       }
@@ -325,7 +339,7 @@ int runDupes(const Args& args) {
       groupHash.assign(hash.begin(), hash.end());
     }
     std::span<const uint8_t> chash = files.blobView(1);
-    copies.push_back({std::vector<uint8_t>(chash.begin(), chash.end()), files.integer(2), files.integer(3)});
+    copies.push_back({std::vector<uint8_t>(chash.begin(), chash.end()), files.integer(2), files.integer(3), files.integer(4)});
   }
   ok = ok && (copies.empty() || tellFiles());
   if (json) out << "],\n\"containers\":[";
