@@ -288,7 +288,9 @@ int runDupes(const Args& args) {
     for (size_t i = 0; i < copies.size(); ++i) {
       bool sameContent = i > 0 && copies[i].chash == copies[i - 1].chash;
       if (!sameContent && !copies[i].chash.empty()) ++contents;
-      if (sameContent && !twice && contents < 2) {
+      // Asked once for each content found at two indexes or more, while it can matter.
+      bool secondIndex = sameContent && (i < 2 || copies[i - 2].chash != copies[i].chash);
+      if (secondIndex && !twice && contents < 2) {
         std::optional<bool> held = heldTwice(copies[i].chash);
         if (!held) return false;
         twice = *held;

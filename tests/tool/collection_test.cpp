@@ -125,6 +125,8 @@ TEST(ToolCollection, DupesGroupOneProgramAcrossContainersAndIdenticalContainersO
   std::regex expected("3 files of the same \\d+ bytes:\n  " + c.at("disks/hello.trd") + "  0  Hello.B\n  " + tapes +
                       "  1  Hello.B, and in 1 identical container\n\n" + pairs + "\n" + pairs);
   EXPECT_TRUE(std::regex_match(dupes.out, expected)) << dupes.out;
+  // A folder that holds the whole collection changes nothing; one that holds one copy, no group.
+  EXPECT_EQ(c.run({"dupes", "--dir", c.root.string()}).out, dupes.out);
   ToolResult json = c.run({"dupes", "--json", "--dir", c.at("disks")});
   EXPECT_EQ(json.out, "{\"files\":[],\n\"containers\":[]}\n");
 }
