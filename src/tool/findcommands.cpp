@@ -167,7 +167,7 @@ int runFind(const Args& args) {
   sqlite3_create_function(db.handle(), "listingholds", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, listingHoldsFunction, nullptr, nullptr);
   sqlite3_create_function(db.handle(), "patternmatch", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, patternMatchFunction, nullptr, nullptr);
   // A name or tape name picks few files: the file table is read through and the hits
-  // sorted. Otherwise (BASIC text, bytes, a folder) most files may be hits: the containers
+  // sorted. Otherwise (BASIC text, bytes) most files may be hits: the containers
   // are walked by path (the index on it), each one's files read in the order of their index
   // where the file table keeps them, and the hits come in the order they are told, without
   // a sort. Two containers of one path (an archive holding a name twice) come in the order
