@@ -1,7 +1,7 @@
 #pragma once
 // What the panels are shown with every TR-DOS container open: an SCL archive as the disk
 // of its files, a cut image as the whole disk, and the one image, archive or Hobeta file
-// inside a zip, gzip, bzip2 or xz file as that disk or file (read-only). Written bytes go
+// inside a zip, gzip, bzip2 or xz file as that disk or file (never written). Written bytes go
 // back into the host file in its own form: an SCL archive of the disk's live files, a cut
 // image as long as its data.
 #include <sys/types.h>

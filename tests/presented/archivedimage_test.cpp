@@ -1,6 +1,7 @@
 // Archives made by Debian's zip, gzip, bzip2 and xz as the DOS search shows them with every
-// container open: the one TRD, SCL or Hobeta file inside as that disk or file, read-only;
-// an archive of several or none as the plain file it is.
+// container open: the one TRD, SCL or Hobeta file inside as that disk or file, its first
+// bytes read as the panels' scan reads them; an archive of several or none as the plain
+// file it is.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,7 +32,7 @@ class ArchivedImageTest : public testing_support::MachineTest {
   }
 };
 
-TEST_F(ArchivedImageTest, TheOneContainerInsideIsShownReadOnlyAndOthersStayPlainFiles) {
+TEST_F(ArchivedImageTest, TheOneContainerInsideIsShownAndOthersStayPlainFiles) {
   std::string image = testing_support::threeFileDisk();
   std::vector<uint8_t> scl;
   ASSERT_TRUE(sclOfDisk(bytesOf(image), scl));
@@ -47,12 +48,19 @@ TEST_F(ArchivedImageTest, TheOneContainerInsideIsShownReadOnlyAndOthersStayPlain
   archive({"gzip", "-k", "disk.scl"});
   archive({"bzip2", "-k", "cut.trd"});
   archive({"xz", "-k", "code.$c"});
-  // Every entry of the drive's root as the search reports it, by host name.
+  // Every entry of the drive's root as the search reports it, and its first bytes as the
+  // search reads them, by host name.
   std::map<std::string, platform::dos::FindResult> listed;
+  std::map<std::string, std::string> firstBytes;
   platform::dos::FindState search;
   platform::dos::FindResult found;
-  for (bool more = machine.dos.findFirst("C:\\*.*", 0, search, found); more; more = machine.dos.findNext(search, found))
-    listed[search.hostNames[search.next - 1]] = found;
+  for (bool more = machine.dos.findFirst("C:\\*.*", 0, search, found); more; more = machine.dos.findNext(search, found)) {
+    const std::string& name = search.hostNames[search.next - 1];
+    listed[name] = found;
+    char head[17] = {};
+    uint32_t done = 0;
+    if (machine.dos.readFound(search, 0, head, sizeof head, done)) firstBytes[name].assign(head, done);
+  }
   struct Case {
     const char* hostName;
     int32_t size;  // 0: not presented
@@ -69,15 +77,12 @@ TEST_F(ArchivedImageTest, TheOneContainerInsideIsShownReadOnlyAndOthersStayPlain
     SCOPED_TRACE(c.hostName);
     ASSERT_TRUE(listed.contains(c.hostName));
     const platform::dos::FindResult& entry = listed[c.hostName];
-    bool readOnly = (entry.attribute & platform::dos::attrReadOnly) != 0;
-    if (c.size == 0) {
-      EXPECT_EQ(entry.size, static_cast<int32_t>(fs::file_size(drive / c.hostName)));
-      EXPECT_FALSE(readOnly);
-    } else {
-      EXPECT_EQ(entry.size, c.size);
-      EXPECT_TRUE(readOnly);
-    }
+    // Never marked read-only: the panels could not open it then; its writes are refused.
+    EXPECT_EQ(entry.attribute & platform::dos::attrReadOnly, 0);
+    EXPECT_EQ(entry.size, c.size == 0 ? static_cast<int32_t>(fs::file_size(drive / c.hostName)) : c.size);
   }
+  // The Hobeta file's header, which the panels' scan tells a Hobeta file by.
+  EXPECT_EQ(firstBytes["code.$c.xz"], hobeta.substr(0, 17));
 }
 
 }  // namespace

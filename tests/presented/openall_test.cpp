@@ -1,6 +1,7 @@
 // The panels with every TR-DOS container open: an SCL archive, a cut image and a zipped
 // image entered, a Hobeta file copied in with F5 and a file deleted with F8; then what the
-// host file holds. Without the presenter the same folder shows what it always did.
+// host file holds (the zip: nothing new). Without the presenter the same folder shows what
+// it always did.
 #include "presented/containerpresenter.h"
 
 #include <gtest/gtest.h>
@@ -101,27 +102,44 @@ TEST_F(OpenAllTest, AFileDeletedFromAnSclArchiveLeavesItWithTheOthers) {
   EXPECT_EQ(liveNames(after), std::vector<std::string>{"second"});
 }
 
-TEST_F(OpenAllTest, AZippedImageIsReadOnlyAndTheZipStaysAsItWas) {
+TEST_F(OpenAllTest, AZippedImageIsOpenedButNotWrittenAndTheZipStaysAsItWas) {
   machine.dos.setPresentedFiles(&presenter);
   writeFile(drive / "disk.trd", twoFileImage());
   std::vector<std::string> argv = {"/usr/bin/zip", "-q", "disk.zip", "disk.trd"};
   ASSERT_EQ(testing_support::runProcess(argv, drive.path(), "/dev/null", "/dev/null", "/dev/null"), 0);
   fs::remove(drive / "disk.trd");
   std::string zip = readFile(drive / "disk.zip");
-  // As on a read-only image: its catalogue cannot be read, and the copy finds no room.
+  // Its catalogue is shown; the copy into it is refused as a failed write is.
   host.messageAnswer = platform::KeyPress{' ', 0x39};
   EXPECT_EQ(copyHobetaInto(), 0);
+  bool listed = false;
   bool refused = false;
-  for (const auto& shot : host.shots) refused = refused || shot.row(0).starts_with(" No free space in TRD file.");
+  for (const auto& shot : host.shots) {
+    listed = listed || (shot.text.find("first") != std::string::npos && shot.text.find("second") != std::string::npos);
+    refused = refused || shot.row(0).starts_with(" No free space in TRD file.");
+  }
+  EXPECT_TRUE(listed);
   EXPECT_TRUE(refused);
   EXPECT_EQ(readFile(drive / "disk.zip"), zip);
+  // Nothing is left beside it: no temporary, no copy.
   EXPECT_EQ(std::distance(fs::directory_iterator(drive.path()), fs::directory_iterator()), 2);
-  // The search shows it as a read-only disk image.
+  // The search shows it as a disk image, with the attributes of the zip itself.
   platform::dos::FindState search;
   platform::dos::FindResult found;
   ASSERT_TRUE(machine.dos.findFirst("C:\\DISK.ZIP", 0, search, found));
   EXPECT_EQ(found.size, 655360);
-  EXPECT_EQ(found.attribute & platform::dos::attrReadOnly, platform::dos::attrReadOnly);
+  EXPECT_EQ(found.attribute & platform::dos::attrReadOnly, 0);
+  // A write to it through a handle is refused, and a handle opened for reading and writing
+  // still reads it.
+  platform::dos::Handle handle = 0;
+  ASSERT_TRUE(machine.dos.open("C:\\DISK.ZIP", platform::dos::OpenMode::readWrite, handle));
+  uint8_t byte = 0;
+  uint32_t done = 0;
+  EXPECT_TRUE(machine.dos.read(handle, &byte, 1, done));
+  EXPECT_EQ(done, 1u);
+  EXPECT_FALSE(machine.dos.write(handle, &byte, 1, done));
+  EXPECT_TRUE(machine.dos.close(handle));
+  EXPECT_EQ(readFile(drive / "disk.zip"), zip);
 }
 
 TEST_F(OpenAllTest, WithoutThePresenterTheFolderShowsWhatItAlwaysDid) {

@@ -30,13 +30,15 @@ int accessFlags(OpenMode mode) {
 // count, so a read-only file refuses writing also to root.
 bool ownerMayWrite(const struct stat& status) { return (status.st_mode & S_IWUSR) != 0; }
 
-// An existing regular file that may be opened or changed as asked: a presented one as its
-// presentation says. status and shown tell of it.
+// How the presenter, if any, shows an existing file.
 Presentation presentationOf(PresentedFiles* presented, const HostEntry& entry, const struct stat& status) {
   if (presented == nullptr) return {};
   return presented->look(HostFileRef{-1, entry.directory, entry.hostName, status});
 }
 
+// An existing regular file that may be opened or changed as asked; status and shown tell of
+// it. A presented file whose bytes may not be written is opened all the same (its handle
+// refuses the writes), and may be renamed or erased as the host file it is.
 uint16_t checkExisting(PresentedFiles* presented, const HostEntry& entry, bool forWriting, struct stat& status,
                        Presentation& shown) {
   if (!entry.exists) return errFileNotFound;
@@ -44,7 +46,7 @@ uint16_t checkExisting(PresentedFiles* presented, const HostEntry& entry, bool f
   if (stat(entry.path().c_str(), &status) != 0) return errorFromErrno(errno, errFileNotFound);
   if (!S_ISREG(status.st_mode)) return errFileNotFound;
   shown = presentationOf(presented, entry, status);
-  if (forWriting && (!ownerMayWrite(status) || (shown.presented && !shown.writable))) return errAccessDenied;
+  if (forWriting && !ownerMayWrite(status)) return errAccessDenied;
   return errNone;
 }
 

@@ -56,14 +56,13 @@ FindResult resultOf(const std::string& dosName, uint8_t attribute, const struct 
   return FindResult{attribute, static_cast<int32_t>(size), dosName, uint64_t(status.st_ino), versionOf(status)};
 }
 
-// A file the presenter shows as other bytes is listed with their size, read-only when they
-// may not be written.
+// A file the presenter shows as other bytes is listed with their size. One whose bytes may
+// not be written keeps its attributes all the same: the panels open an image for reading
+// and writing, and could not look into one marked read-only; its writes are refused instead.
 void presentIn(FindResult& found, PresentedFiles* presented, const HostFileRef& file) {
   if (presented == nullptr || (found.attribute & attrDirectory)) return;
   Presentation shown = presented->look(file);
-  if (!shown.presented) return;
-  found.size = shown.size;
-  if (!shown.writable) found.attribute |= attrReadOnly;
+  if (shown.presented) found.size = shown.size;
 }
 
 bool readOnlyFilesystemOf(const std::string& path) {

@@ -23,7 +23,7 @@ struct HostFileRef {
 struct Presentation {
   bool presented = false;
   int32_t size = 0;       // of the bytes shown
-  bool writable = false;  // false: shown with the read-only attribute
+  bool writable = false;  // false: opened all the same, but every write to it is refused
 };
 
 class PresentedFiles {
