@@ -28,6 +28,8 @@ class HostFileReader {
   bool readTo(size_t count, std::vector<uint8_t>& bytes, std::string& why);
   // A regular file's size; for a device or pipe the bytes read so far.
   uint64_t size(const std::vector<uint8_t>& bytes) const;
+  // Whether it is a regular file, as its open descriptor tells.
+  bool regular() const { return regular_; }
   const std::string& path() const { return path_; }
 
  private:

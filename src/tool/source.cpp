@@ -43,7 +43,7 @@ bool openSource(const std::string& path, Source& source, bool listingOnly, std::
     source.size = file.size(source.bytes);
     archiveFile = archives::archiveKindOf(source.bytes) != archives::ArchiveKind::none;
     // A device or pipe tells no size: its first bytes are never taken for the whole of it.
-    if (listingOnly && !archiveFile && isRegularFile(path)) {
+    if (listingOnly && !archiveFile && file.regular()) {
       Format format = guessFormat(source.bytes, source.size, path);
       if (format == Format::trd) {
         source.container = readTrdImage(source.bytes, source.size);
