@@ -88,11 +88,11 @@ int runLs(const Args& args) {
   bool onlyImages = args.has("--images");
   Listed first;
   first.ok = openSource(args.positional[0], first.source, true, first.why);
-  std::vector<std::string> imagePaths = {args.positional[0]};
+  std::vector<const std::string*> imagePaths = {&args.positional[0]};
   std::vector<std::string> patterns;
   for (size_t next = 1; next < args.positional.size(); ++next) {
     const std::string& arg = args.positional[next];
-    if (onlyImages || namesAnImage(arg, first.source.container, all)) imagePaths.push_back(arg);
+    if (onlyImages || namesAnImage(arg, first.source.container, all)) imagePaths.push_back(&arg);
     else patterns.push_back(arg);
   }
   size_t imageCount = imagePaths.size();
@@ -143,7 +143,7 @@ int runLs(const Args& args) {
   for (size_t i = 0; i < imageCount; ++i) {
     // Each further image is read as its turn comes, and let go after.
     Listed read;
-    if (i > 0) read.ok = openSource(imagePaths[i], read.source, true, read.why);
+    if (i > 0) read.ok = openSource(*imagePaths[i], read.source, true, read.why);
     const Listed& image = i == 0 ? first : read;
     const Source& source = image.source;
     if (json && i > 0) out.raw(",\n");
