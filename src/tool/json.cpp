@@ -29,14 +29,32 @@ void appendStringArray(JsonText& out, const std::vector<std::string>& texts) {
 }
 
 void appendFileJson(JsonText& out, const ZxFile& f, bool disk) {
+  // Most names and types are their bytes as they are, and are written straight from them.
+  std::string_view name = trimmedName(f);
+  char type = static_cast<char>(f.type);
+  bool plain = shownAsItIs(f) && type != '"' && name.find('"') == std::string_view::npos;
   out.raw("{\"index\":");
   out.number(f.index);
   out.raw(",\"name\":");
-  out.string(displayName(f));
+  if (plain) {
+    out.raw('"');
+    out.raw(name);
+    out.raw('.');
+    out.raw(type);
+    out.raw('"');
+  } else {
+    out.string(displayName(f));
+  }
   out.raw(",\"nameBytes\":");
   out.bytesArray(f.nameBytes);
   out.raw(",\"type\":");
-  out.string(escapedBytes(std::string_view(reinterpret_cast<const char*>(&f.type), 1)));
+  if (plain) {
+    out.raw('"');
+    out.raw(type);
+    out.raw('"');
+  } else {
+    out.string(escapedBytes(std::string_view(&type, 1)));
+  }
   out.raw(",\"start\":");
   out.number(f.start);
   out.raw(",\"length\":");

@@ -1,6 +1,7 @@
 #include "tool/jsontext.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "frontend/printable.h"
@@ -12,9 +13,31 @@ namespace {
 // A byte that a JSON string holds as it is, whatever text it is part of.
 bool plainByte(unsigned char b) { return b >= 0x20 && b < 0x7F && b != '"' && b != '\\'; }
 
+// Each byte's value in digits and a comma, with the count of the digits last: the byte
+// arrays are most of a listing's numbers.
+struct ByteText {
+  char text[4];
+  uint8_t digits;
+};
+constexpr auto byteTexts = [] {
+  std::array<ByteText, 256> texts{};
+  for (unsigned value = 0; value < 256; ++value) {
+    ByteText& t = texts[value];
+    t.digits = value < 10 ? 1 : value < 100 ? 2 : 3;
+    for (unsigned k = t.digits, v = value; k-- > 0; v /= 10) t.text[k] = static_cast<char>('0' + v % 10);
+    t.text[t.digits] = ',';
+  }
+  return texts;
+}();
+
 }  // namespace
 
 void JsonText::grow(size_t count) { block_.resize(std::max({block_.size() * 2, used_ + count, size_t{4096}})); }
+
+void JsonText::wideNumber(int64_t value) {
+  char* at = room(maxDigits);
+  used_ += static_cast<size_t>(std::to_chars(at, at + maxDigits, value).ptr - at);
+}
 
 void JsonText::string(std::string_view text) {
   raw('"');
@@ -50,15 +73,17 @@ void JsonText::string(std::string_view text) {
 }
 
 void JsonText::bytesArray(std::string_view bytes) {
-  // At most four characters a byte: three digits and a comma.
+  // At most four characters a byte, three digits and a comma, the last comma made the ']'.
   char* at = room(2 + 4 * bytes.size());
   char* start = at;
   *at++ = '[';
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (i) *at++ = ',';
-    at = std::to_chars(at, at + 3, static_cast<unsigned char>(bytes[i])).ptr;
+  for (char byte : bytes) {
+    const ByteText& t = byteTexts[static_cast<unsigned char>(byte)];
+    std::memcpy(at, t.text, sizeof t.text);
+    at += t.digits + 1;
   }
-  *at++ = ']';
+  if (bytes.empty()) *at++ = ']';
+  else at[-1] = ']';
   used_ += static_cast<size_t>(at - start);
 }
 

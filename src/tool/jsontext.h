@@ -21,8 +21,8 @@ class JsonText {
     ++used_;
   }
   void number(int64_t value) {
-    char* at = room(maxDigits);
-    used_ += static_cast<size_t>(std::to_chars(at, at + maxDigits, value).ptr - at);
+    if (value < 0 || value > maxSmall) return wideNumber(value);
+    used_ += putSmall(room(5), static_cast<uint32_t>(value));
   }
   void boolean(bool value) { raw(value ? std::string_view("true") : std::string_view("false")); }
   // A JSON string: '"' and '\' escaped, control characters (C1 ones too) as \u00XX, UTF-8
@@ -37,6 +37,14 @@ class JsonText {
 
  private:
   static constexpr size_t maxDigits = 20;  // of an int64_t, its sign included
+  // Most numbers of a listing are small: they are written by hand, the others by to_chars.
+  static constexpr uint32_t maxSmall = 99999;
+  static size_t putSmall(char* at, uint32_t value) {
+    size_t digits = value < 10 ? 1 : value < 100 ? 2 : value < 1000 ? 3 : value < 10000 ? 4 : 5;
+    for (size_t k = digits; k-- > 0; value /= 10) at[k] = static_cast<char>('0' + value % 10);
+    return digits;
+  }
+  void wideNumber(int64_t value);
   char* room(size_t count) {
     if (block_.size() - used_ < count) grow(count);
     return block_.data() + used_;

@@ -1,5 +1,6 @@
 #include "tool/names.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -92,13 +93,6 @@ bool matchFrom(std::string_view pattern, size_t p, std::string_view text, size_t
   return t == text.size();
 }
 
-// The name's bytes without trailing blanks.
-std::string_view trimmedName(const ZxFile& file) {
-  std::string_view name = file.nameBytes;
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  return name;
-}
-
 // The name's bytes without trailing blanks; a headerless block's made-up name.
 std::string rawName(const ZxFile& file) {
   if (file.headerless) {
@@ -109,11 +103,14 @@ std::string rawName(const ZxFile& file) {
   return std::string(trimmedName(file));
 }
 
+// A byte that escapedBytes keeps as it is.
+bool keptAsItIs(char c) { return c >= 0x20 && c < 0x7F && c != '\\'; }
+
 // escapedBytes(bytes) appended to out: the printable bytes in runs, each at once.
 void appendEscaped(std::string& out, std::string_view bytes) {
   for (size_t i = 0; i < bytes.size();) {
     size_t run = i;
-    while (run < bytes.size() && bytes[run] >= 0x20 && bytes[run] < 0x7F && bytes[run] != '\\') ++run;
+    while (run < bytes.size() && keptAsItIs(bytes[run])) ++run;
     out.append(bytes.substr(i, run - i));
     if (run == bytes.size()) break;
     auto b = static_cast<unsigned char>(bytes[run]);
@@ -136,6 +133,18 @@ std::string_view cpmExtension(const ZxFile& file) {
 }
 
 }  // namespace
+
+std::string_view trimmedName(const ZxFile& file) {
+  std::string_view name = file.nameBytes;
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  return name;
+}
+
+bool shownAsItIs(const ZxFile& file) {
+  std::string_view name = trimmedName(file);
+  return !file.headerless && file.extension.empty() && keptAsItIs(static_cast<char>(file.type)) &&
+         std::all_of(name.begin(), name.end(), keptAsItIs);
+}
 
 std::string escapedBytes(std::string_view bytes) {
   std::string out;

@@ -12,6 +12,11 @@ namespace tool {
 std::string escapedBytes(std::string_view bytes);
 // "name.T"; a headerless tape block is "blockNNN" with its block number.
 std::string displayName(const ZxFile& file);
+// The name's bytes without their trailing blanks.
+std::string_view trimmedName(const ZxFile& file);
+// Whether displayName(file) is trimmedName(file), a dot and the type byte just as they are:
+// a TR-DOS-style name whose bytes and type are printable and none a backslash.
+bool shownAsItIs(const ZxFile& file);
 // Shell-style pattern (*, ?, [set], \ before a character takes it as it is, \xNN is that
 // byte) against the name's bytes and type, ignoring case; the written form of a name thus
 // finds it. A pattern with no dot matches the name part alone.

@@ -106,6 +106,7 @@ std::vector<uint8_t> sourceFileBytes(const Source& source, const ZxFile& file) {
 std::vector<const ZxFile*> selectFiles(const Container& container, const std::vector<std::string>& patterns,
                                        bool all, std::vector<std::string>& unmatched) {
   std::vector<const ZxFile*> chosen;
+  chosen.reserve(container.files.size());
   std::vector<bool> used(patterns.size(), false);
   for (const ZxFile& file : container.files) {
     if (file.deleted && !all) continue;
