@@ -28,56 +28,61 @@ void appendStringArray(JsonText& out, const std::vector<std::string>& texts) {
   out.raw(']');
 }
 
+// The most a file's object takes besides its name and name bytes: under 200 bytes of
+// member names and punctuation, and ten numbers.
+constexpr size_t fileObjectBound = 200 + 10 * JsonText::maxDigits;
+
 void appendFileJson(JsonText& out, const ZxFile& f, bool disk) {
   // Most names and types are their bytes as they are, and are written straight from them.
   std::string_view name = trimmedName(f);
   char type = static_cast<char>(f.type);
   bool plain = shownAsItIs(f) && type != '"' && name.find('"') == std::string_view::npos;
-  out.raw("{\"index\":");
-  out.number(f.index);
-  out.raw(",\"name\":");
+  JsonText::Run run(out, fileObjectBound + name.size() + JsonText::bytesArrayBound(f.nameBytes));
+  run.raw("{\"index\":");
+  run.number(f.index);
+  run.raw(",\"name\":");
   if (plain) {
-    out.raw('"');
-    out.raw(name);
-    out.raw('.');
-    out.raw(type);
-    out.raw('"');
+    run.raw('"');
+    run.raw(name);
+    run.raw('.');
+    run.raw(type);
+    run.raw('"');
   } else {
-    out.string(displayName(f));
+    run.string(displayName(f));
   }
-  out.raw(",\"nameBytes\":");
-  out.bytesArray(f.nameBytes);
-  out.raw(",\"type\":");
+  run.raw(",\"nameBytes\":");
+  run.bytesArray(f.nameBytes);
+  run.raw(",\"type\":");
   if (plain) {
-    out.raw('"');
-    out.raw(type);
-    out.raw('"');
+    run.raw('"');
+    run.raw(type);
+    run.raw('"');
   } else {
-    out.string(escapedBytes(std::string_view(&type, 1)));
+    run.string(escapedBytes(std::string_view(&type, 1)));
   }
-  out.raw(",\"start\":");
-  out.number(f.start);
-  out.raw(",\"length\":");
-  out.number(f.length);
-  out.raw(",\"sectors\":");
-  out.number(f.sectorCount);
+  run.raw(",\"start\":");
+  run.number(f.start);
+  run.raw(",\"length\":");
+  run.number(f.length);
+  run.raw(",\"sectors\":");
+  run.number(f.sectorCount);
   if (disk) {
-    out.raw(",\"track\":");
-    out.number(f.track);
-    out.raw(",\"sector\":");
-    out.number(f.sector);
+    run.raw(",\"track\":");
+    run.number(f.track);
+    run.raw(",\"sector\":");
+    run.number(f.sector);
   }
-  out.raw(",\"deleted\":");
-  out.boolean(f.deleted);
+  run.raw(",\"deleted\":");
+  run.boolean(f.deleted);
   if (!disk) {
-    out.raw(",\"bytes\":");
-    out.number(f.dataSize);
+    run.raw(",\"bytes\":");
+    run.number(f.dataSize);
   }
   if (!f.extension.empty()) {
-    out.raw(",\"plus3Header\":");
-    out.boolean(f.headerSize != 0);
+    run.raw(",\"plus3Header\":");
+    run.boolean(f.headerSize != 0);
   }
-  out.raw('}');
+  run.raw('}');
 }
 
 }  // namespace

@@ -34,11 +34,6 @@ constexpr auto byteTexts = [] {
 
 void JsonText::grow(size_t count) { block_.resize(std::max({block_.size() * 2, used_ + count, size_t{4096}})); }
 
-void JsonText::wideNumber(int64_t value) {
-  char* at = room(maxDigits);
-  used_ += static_cast<size_t>(std::to_chars(at, at + maxDigits, value).ptr - at);
-}
-
 void JsonText::string(std::string_view text) {
   raw('"');
   for (size_t i = 0; i < text.size();) {
@@ -72,10 +67,8 @@ void JsonText::string(std::string_view text) {
   raw('"');
 }
 
-void JsonText::bytesArray(std::string_view bytes) {
-  // At most four characters a byte, three digits and a comma, the last comma made the ']'.
-  char* at = room(2 + 4 * bytes.size());
-  char* start = at;
+char* JsonText::putBytesArray(char* at, std::string_view bytes) {
+  // Each byte's digits are copied with the comma after them, and the last comma made the ']'.
   *at++ = '[';
   for (char byte : bytes) {
     const ByteText& t = byteTexts[static_cast<unsigned char>(byte)];
@@ -84,7 +77,7 @@ void JsonText::bytesArray(std::string_view bytes) {
   }
   if (bytes.empty()) *at++ = ']';
   else at[-1] = ']';
-  used_ += static_cast<size_t>(at - start);
+  return at;
 }
 
 }  // namespace tool

@@ -1,6 +1,5 @@
 #include "tool/names.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -134,16 +133,11 @@ std::string_view cpmExtension(const ZxFile& file) {
 
 }  // namespace
 
-std::string_view trimmedName(const ZxFile& file) {
-  std::string_view name = file.nameBytes;
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  return name;
-}
-
 bool shownAsItIs(const ZxFile& file) {
-  std::string_view name = trimmedName(file);
-  return !file.headerless && file.extension.empty() && keptAsItIs(static_cast<char>(file.type)) &&
-         std::all_of(name.begin(), name.end(), keptAsItIs);
+  if (file.headerless || !file.extension.empty() || !keptAsItIs(static_cast<char>(file.type))) return false;
+  for (char c : trimmedName(file))
+    if (!keptAsItIs(c)) return false;
+  return true;
 }
 
 std::string escapedBytes(std::string_view bytes) {

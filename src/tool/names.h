@@ -13,7 +13,11 @@ std::string escapedBytes(std::string_view bytes);
 // "name.T"; a headerless tape block is "blockNNN" with its block number.
 std::string displayName(const ZxFile& file);
 // The name's bytes without their trailing blanks.
-std::string_view trimmedName(const ZxFile& file);
+inline std::string_view trimmedName(const ZxFile& file) {
+  std::string_view name = file.nameBytes;
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  return name;
+}
 // Whether displayName(file) is trimmedName(file), a dot and the type byte just as they are:
 // a TR-DOS-style name whose bytes and type are printable and none a backslash.
 bool shownAsItIs(const ZxFile& file);
