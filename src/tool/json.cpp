@@ -1,5 +1,6 @@
 #include "tool/json.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "frontend/printable.h"
@@ -36,7 +37,7 @@ void appendFileJson(JsonText& out, const ZxFile& f, bool disk) {
   // Most names and types are their bytes as they are, and are written straight from them.
   std::string_view name = trimmedName(f);
   char type = static_cast<char>(f.type);
-  bool plain = shownAsItIs(f) && type != '"' && name.find('"') == std::string_view::npos;
+  bool plain = shownAsItIs(f) && type != '"' && std::none_of(name.begin(), name.end(), [](char c) { return c == '"'; });
   JsonText::Run run(out, fileObjectBound + name.size() + JsonText::bytesArrayBound(f.nameBytes));
   run.raw("{\"index\":");
   run.number(f.index);

@@ -70,6 +70,7 @@ const Option* findOption(const Command& c, const std::string& name) {
 // The positional words are moved into args: a listing of many files holds their names once.
 bool parseArgs(const Command& c, std::vector<std::string> words, Args& args, std::string& error) {
   bool optionsEnded = false;
+  args.positional.reserve(words.size());
   for (size_t i = 0; i < words.size(); ++i) {
     std::string& w = words[i];
     if (optionsEnded || w == "-" || w.empty() || w[0] != '-') {

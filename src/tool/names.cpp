@@ -102,9 +102,6 @@ std::string rawName(const ZxFile& file) {
   return std::string(trimmedName(file));
 }
 
-// A byte that escapedBytes keeps as it is.
-bool keptAsItIs(char c) { return c >= 0x20 && c < 0x7F && c != '\\'; }
-
 // escapedBytes(bytes) appended to out: the printable bytes in runs, each at once.
 void appendEscaped(std::string& out, std::string_view bytes) {
   for (size_t i = 0; i < bytes.size();) {
@@ -132,13 +129,6 @@ std::string_view cpmExtension(const ZxFile& file) {
 }
 
 }  // namespace
-
-bool shownAsItIs(const ZxFile& file) {
-  if (file.headerless || !file.extension.empty() || !keptAsItIs(static_cast<char>(file.type))) return false;
-  for (char c : trimmedName(file))
-    if (!keptAsItIs(c)) return false;
-  return true;
-}
 
 std::string escapedBytes(std::string_view bytes) {
   std::string out;

@@ -30,14 +30,16 @@ bool verdict(const Source& source, std::string& why) {
 
 bool openSource(const std::string& path, Source& source, bool listingOnly, std::string& why) {
   source.path = path;
-  std::string host = path == "-" ? path : splitArchivePath(path).host;
-  bool inArchive = host != path;
+  // Only a path with a "//" in it can reach into an archive.
+  bool throughArchive = path != "-" && path.find("//") != std::string::npos;
+  std::string host = throughArchive ? splitArchivePath(path).host : std::string();
+  bool inArchive = throughArchive && host != path;
   bool archiveFile = inArchive;
   // A host file is opened once: its first bytes tell what it is, and how much more of it
   // is read.
   HostFileReader file;
   source.bytes.clear();
-  if (!file.open(host, why)) return false;
+  if (!file.open(inArchive ? host : path, why)) return false;
   if (!inArchive && path != "-") {
     if (!file.readTo(listingOnly ? trdListingBytes : 16, source.bytes, why)) return false;
     source.size = file.size(source.bytes);
