@@ -8,6 +8,12 @@
 #include <cerrno>
 #include <cstring>
 
+namespace {
+
+constexpr const char* isDirectory = "is a directory";
+
+}  // namespace
+
 HostFileReader::~HostFileReader() {
   if (owned_ && fd_ >= 0) ::close(fd_);
 }
@@ -21,9 +27,25 @@ bool HostFileReader::open(const std::string& path, std::string& why) {
     why = path + ": " + std::strerror(errno);
     return false;
   }
+  // A file opened here that seeks to an end past its start has that size: a seek there and
+  // one back cost a third of asking the file all it is, which a listing of many images
+  // feels. A directory seeks so too on some filesystems, and its first read tells of it.
+  // Anything else (standard input, a pipe, a character device, an empty file) is asked.
+  if (owned_) {
+    off_t end = ::lseek(fd_, 0, SEEK_END);
+    if (end >= 0 && ::lseek(fd_, 0, SEEK_SET) != 0) {
+      why = path + ": " + std::strerror(errno);
+      return false;
+    }
+    if (end > 0) {
+      regular_ = true;
+      size_ = static_cast<uint64_t>(end);
+      return true;
+    }
+  }
   struct stat st {};
   if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
-    why = path + ": is a directory";
+    why = path + ": " + isDirectory;
     return false;
   }
   regular_ = S_ISREG(st.st_mode);
@@ -65,7 +87,7 @@ bool HostFileReader::readTo(size_t count, std::vector<uint8_t>& bytes, std::stri
       bytes.resize(have + static_cast<size_t>(std::max<ssize_t>(n, 0)));
     }
     if (n < 0) {
-      why = path_ + ": " + std::strerror(errno);
+      why = path_ + ": " + (errno == EISDIR ? isDirectory : std::strerror(errno));
       return false;
     }
     if (n == 0) break;
