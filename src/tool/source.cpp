@@ -44,8 +44,9 @@ bool openSource(const std::string& path, Source& source, bool listingOnly, std::
     if (!file.readTo(listingOnly ? trdListingBytes : 16, source.bytes, why)) return false;
     source.size = file.size(source.bytes);
     archiveFile = archives::archiveKindOf(source.bytes) != archives::ArchiveKind::none;
-    // A device or pipe tells no size: its first bytes are never taken for the whole of it.
-    if (listingOnly && !archiveFile && file.regular()) {
+    // A pipe or character device tells no size: its first bytes are never taken for the
+    // whole of it.
+    if (listingOnly && !archiveFile && file.sized()) {
       Format format = guessFormat(source.bytes, source.size, path);
       if (format == Format::trd) {
         source.container = readTrdImage(source.bytes, source.size);
