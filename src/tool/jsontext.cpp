@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <utility>
 
 #include "frontend/printable.h"
 
@@ -32,7 +33,12 @@ constexpr auto byteTexts = [] {
 
 }  // namespace
 
-void JsonText::grow(size_t count) { block_.resize(std::max({block_.size() * 2, used_ + count, size_t{4096}})); }
+void JsonText::grow(size_t count) {
+  capacity_ = std::max({capacity_ * 2, used_ + count, size_t{4096}});
+  auto larger = std::make_unique_for_overwrite<char[]>(capacity_);
+  if (used_ > 0) std::memcpy(larger.get(), block_.get(), used_);
+  block_ = std::move(larger);
+}
 
 void JsonText::string(std::string_view text) {
   raw('"');

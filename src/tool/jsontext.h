@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <string>
+#include <memory>
 #include <string_view>
 
 namespace tool {
@@ -46,7 +46,7 @@ class JsonText {
     Run(JsonText& text, size_t most) : text_(text), most_(most), at_(text.room(most)) {}
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
-    ~Run() { text_.used_ = static_cast<size_t>(at_ - text_.block_.data()); }
+    ~Run() { text_.used_ = static_cast<size_t>(at_ - text_.block_.get()); }
     void raw(std::string_view text) {
       std::memcpy(at_, text.data(), text.size());
       at_ += text.size();
@@ -56,7 +56,7 @@ class JsonText {
     void boolean(bool value) { raw(value ? std::string_view("true") : std::string_view("false")); }
     void bytesArray(std::string_view bytes) { at_ = putBytesArray(at_, bytes); }
     void string(std::string_view text) {
-      text_.used_ = static_cast<size_t>(at_ - text_.block_.data());
+      text_.used_ = static_cast<size_t>(at_ - text_.block_.get());
       text_.string(text);
       at_ = text_.room(most_);
     }
@@ -67,7 +67,7 @@ class JsonText {
     char* at_;
   };
 
-  std::string_view text() const { return {block_.data(), used_}; }
+  std::string_view text() const { return {block_.get(), used_}; }
   size_t size() const { return used_; }
   void clear() { used_ = 0; }
 
@@ -82,12 +82,15 @@ class JsonText {
   }
   static char* putBytesArray(char* at, std::string_view bytes);
   char* room(size_t count) {
-    if (block_.size() - used_ < count) grow(count);
-    return block_.data() + used_;
+    if (capacity_ - used_ < count) grow(count);
+    return block_.get() + used_;
   }
   void grow(size_t count);
 
-  std::string block_;  // its size is the room; the text is its first used_ bytes
+  // Exactly capacity_ bytes, so that a run that wrote past its room is caught where memory
+  // is checked; the text is the first used_ of them.
+  std::unique_ptr<char[]> block_;
+  size_t capacity_ = 0;
   size_t used_ = 0;
 };
 
