@@ -56,6 +56,16 @@ FindResult resultOf(const std::string& dosName, uint8_t attribute, const struct 
   return FindResult{attribute, static_cast<int32_t>(size), dosName, uint64_t(status.st_ino), versionOf(status)};
 }
 
+// A file the presenter shows as other bytes is listed with their size, read-only when they
+// may not be written.
+void presentIn(FindResult& found, PresentedFiles* presented, const HostFileRef& file) {
+  if (presented == nullptr || (found.attribute & attrDirectory)) return;
+  Presentation shown = presented->look(file);
+  if (!shown.presented) return;
+  found.size = shown.size;
+  if (!shown.writable) found.attribute |= attrReadOnly;
+}
+
 bool readOnlyFilesystemOf(const std::string& path) {
   struct statvfs info {};
   return statvfs(path.c_str(), &info) == 0 && (info.f_flag & ST_RDONLY) != 0;
@@ -88,6 +98,7 @@ bool Dos::findFirst(std::string_view pattern, uint8_t attrMask, FindState& state
       uint8_t attribute = attributeOf(entry->hostName, status, readOnlyFilesystemOf(path));
       if (wanted(attribute, attrMask)) {
         state.matches.push_back(resultOf(entry->dosName, attribute, status));
+        presentIn(state.matches.back(), impl_->presented, HostFileRef{-1, host, entry->hostName, status});
         state.hostNames.push_back(entry->hostName);
       }
     }
@@ -160,13 +171,14 @@ bool Dos::Impl::findMore(FindState& state) {
                    .first;
     uint8_t attribute = attributeOf(entry.hostName, entryStatus, device->second);
     FindResult found = resultOf(entry.dosName, attribute, entryStatus);
+    presentIn(found, presented, HostFileRef{fd, state.directory, entry.hostName, entryStatus});
     // Kept for the next search while the watch would report a change: not for a file
     // reached through a link or with other names elsewhere (changes made through those
     // are reported to other directories), nor while its stamps are unsettled.
     bool single = S_ISDIR(entryStatus.st_mode) || entryStatus.st_nlink == 1;
     if (listing->watched() && entry.direct && single && found.version != 0) {
       entry.statusKept = true;
-      entry.attribute = attribute;
+      entry.attribute = found.attribute;
       entry.size = found.size;
       entry.inode = found.inode;
       entry.version = found.version;
@@ -214,6 +226,17 @@ bool Dos::readFound(const FindState& state, uint32_t offset, void* buffer, uint3
     return false;
   }
   const std::string& name = state.hostNames[state.next - 1];
+  if (impl_->presented != nullptr && impl_->presented->mayPresent(name)) {
+    struct stat status {};
+    int looked = state.opened.fd() >= 0 ? fstatat(state.opened.fd(), name.c_str(), &status, 0)
+                                        : stat(joinHostPath(state.host, name).c_str(), &status);
+    HostFileRef file{state.opened.fd(), state.host, name, status};
+    if (looked == 0 && impl_->presented->look(file).presented) {
+      if (impl_->presented->readAt(file, offset, {static_cast<uint8_t*>(buffer), count}, done)) return true;
+      lastError_ = errReadFault;
+      return false;
+    }
+  }
   // Non-blocking, so that an entry that became a FIFO since it was looked at is not
   // waited on: its read then fails at once.
   constexpr int flags = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
