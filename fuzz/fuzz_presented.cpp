@@ -42,8 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(archive.files.size() == readScl(bytes).files.size());
   }
   if (size >= trdListingBytes && size <= static_cast<size_t>(imageBytes)) {
-    uint32_t kept = presented::cutImageLength(bytes);
-    require(kept <= size && (kept >= static_cast<uint32_t>(catalogueBytes) || kept == size));
+    // The bytes as a disk, cut where the input says it was: never shorter than that.
+    uint64_t was = bytes[0] * size / 256;
+    uint32_t kept = presented::cutImageLength(bytes, was);
+    require(kept <= size && kept >= std::min<uint64_t>(was, size) &&
+            (kept >= static_cast<uint32_t>(catalogueBytes) || kept == size));
   }
   return 0;
 }

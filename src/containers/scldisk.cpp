@@ -31,7 +31,7 @@ bool layOut(std::span<const uint8_t> scl, uint64_t fileSize, std::vector<uint8_t
     // The sectors the archive holds, where the disk's bytes reach.
     size_t from = std::min<size_t>(f.dataOffset, scl.size());
     size_t count = std::min({size_t{f.dataSize}, scl.size() - from, disk.size() - std::min<size_t>(at, disk.size())});
-    std::copy_n(scl.begin() + from, count, disk.begin() + at);
+    if (count > 0) std::copy_n(scl.begin() + from, count, disk.begin() + at);
   }
   return true;
 }

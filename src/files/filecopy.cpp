@@ -18,6 +18,9 @@ constexpr int copyBufferSize = copyBlockSize + 1;
 
 bool copyDosFile(std::string_view sourcePath, std::string_view destinationPath) {
   auto& machineDos = platform::machine().dos;
+  // The copy is of the file itself, and what it replaces is replaced as the file it is,
+  // also where the drive shows either as other bytes (an archive as the image inside it).
+  dos::FilesAsHeld asHeld(machineDos);
   // Both panels may show the same directory: the file is already its own copy.
   if (machineDos.sameFile(sourcePath, destinationPath)) return true;
 

@@ -166,7 +166,7 @@ uint16_t ContainerPresenter::takeBack(const std::string& path, const struct stat
   std::vector<uint8_t> kept(bytes.begin(), bytes.end());
   bool disk = bytes.size() == static_cast<size_t>(imageBytes) && looksLikeTrd(bytes);
   if (disk && kind == ShownKind::scl && !sclOfDisk(bytes, kept)) return dos::errWriteFault;
-  if (disk && kind == ShownKind::cutImage) kept.resize(cutImageLength(bytes));
+  if (disk && kind == ShownKind::cutImage) kept.resize(cutImageLength(bytes, static_cast<uint64_t>(takenFrom.st_size)));
   FileStamp expected{static_cast<uint64_t>(takenFrom.st_dev), static_cast<uint64_t>(takenFrom.st_ino),
                      static_cast<int64_t>(takenFrom.st_size), nanoseconds(takenFrom.st_mtim)};
   std::string why;

@@ -8,12 +8,13 @@
 
 namespace presented {
 
-uint32_t cutImageLength(std::span<const uint8_t> disk) {
+uint32_t cutImageLength(std::span<const uint8_t> disk, uint64_t wasBytes) {
   Container image = readTrdImage(disk, disk.size());
   uint32_t used = sectorOffset(linearSector(image.firstFreeTrack, image.firstFreeSector));
   for (const ZxFile& f : image.files)
     used = std::max<uint32_t>(used, sectorOffset(linearSector(f.track, f.sector) + f.sectorCount));
-  return static_cast<uint32_t>(std::min<size_t>(std::max<uint32_t>(used, catalogueBytes), disk.size()));
+  uint64_t kept = std::max<uint64_t>({used, catalogueBytes, wasBytes});
+  return static_cast<uint32_t>(std::min<uint64_t>(kept, disk.size()));
 }
 
 }  // namespace presented

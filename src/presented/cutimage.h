@@ -7,7 +7,8 @@ namespace presented {
 
 // The bytes of disk up to the end of the last sector in use (the first free sector the
 // system sector names, or further where a record, deleted ones too, ends further), and
-// never less than track 0; at most the whole disk.
-uint32_t cutImageLength(std::span<const uint8_t> disk);
+// never less than track 0 nor than the file was (wasBytes): what lay past its records,
+// or the whole of a smaller disk's geometry, stays. At most the whole disk.
+uint32_t cutImageLength(std::span<const uint8_t> disk, uint64_t wasBytes);
 
 }  // namespace presented

@@ -196,4 +196,9 @@ void writeJsonText(JsonText& text) {
   text.clear();
 }
 
+void flushJsonText(JsonText& text) {
+  writeJsonText(text);
+  std::fflush(stdout);
+}
+
 }  // namespace tool

@@ -36,5 +36,7 @@ void printJsonItem(size_t index, const std::string& object);
 // about jsonBlockBytes, each written at once.
 constexpr size_t jsonBlockBytes = 64 * 1024;
 void writeJsonText(JsonText& text);
+// The same, and standard output flushed: what is written so far goes out now.
+void flushJsonText(JsonText& text);
 
 }  // namespace tool

@@ -1,4 +1,6 @@
 // ls and identify: what a container holds, as lines or as JSON.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -103,6 +105,7 @@ int runLs(const Args& args) {
   std::vector<bool> used(patterns.size(), false);
   // Each container as it is read, not the whole array held: the text goes out a block at a time.
   JsonText out;
+  const bool toTerminal = isatty(STDOUT_FILENO) == 1;
   if (json) out.raw('[');
   bool damagedMember = false;
   bool listedBefore = false;
@@ -146,6 +149,8 @@ int runLs(const Args& args) {
     if (i > 0) read.ok = openSource(*imagePaths[i], read.source, true, read.why);
     const Listed& image = i == 0 ? first : read;
     const Source& source = image.source;
+    // What is listed goes out before anything said of this image on standard error.
+    if (!image.ok || source.archive != archives::ArchiveKind::none) flushJsonText(out);
     if (json && i > 0) out.raw(",\n");
     if (source.archive != archives::ArchiveKind::none) {
       // Each member under its own path: the files of those that are containers.
@@ -164,7 +169,9 @@ int runLs(const Args& args) {
     } else {
       listSource(source, image.ok, image.why, false, out);
     }
+    // Large blocks, or each image as it comes to a terminal that shows it.
     if (out.size() >= jsonBlockBytes) writeJsonText(out);
+    if (toTerminal) flushJsonText(out);
   }
   if (json) {
     out.raw("]\n");

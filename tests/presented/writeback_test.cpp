@@ -1,7 +1,7 @@
 // The writers that replace a whole image (a pack, a new image of the same name, one of
-// several hard links written over where it is) and a write another program overtook, on
-// presented files: each lands in the file's own form, or not at all, and leaves no
-// temporary behind.
+// several hard links written over where it is), a copy of a presented file, and a write
+// another program overtook, on presented files: each lands in the file's own form, or not
+// at all, and leaves no temporary behind.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -38,14 +38,20 @@ class WriteBackTest : public testing_support::MachineTest {
   size_t entries() const { return static_cast<size_t>(std::distance(fs::directory_iterator(drive.path()), {})); }
 };
 
-TEST_F(WriteBackTest, APackedCutImageKeepsItsLiveFilesAndEndsWhereTheyDo) {
-  // Three files of one sector, the middle one deleted: cut where the third ends.
+TEST_F(WriteBackTest, AWrittenCutImageKeepsItsLiveFilesAndItsLength) {
+  // Three files of one sector and sectors past them that a loader may read by number: a
+  // delete keeps those bytes, and a pack (which clears what it frees) the file's length.
   std::string image = testing_support::imageOf(
-      {{"first", 'C', 32768, 256, 1}, {"\x01gone", 'C', 32768, 256, 1}, {"third", 'C', 32768, 256, 1}});
-  writeFile(drive / "disk.trd", image.substr(0, 4096 + 3 * 256));
+      {{"first", 'C', 32768, 256, 1}, {"second", 'C', 32768, 256, 1}, {"third", 'C', 32768, 256, 1}});
+  std::string cut = image.substr(0, 4096 + 3 * 256) + std::string(2 * 256, '\xAA');
+  writeFile(drive / "disk.trd", cut);
+  ASSERT_TRUE(markDeleted("C:\\DISK.TRD", 1));
+  std::string marked = readFile(drive / "disk.trd");
+  ASSERT_EQ(marked.size(), cut.size());
+  EXPECT_EQ(marked.substr(4096), cut.substr(4096));
   ASSERT_TRUE(packImage("C:\\DISK.TRD"));
   std::string packed = readFile(drive / "disk.trd");
-  EXPECT_EQ(packed.size(), 4096u + 2 * 256);
+  EXPECT_EQ(packed.size(), cut.size());
   Container after = readTrdImage(bytesOf(packed), packed.size());
   EXPECT_EQ(liveNames(after), (std::vector<std::string>{"first", "third"}));
   EXPECT_EQ(after.deletedCount, 0);
@@ -73,16 +79,52 @@ TEST_F(WriteBackTest, ANewImageOverAnSclArchiveOrOneOfItsHardLinksMakesItAnEmpty
   }
 }
 
-TEST_F(WriteBackTest, ADiskPutUnderANewSclNameBecomesAnSclFileAndACopiedImageStaysWhole) {
-  writeFile(drive / "disk.trd", testing_support::threeFileDisk());
-  // A new image named as an SCL file, and a copy of a whole image under a TRD name.
+TEST_F(WriteBackTest, ANewImageUnderAnSclNameBecomesAnSclFile) {
   ASSERT_TRUE(createImage("C:\\NEW.SCL", "empty"));
-  ASSERT_TRUE(copyDosFile("C:\\DISK.TRD", "C:\\COPY.TRD"));
   Container made = readScl(bytesOf(readFile(drive / "NEW.SCL")));
   ASSERT_EQ(made.result, ReadResult::ok) << made.problem;
   EXPECT_TRUE(made.files.empty());
-  EXPECT_EQ(readFile(drive / "COPY.TRD"), testing_support::threeFileDisk());
-  EXPECT_EQ(entries(), 3u);
+  EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(WriteBackTest, ACopyOfAPresentedFileIsTheFileItselfAndReplacesOneAsTheFileItIs) {
+  std::string image = testing_support::threeFileDisk();
+  std::vector<uint8_t> scl;
+  ASSERT_TRUE(sclOfDisk(bytesOf(image), scl));
+  // An SCL archive with bytes after its check value, a cut image, and a zip of an image
+  // and a note: each copied into a folder where a presented file of its name is already.
+  fs::create_directory(drive / "to");
+  writeFile(drive / "disk.scl", std::string(scl.begin(), scl.end()) + "tail");
+  writeFile(drive / "cut.trd", image.substr(0, 8192));
+  writeFile(drive / "disk.trd", image);
+  writeFile(drive / "note.txt", "beside the image\n");
+  std::vector<std::string> argv = {"/usr/bin/zip", "-q", "set.zip", "disk.trd", "note.txt"};
+  ASSERT_EQ(testing_support::runProcess(argv, drive.path(), "/dev/null", "/dev/null", "/dev/null"), 0);
+  argv = {"/usr/bin/zip", "-q", "to/set.zip", "cut.trd"};
+  ASSERT_EQ(testing_support::runProcess(argv, drive.path(), "/dev/null", "/dev/null", "/dev/null"), 0);
+  std::vector<uint8_t> empty = writeScl({});
+  writeFile(drive / "to" / "disk.scl", std::string(empty.begin(), empty.end()));
+  writeFile(drive / "to" / "cut.trd", testing_support::imageOf({}).substr(0, 4096));
+  for (const char* name : {"SET.ZIP", "DISK.SCL", "CUT.TRD"}) {
+    platform::dos::FindState search;
+    platform::dos::FindResult found;
+    ASSERT_TRUE(machine.dos.findFirst(std::string("C:\\TO\\") + name, 0, search, found));
+    ASSERT_EQ(found.size, 655360) << name << " is presented before the copy";
+  }
+  for (const char* name : {"SET.ZIP", "DISK.SCL", "CUT.TRD"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(copyDosFile(std::string("C:\\") + name, std::string("C:\\TO\\") + name));
+  }
+  for (const char* name : {"set.zip", "disk.scl", "cut.trd"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(readFile(drive / "to" / name), readFile(drive / name));
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(drive / "to"), {}), 3);
+  // Presented again once the copy is made.
+  platform::dos::FindState search;
+  platform::dos::FindResult found;
+  ASSERT_TRUE(machine.dos.findFirst("C:\\TO\\SET.ZIP", 0, search, found));
+  EXPECT_EQ(found.size, 655360);
 }
 
 TEST_F(WriteBackTest, BytesWrittenAfterAnotherProgramChangedTheFileAreRefused) {

@@ -161,6 +161,8 @@ bool Dos::cdromDriveCheck(uint8_t drive0) const {
 
 void Dos::setPresentedFiles(PresentedFiles* presented) { impl_->presented = presented; }
 
+PresentedFiles* Dos::presentedFiles() const { return impl_->presented; }
+
 void Dos::setExecHooks(void (*before)(void*), void (*after)(void*), void* context) {
   beforeExec_ = before;
   afterExec_ = after;

@@ -201,6 +201,7 @@ class Dos {
   // Shows the files presented sees as the bytes it gives (presentedfiles.h); nullptr:
   // every file as it is. Set before the system starts.
   void setPresentedFiles(PresentedFiles* presented);
+  PresentedFiles* presentedFiles() const;
 
   // --- test hook
   void setFaultPlan(const FaultPlan& plan) { faults_ = plan; faultsOn_ = true; }
@@ -219,6 +220,20 @@ class Dos {
   void (*beforeExec_)(void*) = nullptr;
   void (*afterExec_)(void*) = nullptr;
   void* execContext_ = nullptr;
+};
+
+// While one lives, every file is shown as the host holds it, presented or not: a copy of a
+// whole file is then the file itself, not the bytes a presenter shows of it.
+class FilesAsHeld {
+ public:
+  explicit FilesAsHeld(Dos& dos) : dos_(dos), presented_(dos.presentedFiles()) { dos.setPresentedFiles(nullptr); }
+  ~FilesAsHeld() { dos_.setPresentedFiles(presented_); }
+  FilesAsHeld(const FilesAsHeld&) = delete;
+  FilesAsHeld& operator=(const FilesAsHeld&) = delete;
+
+ private:
+  Dos& dos_;
+  PresentedFiles* presented_;
 };
 
 }  // namespace platform::dos

@@ -105,8 +105,10 @@ uint16_t writePresented(OpenFile& file, const void* buffer, uint32_t count, int6
   auto limit = static_cast<int64_t>(std::max(presentedLimit, shown.size()));
   if (count == 0) {
     if (faulted || file.position > limit) return errDiskFull;
-    shown.resize(static_cast<size_t>(file.position));
-    file.presented->dirty = true;
+    if (shown.size() != static_cast<size_t>(file.position)) {
+      shown.resize(static_cast<size_t>(file.position));
+      file.presented->dirty = true;
+    }
     return errNone;
   }
   done = static_cast<uint32_t>(std::clamp<int64_t>(std::min(allowed, limit - file.position), 0, count));
@@ -401,12 +403,14 @@ std::optional<uint16_t> Dos::Impl::renameOntoPresented(const HostEntry& source, 
     return std::nullopt;
   // A file put in place of a presented one (the panels' replacement of an image) is given
   // to it as bytes written to it: the presented file keeps its own form.
+  // The file renamed goes first, its bytes held here: it is the temporary of a replacement,
+  // and the presenter's own write beside the target takes its place as the one temporary
+  // that an ending signal removes. A failed write leaves the target as it was all the same.
   PresentedOpen written{{}, target.directory, target.path(), targetStatus, true, true};
   if (!readHostFile(source.path(), presentedLimit, written.bytes)) return std::nullopt;
-  if (uint16_t error = takeBack(written)) return error;
   if (unlink(source.path().c_str()) == 0) directories.removed(source.directory, source.hostName);
   directories.unsure(source.directory);
-  return errNone;
+  return takeBack(written);
 }
 
 bool Dos::sameFile(std::string_view a, std::string_view b) const {
