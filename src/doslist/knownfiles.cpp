@@ -33,6 +33,12 @@ uint8_t KnownFiles::read(const platform::dos::FindResult& entry, const std::func
   return value;
 }
 
+bool KnownFiles::knows(const platform::dos::FindResult& entry) const {
+  if (current_ == nullptr || entry.version == 0) return false;
+  auto it = current_->files.find(entry.inode);
+  return it != current_->files.end() && versionPart(it->second) == versionPart(entry.version);
+}
+
 void KnownFiles::endCompleteScan() {
   if (current_ == nullptr) return;
   std::erase_if(current_->files, [](const auto& file) { return (file.second & metBit) == 0; });

@@ -16,6 +16,8 @@ class KnownFiles {
   // What read(path) gives for the entry: kept from an earlier scan while the file is the
   // same one, unchanged; otherwise read now, and kept when the entry's stamps allow.
   uint8_t read(const platform::dos::FindResult& entry, const std::function<uint8_t()>& read);
+  // True when read would give what is kept, without reading.
+  bool knows(const platform::dos::FindResult& entry) const;
   // Ends a scan that met every entry of the directory: files it did not meet are forgotten.
   void endCompleteScan();
 

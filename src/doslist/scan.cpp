@@ -60,38 +60,89 @@ void splitName(std::string_view found, std::string_view& name, std::string_view&
   }
 }
 
-// The bytes of the entry the search last reported, through the directory the search has
-// open; false when the file cannot be opened (as for reading and writing). Bytes the file
-// does not hold are zeros.
-bool readFound(const platform::dos::FindState& search, uint32_t offset, std::span<uint8_t> bytes, uint32_t& done) {
-  bool opened = platform::machine().dos.readFound(search, offset, bytes.data(), bytes.size(), done);
-  std::fill(bytes.begin() + (opened ? done : 0), bytes.end(), 0);
-  return opened;
+// The bytes the classification reads of an entry; none (count 0) for most sizes.
+struct Region {
+  uint32_t offset = 0;
+  uint32_t count = 0;
+};
+
+Region regionRead(const FindResult& entry) {
+  if (entry.attribute == platform::dos::attrDirectory) return {};
+  if (entry.size == imageBytes) return {diskInfoOffset, sectorSize};
+  if (entry.size == screenBytes || entry.size == bitmapBytes || entry.size < shortestCandidate) return {};
+  return {0, hobetaHeaderSize};
 }
 
-uint8_t fileCountOfFound(const platform::dos::FindState& search) {
+// The regions of a batch of the search read in one go when the batch begins (the platform
+// spreads the reads over two threads), each as readFound would read it then.
+class BatchReads {
+ public:
+  // At the first entry of a batch: reads every region the classification will ask for.
+  void begin(const platform::dos::FindState& search) {
+    const std::vector<FindResult>& batch = search.matches;
+    reads_.clear();
+    readOf_.assign(batch.size(), noRead);
+    for (size_t i = search.next - 1; i < batch.size(); ++i) {
+      Region region = regionRead(batch[i]);
+      if (region.count == 0 || isTemporaryName(batch[i].name) || knownFiles.knows(batch[i])) continue;
+      readOf_[i] = static_cast<uint32_t>(reads_.size());
+      reads_.push_back({i, region.offset, region.count});
+    }
+    bytes_.resize(reads_.size() * sectorSize);
+    for (size_t r = 0; r < reads_.size(); ++r) reads_[r].bytes = bytes_.data() + r * sectorSize;
+    platform::machine().dos.readFoundMany(search, reads_);
+  }
+
+  // The region of the entry the search last reported, read (zeros where the file holds no
+  // bytes); false when the file cannot be opened (as for reading and writing).
+  bool read(const platform::dos::FindState& search, Region region, std::span<uint8_t> bytes, uint32_t& done) const {
+    size_t match = search.next - 1;
+    bool opened = false;
+    done = 0;
+    const platform::dos::FoundRead* read = match < readOf_.size() && readOf_[match] != noRead ? &reads_[readOf_[match]] : nullptr;
+    if (read != nullptr && read->offset == region.offset && read->count == bytes.size()) {
+      opened = read->opened;
+      done = read->done;
+      std::copy_n(read->bytes, done, bytes.begin());
+    } else {
+      opened = platform::machine().dos.readFound(search, region.offset, bytes.data(), bytes.size(), done);
+    }
+    std::fill(bytes.begin() + (opened ? done : 0), bytes.end(), 0);
+    return opened;
+  }
+
+ private:
+  static constexpr uint32_t noRead = UINT32_MAX;
+  std::vector<platform::dos::FoundRead> reads_;
+  std::vector<uint32_t> readOf_;  // by match: its read in reads_, or noRead
+  std::vector<uint8_t> bytes_;    // a sector for each read
+};
+
+uint8_t fileCountOfFound(const platform::dos::FindState& search, const BatchReads& reads) {
   uint8_t diskInfo[sectorSize];
   uint32_t done = 0;
-  return readFound(search, diskInfoOffset, diskInfo, done) ? fileCountOf(diskInfo) : 0;
+  return reads.read(search, {diskInfoOffset, sectorSize}, diskInfo, done) ? fileCountOf(diskInfo) : 0;
 }
 
-bool hasHobetaHeader(const platform::dos::FindState& search) {
+bool hasHobetaHeader(const platform::dos::FindState& search, const BatchReads& reads) {
   uint8_t header[hobetaHeaderSize];
   uint32_t done = 0;
-  return readFound(search, 0, header, done) && done == sizeof header && isValidHobetaHeader(header);
+  return reads.read(search, {0, hobetaHeaderSize}, header, done) && done == sizeof header &&
+         isValidHobetaHeader(header);
 }
 
-Classified classify(const platform::dos::FindState& search, const FindResult& entry, std::string_view extension) {
+Classified classify(const platform::dos::FindState& search, const BatchReads& reads, const FindResult& entry,
+                    std::string_view extension) {
   if (entry.attribute == platform::dos::attrDirectory) {
     // Only a directory with no other attribute bit; the others fall to the size tests.
     if (entry.name == ".") return {};
     return {true, Subdir, 0};
   }
   if (entry.size == imageBytes)
-    return {true, DiskImage, knownFiles.read(entry, [&] { return fileCountOfFound(search); })};
+    return {true, DiskImage, knownFiles.read(entry, [&] { return fileCountOfFound(search, reads); })};
   if (entry.size == screenBytes || entry.size == bitmapBytes) return {true, Screen, 1};
   if (entry.size < shortestCandidate) return {};
-  if (knownFiles.read(entry, [&] { return uint8_t{hasHobetaHeader(search)}; })) return {true, Hobeta, 1};
+  if (knownFiles.read(entry, [&] { return uint8_t{hasHobetaHeader(search, reads)}; })) return {true, Hobeta, 1};
   for (const KindByExtension& known : kindsByExtension)
     if (extension == known.extension) return {true, known.kind, 0};
   return {};
@@ -118,15 +169,17 @@ void scanDirectory(Panel& panel) {
   platform::dos::Dos& dos = platform::machine().dos;
   platform::dos::FindState search;
   FindResult entry;
+  BatchReads reads;
   bool cutShort = false;
   knownFiles.beginScan(panel.path);
   for (bool found = dos.findFirst(panel.path + "*.*", searchMask, search, entry); found;
        found = dos.findNext(search, entry)) {
+    if (search.next == 1) reads.begin(search);
     // A temporary that a killed run left beside a file it was writing is none of the user's.
     if (isTemporaryName(entry.name)) continue;
     std::string_view name, extension;
     splitName(entry.name, name, extension);
-    Classified what = classify(search, entry, extension);
+    Classified what = classify(search, reads, entry, extension);
     if (!what.listed) continue;
     if (panel.dosCount == maxDosEntries) {
       // The rest of the directory is not read: one entry more is enough to know.

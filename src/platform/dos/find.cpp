@@ -11,6 +11,7 @@
 
 #include "platform/dos/dosimpl.h"
 #include "platform/dos/names.h"
+#include "platform/dos/twothreads.h"
 
 namespace platform::dos {
 
@@ -50,10 +51,45 @@ uint64_t versionOf(const struct stat& status) {
 
 // Entries looked at in one go by find first and find next.
 constexpr size_t findBatch = 256;
+// Fewer stats or reads than this are made on the calling thread alone: starting another
+// costs about as much as a dozen of them.
+constexpr size_t worthAThread = 32;
 
 FindResult resultOf(const std::string& dosName, uint8_t attribute, const struct stat& status) {
   int64_t size = (attribute & attrDirectory) ? 0 : std::min<int64_t>(status.st_size, largestFileSize);
   return FindResult{attribute, static_cast<int32_t>(size), dosName, uint64_t(status.st_ino), versionOf(status)};
+}
+
+// The entries of a batch that a search must look at, statted in one go on two threads, and
+// handed out in their order.
+class BatchStatus {
+ public:
+  explicit BatchStatus(size_t entries) : status_(entries), found_(entries) {}
+  void stat(size_t k, int directory, const char* name) { found_[k] = fstatat(directory, name, &status_[k], 0) == 0; }
+  // The status of the next entry looked at; nullptr when it went since the listing was read.
+  const struct stat* next() {
+    size_t k = next_++;
+    return found_[k] ? &status_[k] : nullptr;
+  }
+
+ private:
+  std::vector<struct stat> status_;
+  std::vector<uint8_t> found_;
+  size_t next_ = 0;
+};
+
+// The status of each entry from begin to end of the listing that matches and has none kept.
+template <typename Matches>
+BatchStatus statusOfBatch(int directory, const DirectoryListing& listing, size_t begin, size_t end,
+                          const Matches& matches) {
+  std::vector<const char*> names;
+  for (size_t i = begin; i < end; ++i)
+    if (!listing[i].statusKept && matches(listing[i])) names.push_back(listing[i].hostName.c_str());
+  BatchStatus statuses(names.size());
+  onTwoThreads(names.size(), worthAThread, [&](size_t from, size_t to) {
+    for (size_t k = from; k < to; ++k) statuses.stat(k, directory, names[k]);
+  });
+  return statuses;
 }
 
 bool readOnlyFilesystemOf(const std::string& path) {
@@ -137,11 +173,15 @@ bool Dos::Impl::findMore(FindState& state) {
   // Going on after a host name rather than a position keeps the search right when the
   // directory changed between two batches.
   size_t i = listing->after(state.after);
-  size_t looked = 0;
+  size_t end = std::min(listing->size(), i + findBatch);
   bool everyName = matchesEveryName(state.pattern);
-  for (; i < listing->size() && looked < findBatch; ++i, ++looked) {
+  auto matches = [&](const DirectoryEntry& entry) {
+    return everyName || matchesPattern(state.pattern, entry.dosName);
+  };
+  BatchStatus statuses = statusOfBatch(fd, *listing, i, end, matches);
+  for (; i < end; ++i) {
     const DirectoryEntry& entry = (*listing)[i];
-    if (!everyName && !matchesPattern(state.pattern, entry.dosName)) continue;
+    if (!matches(entry)) continue;
     if (entry.statusKept) {
       if (wanted(entry.attribute, state.attrMask)) {
         state.matches.push_back(FindResult{entry.attribute, entry.size, entry.dosName, entry.inode, entry.version});
@@ -150,8 +190,9 @@ bool Dos::Impl::findMore(FindState& state) {
       continue;
     }
     // The entry as it is now; one that went since the listing was read is left out.
-    struct stat entryStatus {};
-    if (fstatat(fd, entry.hostName.c_str(), &entryStatus, 0) != 0) continue;
+    const struct stat* status = statuses.next();
+    if (status == nullptr) continue;
+    const struct stat& entryStatus = *status;
     if (!S_ISREG(entryStatus.st_mode) && !S_ISDIR(entryStatus.st_mode)) continue;
     auto device = readOnlyDevices.find(entryStatus.st_dev);
     if (device == readOnlyDevices.end())
@@ -201,26 +242,26 @@ bool Dos::findNext(FindState& state, FindResult& result) {
   return true;
 }
 
-bool Dos::readFound(const FindState& state, uint32_t offset, void* buffer, uint32_t count, uint32_t& done) {
+namespace {
+
+// readFound of the batch's match-th entry; error is the DOS error when it fails.
+bool readMatch(const FindState& state, size_t match, uint32_t offset, void* buffer, uint32_t count, uint32_t& done,
+               uint16_t& error) {
   done = 0;
-  if (state.next == 0 || state.next > state.matches.size()) {
-    lastError_ = errFileNotFound;
-    return false;
-  }
   // "." and ".." have no host name of their own; they are directories.
-  const FindResult& found = state.matches[state.next - 1];
+  const FindResult& found = state.matches[match];
   if (found.attribute & (attrDirectory | attrReadOnly)) {
-    lastError_ = errAccessDenied;
+    error = errAccessDenied;
     return false;
   }
-  const std::string& name = state.hostNames[state.next - 1];
+  const std::string& name = state.hostNames[match];
   // Non-blocking, so that an entry that became a FIFO since it was looked at is not
   // waited on: its read then fails at once.
   constexpr int flags = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   int fd = state.opened.fd() >= 0 ? ::openat(state.opened.fd(), name.c_str(), flags)
                                   : ::open(joinHostPath(state.host, name).c_str(), flags);
   if (fd < 0) {
-    lastError_ = errorFromErrno(errno, errAccessDenied);
+    error = errorFromErrno(errno, errAccessDenied);
     return false;
   }
   auto* bytes = static_cast<uint8_t*>(buffer);
@@ -232,6 +273,29 @@ bool Dos::readFound(const FindState& state, uint32_t offset, void* buffer, uint3
   }
   ::close(fd);
   return true;
+}
+
+}  // namespace
+
+bool Dos::readFound(const FindState& state, uint32_t offset, void* buffer, uint32_t count, uint32_t& done) {
+  done = 0;
+  if (state.next == 0 || state.next > state.matches.size()) {
+    lastError_ = errFileNotFound;
+    return false;
+  }
+  uint16_t error = errNone;
+  if (readMatch(state, state.next - 1, offset, buffer, count, done, error)) return true;
+  lastError_ = error;
+  return false;
+}
+
+void Dos::readFoundMany(const FindState& state, std::span<FoundRead> reads) const {
+  onTwoThreads(reads.size(), worthAThread, [&state, reads](size_t begin, size_t end) {
+    for (FoundRead& read : reads.subspan(begin, end - begin)) {
+      uint16_t error = errNone;
+      read.opened = readMatch(state, read.match, read.offset, read.bytes, read.count, read.done, error);
+    }
+  });
 }
 
 SearchDirectory::~SearchDirectory() { reset(-1); }
