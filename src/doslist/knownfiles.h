@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/dos/dos.h"
 
@@ -27,9 +28,17 @@ class KnownFiles {
   using Known = uint64_t;
   static constexpr Known metBit = 0x100;
   static Known versionPart(uint64_t version) { return version & ~Known{0x1FF}; }
+  struct File {
+    uint64_t inode = 0;  // 0: a free place (a file of inode 0 is never kept)
+    Known known = 0;
+  };
+  // The files by inode, in open addressing over a power of two of places.
   struct Directory {
-    std::unordered_map<uint64_t, Known> files;  // by inode
+    std::vector<File> files;
+    size_t count = 0;
     uint64_t lastUse = 0;
+    File* find(uint64_t inode);
+    File& insert(uint64_t inode);
   };
   std::unordered_map<std::string, Directory> directories_;
   Directory* current_ = nullptr;

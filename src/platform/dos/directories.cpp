@@ -138,11 +138,9 @@ void DirectoryListing::update(std::vector<HostName> entries) {
   order_ = std::move(order);
   std::vector<HostName>().swap(entries);  // the names now live in the slots
 
-  std::vector<std::string_view> hostNames;
-  hostNames.reserve(added.size());
-  for (uint32_t slot : added) hostNames.push_back(slots_[slot].hostName);
-  std::vector<std::string> dosNames = names_.add(hostNames, added);
-  for (size_t i = 0; i < added.size(); ++i) slots_[added[i]].dosName = std::move(dosNames[i]);
+  names_.add(
+      added.size(), [&](size_t i) { return std::string_view(slots_[added[i]].hostName); },
+      [&](size_t i) { return added[i]; }, [&](size_t i, std::string_view name) { slots_[added[i]].dosName = name; });
 }
 
 void DirectoryListing::add(std::string_view hostName, bool isDirectory) {
@@ -158,7 +156,9 @@ void DirectoryListing::add(std::string_view hostName, bool isDirectory) {
   // This process makes plain files and directories only.
   slots_[slot].direct = true;
   order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(at), slot);
-  slots_[slot].dosName = std::move(names_.add({slots_[slot].hostName}, {slot}).front());
+  names_.add(
+      1, [&](size_t) { return std::string_view(slots_[slot].hostName); }, [&](size_t) { return slot; },
+      [&](size_t, std::string_view name) { slots_[slot].dosName = name; });
 }
 
 void DirectoryListing::remove(std::string_view hostName) {

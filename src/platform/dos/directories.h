@@ -6,6 +6,7 @@
 // process (see ShortNameTable).
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,10 +17,26 @@
 
 namespace platform::dos {
 
+// A DOS name kept in place (an 8.3 name or an alias), read as a string.
+class ShortName {
+ public:
+  ShortName& operator=(std::string_view name) {
+    length_ = static_cast<uint8_t>(std::min(name.size(), sizeof text_));
+    std::copy_n(name.begin(), length_, text_);
+    return *this;
+  }
+  operator std::string_view() const { return {text_, length_}; }
+  operator std::string() const { return std::string(text_, length_); }
+
+ private:
+  char text_[14] = {};
+  uint8_t length_ = 0;
+};
+
 // One regular file or directory of a host directory (nothing else is ever listed).
 struct DirectoryEntry {
   std::string hostName;
-  std::string dosName;
+  ShortName dosName;
   bool isDirectory = false;
   bool direct = false;  // listed as itself, not through a link
   // What find first last saw of the entry, kept while the directory's watch reports no
