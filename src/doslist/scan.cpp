@@ -78,7 +78,7 @@ Region regionRead(const FindResult& entry) {
 class BatchReads {
  public:
   // At the first entry of a batch: reads every region the classification will ask for.
-  void begin(const platform::dos::FindState& search) {
+  void begin(platform::dos::FindState& search) {
     const std::vector<FindResult>& batch = search.matches;
     reads_.clear();
     readOf_.assign(batch.size(), noRead);

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/dos/twothreads.h"
+
 namespace platform::dos {
 
 // Attribute bits of a directory entry.
@@ -95,6 +97,8 @@ struct FindState {
   std::string pattern;
   uint8_t attrMask = 0;
   std::string after;
+  // The second thread of the search's stats and reads, once a batch called for one.
+  TwoThreads threads;
 };
 
 // One read of Dos::readFoundMany: count bytes from offset of an entry of the search's batch.
@@ -171,7 +175,7 @@ class Dos {
   // Makes each read as readFound makes it for the entry at its match, spread over two
   // threads when there are enough of them to pay for the second; returns when all are done.
   // lastError is left as it was.
-  void readFoundMany(const FindState& state, std::span<FoundRead> reads) const;
+  void readFoundMany(FindState& state, std::span<FoundRead> reads) const;
 
   // --- file handles (functions 3Ch, 3Dh, 3Eh, 3Fh, 40h, 42h, 68h). Each returns false and
   // sets lastError on failure. Opening for writing fails for a read-only file, also as root.

@@ -80,13 +80,13 @@ class BatchStatus {
 
 // The status of each entry from begin to end of the listing that matches and has none kept.
 template <typename Matches>
-BatchStatus statusOfBatch(int directory, const DirectoryListing& listing, size_t begin, size_t end,
-                          const Matches& matches) {
+BatchStatus statusOfBatch(TwoThreads& threads, int directory, const DirectoryListing& listing, size_t begin,
+                          size_t end, const Matches& matches) {
   std::vector<const char*> names;
   for (size_t i = begin; i < end; ++i)
     if (!listing[i].statusKept && matches(listing[i])) names.push_back(listing[i].hostName.c_str());
   BatchStatus statuses(names.size());
-  onTwoThreads(names.size(), worthAThread, [&](size_t from, size_t to) {
+  threads.run(names.size(), worthAThread, [&](size_t from, size_t to) {
     for (size_t k = from; k < to; ++k) statuses.stat(k, directory, names[k]);
   });
   return statuses;
@@ -178,7 +178,7 @@ bool Dos::Impl::findMore(FindState& state) {
   auto matches = [&](const DirectoryEntry& entry) {
     return everyName || matchesPattern(state.pattern, entry.dosName);
   };
-  BatchStatus statuses = statusOfBatch(fd, *listing, i, end, matches);
+  BatchStatus statuses = statusOfBatch(state.threads, fd, *listing, i, end, matches);
   for (; i < end; ++i) {
     const DirectoryEntry& entry = (*listing)[i];
     if (!matches(entry)) continue;
@@ -289,8 +289,8 @@ bool Dos::readFound(const FindState& state, uint32_t offset, void* buffer, uint3
   return false;
 }
 
-void Dos::readFoundMany(const FindState& state, std::span<FoundRead> reads) const {
-  onTwoThreads(reads.size(), worthAThread, [&state, reads](size_t begin, size_t end) {
+void Dos::readFoundMany(FindState& state, std::span<FoundRead> reads) const {
+  state.threads.run(reads.size(), worthAThread, [&state, reads](size_t begin, size_t end) {
     for (FoundRead& read : reads.subspan(begin, end - begin)) {
       uint16_t error = errNone;
       read.opened = readMatch(state, read.match, read.offset, read.bytes, read.count, read.done, error);

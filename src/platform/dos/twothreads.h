@@ -3,13 +3,30 @@
 // have at least two cores, and a directory's files are read mostly in the kernel.
 #include <cstddef>
 #include <functional>
+#include <memory>
 
 namespace platform::dos {
 
-// Calls work(begin, end) over the two halves of [0, count): the second on a helper thread
-// (which takes no signals) when count is at least worthAThread and one can be started,
-// otherwise the whole on the calling thread. Returns when both are done; the helper never
-// outlives the call. work must be safe on two threads at once over different parts.
-void onTwoThreads(size_t count, size_t worthAThread, const std::function<void(size_t begin, size_t end)>& work);
+// A helper thread kept for one job after another (the batches of one search), so that it
+// is started once; stopped and joined with its owner, which it never outlives.
+class TwoThreads {
+ public:
+  TwoThreads();
+  ~TwoThreads();
+  TwoThreads(TwoThreads&& other) noexcept;
+  TwoThreads& operator=(TwoThreads&& other) noexcept;
+
+  // Calls work(begin, end) over parts of [0, count), each part once: this thread and the
+  // helper (which takes no signals) take the next part as they come free, so that a helper
+  // kept waiting for its core costs nothing. This thread does all when count is below
+  // worthAThread or no helper can be started. Returns when all is done and the helper has
+  // left the work. work must be safe on two threads at once over different parts.
+  void run(size_t count, size_t worthAThread, const std::function<void(size_t begin, size_t end)>& work);
+
+ private:
+  struct Helper;
+  void stop();
+  std::unique_ptr<Helper> helper_;  // once one was started
+};
 
 }  // namespace platform::dos
