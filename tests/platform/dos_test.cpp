@@ -181,6 +181,48 @@ TEST_F(DosTest, ReadFoundReadsTheEntryJustReported) {
   EXPECT_EQ(done, 0u);
 }
 
+// The reads of a whole batch, made on two threads when the batch begins, give what
+// readFound gives for each entry as it is reported, also where the directory changed
+// between two batches or after the batch was looked at.
+TEST_F(DosTest, ReadFoundManyGivesWhatReadFoundGives) {
+  for (int i = 0; i < 700; ++i) writeFile(dir() / ("F" + std::to_string(1000 + i) + ".TXT"), "#" + std::to_string(i));
+  writeFile(dir() / "RO.TXT", "#RO");
+  fs::permissions(dir() / "RO.TXT", fs::perms::owner_read);
+  fs::create_directory(dir() / "SUB");
+  dos::FindState state;
+  dos::FindResult result;
+  int batches = 0;
+  int read = 0;
+  std::vector<dos::FoundRead> reads;
+  std::vector<std::string> bytes;
+  for (bool found = dosServices.findFirst("C:\\D\\*.*", 0x37, state, result); found;
+       found = dosServices.findNext(state, result)) {
+    if (state.next == 1) {
+      ++batches;
+      if (batches == 2) {
+        writeFile(dir() / "F1600.TXT", "#rewritten");  // in a batch still to come
+        fs::remove(dir() / "F1650.TXT");
+      }
+      // A file of this batch that goes after it was looked at, before it is read.
+      fs::remove(dir() / state.hostNames[10]);
+      reads.assign(state.matches.size(), {});
+      bytes.assign(state.matches.size(), std::string(8, '\0'));
+      for (size_t i = 0; i < reads.size(); ++i)
+        reads[i] = {i, static_cast<uint32_t>(i % 2), 6, reinterpret_cast<uint8_t*>(bytes[i].data())};
+      dosServices.readFoundMany(state, reads);
+    }
+    const dos::FoundRead& many = reads[state.next - 1];
+    char alone[8] = {};
+    uint32_t done = 0;
+    bool opened = dosServices.readFound(state, many.offset, alone, many.count, done);
+    EXPECT_EQ(many.opened, opened) << result.name;
+    EXPECT_EQ(bytes[state.next - 1].substr(0, many.done), std::string(alone, done)) << result.name;
+    read += opened;
+  }
+  EXPECT_EQ(batches, 3);
+  EXPECT_EQ(read, 700 - 3 - 1);  // three removed while they were looked at, one before
+}
+
 TEST_F(DosTest, ReadOnlyFileRefusesWritingEvenToRoot) {
   writeFile(dir() / "RO.TRD", "keep");
   writeFile(dir() / "OTHER.TRD", "other");
