@@ -48,9 +48,10 @@ struct DirectoryEntry {
   mutable uint64_t version = 0;
 };
 
-// A host directory's entry as read from the directory.
+// A host directory's entry as read from the directory; the name lives in the reading's
+// store of names.
 struct HostName {
-  std::string name;
+  std::string_view name;
   bool isDirectory = false;
   bool direct = false;
 };
@@ -70,7 +71,7 @@ class DirectoryListing {
 
   // Brings the listing to what the directory holds (read afresh, in host-name order):
   // entries still there keep their names, new ones are named, gone ones give theirs up.
-  void update(std::vector<HostName> entries);
+  void update(const std::vector<HostName>& entries);
   void add(std::string_view hostName, bool isDirectory);
   void remove(std::string_view hostName);
   void setWatched(bool watched);
