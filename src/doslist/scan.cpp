@@ -6,6 +6,7 @@
 #include "doslist/knownfiles.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -73,19 +74,37 @@ Region regionRead(const FindResult& entry) {
   return {0, hobetaHeaderSize};
 }
 
-// The regions of a batch of the search read in one go when the batch begins (the platform
-// spreads the reads over two threads), each as readFound would read it then.
+// What the classification learns from a file's region (its bytes, zeros where the file
+// holds none; opened is false when the file cannot be opened for reading and writing).
+using Learn = uint8_t (*)(bool opened, std::span<const uint8_t> bytes, uint32_t done);
+
+uint8_t fileCountLearned(bool opened, std::span<const uint8_t> diskInfo, uint32_t) {
+  return opened ? fileCountOf(diskInfo) : 0;
+}
+
+uint8_t hobetaLearned(bool opened, std::span<const uint8_t> header, uint32_t done) {
+  return opened && done == hobetaHeaderSize && isValidHobetaHeader(header.first(hobetaHeaderSize));
+}
+
+// What the classification learns from the entries of a batch of the search: kept from an
+// earlier scan, or read in one go when the batch begins (the platform spreads the reads
+// over two threads), each region as readFound would read it then.
 class BatchReads {
  public:
-  // At the first entry of a batch: reads every region the classification will ask for.
+  // At the first entry of a batch: what is kept for each entry that has a region, and the
+  // regions of the others read.
   void begin(platform::dos::FindState& search) {
     const std::vector<FindResult>& batch = search.matches;
     reads_.clear();
-    readOf_.assign(batch.size(), noRead);
+    of_.assign(batch.size(), Of{});
     for (size_t i = search.next - 1; i < batch.size(); ++i) {
       Region region = regionRead(batch[i]);
-      if (region.count == 0 || isTemporaryName(batch[i].name) || knownFiles.knows(batch[i])) continue;
-      readOf_[i] = static_cast<uint32_t>(reads_.size());
+      if (region.count == 0 || isTemporaryName(batch[i].name)) continue;
+      if (std::optional<uint8_t> known = knownFiles.known(batch[i])) {
+        of_[i] = {Of::known, *known};
+        continue;
+      }
+      of_[i] = {Of::read, static_cast<uint32_t>(reads_.size())};
       reads_.push_back({i, region.offset, region.count});
     }
     bytes_.resize(reads_.size() * sectorSize);
@@ -93,45 +112,42 @@ class BatchReads {
     platform::machine().dos.readFoundMany(search, reads_);
   }
 
-  // The region of the entry the search last reported, read (zeros where the file holds no
-  // bytes); false when the file cannot be opened (as for reading and writing).
-  bool read(const platform::dos::FindState& search, Region region, std::span<uint8_t> bytes, uint32_t& done) const {
-    size_t match = search.next - 1;
+  // What learn gives for the region of the entry the search last reported, kept for the
+  // next scans.
+  uint8_t learned(const platform::dos::FindState& search, const FindResult& entry, Region region, Learn learn) {
+    const Of& of = of_[search.next - 1];
+    if (of.what == Of::known) return static_cast<uint8_t>(of.value);
+    uint8_t bytes[sectorSize] = {};
+    uint32_t done = 0;
     bool opened = false;
-    done = 0;
-    const platform::dos::FoundRead* read = match < readOf_.size() && readOf_[match] != noRead ? &reads_[readOf_[match]] : nullptr;
-    if (read != nullptr && read->offset == region.offset && read->count == bytes.size()) {
-      opened = read->opened;
-      done = read->done;
-      std::copy_n(read->bytes, done, bytes.begin());
+    if (of.what == Of::read) {
+      const platform::dos::FoundRead& read = reads_[of.value];
+      opened = read.opened;
+      done = opened ? read.done : 0;
+      std::copy_n(read.bytes, done, bytes);
+    } else if (std::optional<uint8_t> known = knownFiles.known(entry)) {
+      return *known;
     } else {
-      opened = platform::machine().dos.readFound(search, region.offset, bytes.data(), bytes.size(), done);
+      opened = platform::machine().dos.readFound(search, region.offset, bytes, region.count, done);
+      if (!opened) done = 0;
     }
-    std::fill(bytes.begin() + (opened ? done : 0), bytes.end(), 0);
-    return opened;
+    uint8_t value = learn(opened, std::span<const uint8_t>(bytes, region.count), done);
+    knownFiles.learn(entry, value);
+    return value;
   }
 
  private:
-  static constexpr uint32_t noRead = UINT32_MAX;
+  // For each match of the batch: what is kept for it, or its read in reads_.
+  struct Of {
+    enum What : uint8_t { none, known, read } what = none;
+    uint32_t value = 0;
+  };
   std::vector<platform::dos::FoundRead> reads_;
-  std::vector<uint32_t> readOf_;  // by match: its read in reads_, or noRead
-  std::vector<uint8_t> bytes_;    // a sector for each read
+  std::vector<Of> of_;
+  std::vector<uint8_t> bytes_;  // a sector for each read
 };
 
-uint8_t fileCountOfFound(const platform::dos::FindState& search, const BatchReads& reads) {
-  uint8_t diskInfo[sectorSize];
-  uint32_t done = 0;
-  return reads.read(search, {diskInfoOffset, sectorSize}, diskInfo, done) ? fileCountOf(diskInfo) : 0;
-}
-
-bool hasHobetaHeader(const platform::dos::FindState& search, const BatchReads& reads) {
-  uint8_t header[hobetaHeaderSize];
-  uint32_t done = 0;
-  return reads.read(search, {0, hobetaHeaderSize}, header, done) && done == sizeof header &&
-         isValidHobetaHeader(header);
-}
-
-Classified classify(const platform::dos::FindState& search, const BatchReads& reads, const FindResult& entry,
+Classified classify(const platform::dos::FindState& search, BatchReads& reads, const FindResult& entry,
                     std::string_view extension) {
   if (entry.attribute == platform::dos::attrDirectory) {
     // Only a directory with no other attribute bit; the others fall to the size tests.
@@ -139,10 +155,10 @@ Classified classify(const platform::dos::FindState& search, const BatchReads& re
     return {true, Subdir, 0};
   }
   if (entry.size == imageBytes)
-    return {true, DiskImage, knownFiles.read(entry, [&] { return fileCountOfFound(search, reads); })};
+    return {true, DiskImage, reads.learned(search, entry, regionRead(entry), fileCountLearned)};
   if (entry.size == screenBytes || entry.size == bitmapBytes) return {true, Screen, 1};
   if (entry.size < shortestCandidate) return {};
-  if (knownFiles.read(entry, [&] { return uint8_t{hasHobetaHeader(search, reads)}; })) return {true, Hobeta, 1};
+  if (reads.learned(search, entry, regionRead(entry), hobetaLearned)) return {true, Hobeta, 1};
   for (const KindByExtension& known : kindsByExtension)
     if (extension == known.extension) return {true, known.kind, 0};
   return {};

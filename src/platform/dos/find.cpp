@@ -51,9 +51,9 @@ uint64_t versionOf(const struct stat& status) {
 
 // Entries looked at in one go by find first and find next.
 constexpr size_t findBatch = 256;
-// Fewer stats or reads than this are made on the calling thread alone: starting another
-// costs about as much as a dozen of them.
-constexpr size_t worthAThread = 32;
+// Fewer stats or reads than this are made on the calling thread alone: starting the
+// helper, or waking it and waiting for it, costs about as much as a few dozen of them.
+constexpr size_t worthAThread = 128;
 
 FindResult resultOf(const std::string& dosName, uint8_t attribute, const struct stat& status) {
   int64_t size = (attribute & attrDirectory) ? 0 : std::min<int64_t>(status.st_size, largestFileSize);
@@ -86,6 +86,7 @@ BatchStatus statusOfBatch(TwoThreads& threads, int directory, const DirectoryLis
   for (size_t i = begin; i < end; ++i)
     if (!listing[i].statusKept && matches(listing[i])) names.push_back(listing[i].hostName.c_str());
   BatchStatus statuses(names.size());
+  if (names.empty()) return statuses;  // every status kept, as in most searches after the first
   threads.run(names.size(), worthAThread, [&](size_t from, size_t to) {
     for (size_t k = from; k < to; ++k) statuses.stat(k, directory, names[k]);
   });

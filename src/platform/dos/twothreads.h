@@ -1,6 +1,6 @@
 #pragma once
-// Work of many independent system calls, shared by two threads: the machines these run on
-// have at least two cores, and a directory's files are read mostly in the kernel.
+// Work of many independent system calls shared by two threads: a directory's files are
+// statted and read mostly in the kernel, where a second core takes half of the time.
 #include <cstddef>
 #include <functional>
 #include <memory>
