@@ -29,7 +29,7 @@ class ShortName {
   operator std::string() const { return std::string(text_, length_); }
 
  private:
-  char text_[14] = {};
+  char text_[ShortNameTable::longestName] = {};
   uint8_t length_ = 0;
 };
 

@@ -43,10 +43,10 @@ class ShortNameTable {
   void remove(const std::string& dosName);
   // The owner of a name in normal form, or noOwner.
   uint32_t owner(const std::string& dosName) const;
+  // The longest name given: an 8.3 name, or an alias numbered below 100,000,000.
+  static constexpr size_t longestName = 14;
 
  private:
-  // The longest name kept: an 8.3 name, or an alias numbered below 100,000,000.
-  static constexpr size_t longestName = 14;
   enum class Kind : uint8_t { empty, own, alias, gone };  // gone: an own name given up
   // One name in 20 bytes, since a directory may hold tens of thousands; an alias given
   // up stays, owned by noOwner.

@@ -1,12 +1,13 @@
 #include "platform/dos/twothreads.h"
 
+#include <linux/futex.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 
 namespace platform::dos {
 
@@ -25,36 +26,56 @@ void takeParts(const Work& work, size_t count, std::atomic<size_t>& next) {
   }
 }
 
+// Sleeps while word holds value (or until woken); the kernel checks the value as it sleeps.
+void sleepWhile(std::atomic<uint32_t>& word, uint32_t value) {
+  syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAIT_PRIVATE, value, nullptr, nullptr, 0);
+}
+
+void wakeOn(std::atomic<uint32_t>& word) {
+  syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+}
+
 }  // namespace
 
+// Each thread sleeps only after saying so and then finding that it still has to, and the
+// other wakes it only when it said so: a job costs no system call but the wakings.
 struct TwoThreads::Helper {
   pthread_t thread{};
-  std::mutex mutex;
-  std::condition_variable wake;  // a job or the stop for the helper
-  std::condition_variable left;  // the helper left the job
-  const Work* work = nullptr;    // the job open to the helper, while it is
+  // The job open to the helper (0: none), and the job the helper is in (0: none). The
+  // helper enters a job by setting helping and then finding the job still open; the
+  // caller closes it by clearing open and then waiting until helping no longer holds it.
+  std::atomic<uint32_t> open{0};
+  std::atomic<uint32_t> helping{0};
+  std::atomic<bool> helperAsleep{false};
+  std::atomic<bool> callerAsleep{false};
+  std::atomic<bool> stopping{false};
+  const Work* work = nullptr;
   size_t count = 0;
   std::atomic<size_t> next{0};
-  uint64_t job = 0;
-  bool helping = false;
-  bool stopping = false;
+  uint32_t jobs = 0;
+
+  uint32_t nextJob() {
+    if (++jobs == 0) ++jobs;
+    return jobs;
+  }
 
   static void* loop(void* self) {
     auto& helper = *static_cast<Helper*>(self);
-    std::unique_lock lock(helper.mutex);
-    uint64_t seen = 0;
+    uint32_t seen = 0;
     for (;;) {
-      helper.wake.wait(lock, [&] { return helper.stopping || helper.job != seen; });
-      if (helper.stopping) return nullptr;
-      seen = helper.job;
-      if (helper.work == nullptr) continue;  // done before the helper came to it
-      const Work& work = *helper.work;
-      helper.helping = true;
-      lock.unlock();
-      takeParts(work, helper.count, helper.next);
-      lock.lock();
-      helper.helping = false;
-      helper.left.notify_one();
+      uint32_t job = helper.open.load();
+      if (helper.stopping.load()) return nullptr;
+      if (job == 0 || job == seen) {
+        helper.helperAsleep.store(true);
+        if (helper.open.load() == job) sleepWhile(helper.open, job);
+        helper.helperAsleep.store(false);
+        continue;
+      }
+      seen = job;
+      helper.helping.store(job);
+      if (helper.open.load() == job) takeParts(*helper.work, helper.count, helper.next);
+      helper.helping.store(0);
+      if (helper.callerAsleep.load()) wakeOn(helper.helping);
     }
   }
 };
@@ -75,11 +96,9 @@ TwoThreads& TwoThreads::operator=(TwoThreads&& other) noexcept {
 
 void TwoThreads::stop() {
   if (!helper_) return;
-  {
-    std::lock_guard lock(helper_->mutex);
-    helper_->stopping = true;
-  }
-  helper_->wake.notify_one();
+  helper_->stopping.store(true);
+  helper_->open.store(helper_->nextJob());
+  wakeOn(helper_->open);
   pthread_join(helper_->thread, nullptr);
   helper_.reset();
 }
@@ -107,18 +126,19 @@ void TwoThreads::run(size_t count, size_t worthAThread, const Work& work) {
     helper_ = std::move(helper);
   }
   Helper& helper = *helper_;
-  {
-    std::lock_guard lock(helper.mutex);
-    helper.work = &work;
-    helper.count = count;
-    helper.next.store(0, std::memory_order_relaxed);
-    ++helper.job;
-  }
-  helper.wake.notify_one();
+  helper.work = &work;
+  helper.count = count;
+  helper.next.store(0);
+  uint32_t job = helper.nextJob();
+  helper.open.store(job);
+  if (helper.helperAsleep.load()) wakeOn(helper.open);
   takeParts(work, count, helper.next);
-  std::unique_lock lock(helper.mutex);
-  helper.work = nullptr;
-  helper.left.wait(lock, [&] { return !helper.helping; });
+  helper.open.store(0);
+  while (helper.helping.load() == job) {
+    helper.callerAsleep.store(true);
+    if (helper.helping.load() == job) sleepWhile(helper.helping, job);
+    helper.callerAsleep.store(false);
+  }
 }
 
 }  // namespace platform::dos
