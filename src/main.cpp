@@ -16,6 +16,7 @@
 #include "frontend/window/windowhost.h"
 #include "platform/dos/mounts.h"
 #include "platform/machine.h"
+#include "presented/containerpresenter.h"
 #include "shell/program.h"
 
 namespace {
@@ -85,6 +86,8 @@ int main(int argc, char** argv) {
   std::filesystem::path workingDirectory = std::filesystem::current_path(ec);
   machine.dos.setCurrentFromHost(workingDirectory);  // else the first drive's root
   if (!options.emulator.empty()) machine.dos.setEmulator(options.emulator);
+  static presented::ContainerPresenter containers;
+  if (options.openAll) machine.dos.setPresentedFiles(&containers);
 
   if (options.headless) {
     std::string script;

@@ -26,7 +26,9 @@ uint32_t sclCheckValue(std::span<const uint8_t> bytesBeforeIt) {
   return sum;
 }
 
-Container readScl(std::span<const uint8_t> bytes) {
+Container readScl(std::span<const uint8_t> bytes) { return readSclHeaders(bytes, bytes.size()); }
+
+Container readSclHeaders(std::span<const uint8_t> bytes, uint64_t fileSize) {
   Container scl;
   scl.format = Format::scl;
   if (!looksLikeScl(bytes)) {
@@ -62,22 +64,25 @@ Container readScl(std::span<const uint8_t> bytes) {
       scl.warnings.push_back("file " + std::to_string(i) + ": " + problem);
     scl.files.push_back(file);
   }
-  if (offset + checkSize > bytes.size()) {
+  if (offset + checkSize > fileSize) {
     scl.result = ReadResult::damaged;
     scl.problem = "the files' sectors run past the end (" + std::to_string(offset + checkSize) + " bytes needed, " +
-                  std::to_string(bytes.size()) + " there)";
+                  std::to_string(fileSize) + " there)";
     return scl;
   }
-  const uint8_t* stored = bytes.data() + offset;
-  uint32_t kept = static_cast<uint32_t>(stored[0] | stored[1] << 8 | stored[2] << 16 | uint32_t(stored[3]) << 24);
-  uint32_t sum = sclCheckValue(bytes.first(offset));
-  scl.checkValueBad = kept != sum;
-  if (kept != sum) scl.warnings.push_back("check value " + std::to_string(kept) + " does not match the sum " + std::to_string(sum));
-  if (offset + checkSize < bytes.size())
-    scl.warnings.push_back(std::to_string(bytes.size() - offset - checkSize) + " bytes after the check value");
-  if (count > maxFiles) scl.warnings.push_back("more than 128 files");
   scl.fileCount = static_cast<uint8_t>(count);
   scl.result = ReadResult::ok;
+  if (bytes.size() >= fileSize) {
+    const uint8_t* stored = bytes.data() + offset;
+    uint32_t kept = static_cast<uint32_t>(stored[0] | stored[1] << 8 | stored[2] << 16 | uint32_t(stored[3]) << 24);
+    uint32_t sum = sclCheckValue(bytes.first(offset));
+    scl.checkValueBad = kept != sum;
+    if (kept != sum)
+      scl.warnings.push_back("check value " + std::to_string(kept) + " does not match the sum " + std::to_string(sum));
+    if (offset + checkSize < bytes.size())
+      scl.warnings.push_back(std::to_string(bytes.size() - offset - checkSize) + " bytes after the check value");
+  }
+  if (count > maxFiles) scl.warnings.push_back("more than 128 files");
   return scl;
 }
 

@@ -10,6 +10,9 @@
 
 // Reads the headers and places the files; a check value that does not match is a warning.
 Container readScl(std::span<const uint8_t> bytes);
+// The same from the first bytes of an archive of fileSize bytes, as many as hold its
+// headers: the files are placed, the check value is not looked at.
+Container readSclHeaders(std::span<const uint8_t> bytes, uint64_t fileSize);
 bool looksLikeScl(std::span<const uint8_t> bytes);
 // The sum the last four bytes of an archive of these bytes must hold.
 uint32_t sclCheckValue(std::span<const uint8_t> bytesBeforeIt);

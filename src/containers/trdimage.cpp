@@ -63,9 +63,11 @@ Container readTrdImage(std::span<const uint8_t> bytes, uint64_t fileSize) {
   disk.fileCount = info[DiskInfo::fileCount];
   disk.deletedCount = info[DiskInfo::deletedCount];
 
-  for (int record = 0, records = catalogueLength(bytes); record < records; ++record) {
+  int records = catalogueLength(bytes);
+  disk.files.reserve(static_cast<size_t>(records));
+  for (int record = 0; record < records; ++record) {
     CatalogEntry entry = catalogueRecord(bytes, static_cast<uint8_t>(record));
-    ZxFile file;
+    ZxFile& file = disk.files.emplace_back();
     file.index = record;
     file.nameBytes.assign(reinterpret_cast<const char*>(entry.header.name), 8);
     file.type = entry.header.type;
@@ -77,7 +79,6 @@ Container readTrdImage(std::span<const uint8_t> bytes, uint64_t fileSize) {
     file.deleted = entry.header.name[0] == deletedMark;
     file.dataOffset = sectorOffset(linearSector(entry.firstTrack, entry.firstSector));
     file.dataSize = entry.sectorCount * sectorSize;
-    disk.files.push_back(file);
   }
   disk.result = ReadResult::ok;
   return disk;

@@ -8,6 +8,14 @@
 #include <cerrno>
 #include <cstring>
 
+namespace {
+
+constexpr const char* isDirectory = "is a directory";
+// The largest size a seek tells: that of the largest Spectrum file, and more.
+constexpr off_t seekSizes = 16 << 20;
+
+}  // namespace
+
 HostFileReader::~HostFileReader() {
   if (owned_ && fd_ >= 0) ::close(fd_);
 }
@@ -21,13 +29,31 @@ bool HostFileReader::open(const std::string& path, std::string& why) {
     why = path + ": " + std::strerror(errno);
     return false;
   }
+  // A file opened here that seeks to an end past its start, and no further than seekSizes,
+  // has that size: a seek there and one back cost a third of asking the file all it is,
+  // which a listing of many images feels. A small directory seeks so too on some
+  // filesystems, and its first read tells of it. Anything else (standard input, a pipe, a
+  // character device, an empty file, a disk, a directory that seeks to a made-up end) is
+  // asked.
+  if (owned_) {
+    off_t end = ::lseek(fd_, 0, SEEK_END);
+    if (end >= 0 && ::lseek(fd_, 0, SEEK_SET) != 0) {
+      why = path + ": " + std::strerror(errno);
+      return false;
+    }
+    if (end > 0 && end <= seekSizes) {
+      sized_ = true;
+      size_ = static_cast<uint64_t>(end);
+      return true;
+    }
+  }
   struct stat st {};
   if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
-    why = path + ": is a directory";
+    why = path + ": " + isDirectory;
     return false;
   }
-  regular_ = S_ISREG(st.st_mode);
-  size_ = regular_ ? static_cast<uint64_t>(st.st_size) : 0;
+  sized_ = S_ISREG(st.st_mode);
+  size_ = sized_ ? static_cast<uint64_t>(st.st_size) : 0;
   return true;
 }
 
@@ -36,11 +62,11 @@ void HostFileReader::adopt(int fd, const std::string& path) {
   fd_ = fd;
   owned_ = false;
   struct stat st {};
-  regular_ = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
-  size_ = regular_ ? static_cast<uint64_t>(st.st_size) : 0;
+  sized_ = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+  size_ = sized_ ? static_cast<uint64_t>(st.st_size) : 0;
 }
 
-uint64_t HostFileReader::size(const std::vector<uint8_t>& bytes) const { return regular_ ? size_ : bytes.size(); }
+uint64_t HostFileReader::size(const std::vector<uint8_t>& bytes) const { return sized_ ? size_ : bytes.size(); }
 
 bool HostFileReader::readTo(size_t count, std::vector<uint8_t>& bytes, std::string& why) {
   auto readSome = [this](uint8_t* into, size_t want) {
@@ -49,23 +75,23 @@ bool HostFileReader::readTo(size_t count, std::vector<uint8_t>& bytes, std::stri
     while (n < 0 && errno == EINTR);
     return n;
   };
-  // Straight into the vector, as much room at a time as a regular file can fill; once it
+  // Straight into the vector, as much room at a time as a file with a size can fill; once it
   // is read to its size, a small read tells whether it ends there.
   size_t have = bytes.size();
   while (have < count) {
     ssize_t n = 0;
-    if (regular_ && have >= size_) {
+    if (sized_ && have >= size_) {
       uint8_t probe[512];
       n = readSome(probe, std::min(sizeof probe, count - have));
       if (n > 0) bytes.insert(bytes.end(), probe, probe + n);
     } else {
-      size_t room = regular_ ? std::min<uint64_t>(count, size_) : std::min(count, have + 65536);
+      size_t room = sized_ ? std::min<uint64_t>(count, size_) : std::min(count, have + 65536);
       bytes.resize(room);
       n = readSome(bytes.data() + have, room - have);
       bytes.resize(have + static_cast<size_t>(std::max<ssize_t>(n, 0)));
     }
     if (n < 0) {
-      why = path_ + ": " + std::strerror(errno);
+      why = path_ + ": " + (errno == EISDIR ? isDirectory : std::strerror(errno));
       return false;
     }
     if (n == 0) break;

@@ -26,15 +26,17 @@ class HostFileReader {
   void adopt(int fd, const std::string& path);
   // Reads on until bytes (what the earlier steps read) holds count bytes or the file ends.
   bool readTo(size_t count, std::vector<uint8_t>& bytes, std::string& why);
-  // A regular file's size; for a device or pipe the bytes read so far.
+  // The size of a file that has one (a regular file, or a disk device, which seeks to its
+  // end alike); for a pipe or character device the bytes read so far.
   uint64_t size(const std::vector<uint8_t>& bytes) const;
+  bool sized() const { return sized_; }
   const std::string& path() const { return path_; }
 
  private:
   std::string path_;
   int fd_ = -1;
   bool owned_ = false;
-  bool regular_ = false;
+  bool sized_ = false;
   uint64_t size_ = 0;
 };
 

@@ -19,6 +19,10 @@ const char usageText[] =
     "                     a word {} stands for the image's path; fuse, zesarux, xpeccy\n"
     "                     and unreal get their own arguments for a TR-DOS disk\n"
     "  --window           show the screen in a window of its own (needs a display)\n"
+    "  --open-all         show every TR-DOS container as the disk the panels open: an SCL\n"
+    "                     file and a cut TRD as a whole 655,360-byte image (written back\n"
+    "                     as SCL, or as short as its data), and a zip, gz, bz2 or xz file\n"
+    "                     holding one TRD, SCL or Hobeta file as that image, never written\n"
     "  --headless         no screen: keys from --keys / --keys-file, virtual clock\n"
     "  --keys \"...\"       headless key script, e.g. --keys 'Down Down F3 \"name\" Enter F10'\n"
     "  --keys-file F      headless key script read from file F\n"
@@ -39,7 +43,7 @@ struct OptionRule {
 
 constexpr OptionRule optionRules[] = {
     {"--drive", Takes::argument},  {"--emulator", Takes::argument}, {"--headless", Takes::nothing},
-    {"--window", Takes::nothing},
+    {"--window", Takes::nothing},  {"--open-all", Takes::nothing},
     {"--keys", Takes::argument},   {"--keys-file", Takes::argument}, {"--snapshot-dir", Takes::argument},
     {"--help", Takes::nothing},    {"--version", Takes::nothing},
 };
@@ -111,6 +115,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
       o.headless = true;
     } else if (name == "--window") {
       o.window = true;
+    } else if (name == "--open-all") {
+      o.openAll = true;
     } else if (name == "--keys") {
       o.keys.push_back({false, value});
     } else if (name == "--keys-file") {

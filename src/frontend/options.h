@@ -23,6 +23,9 @@ struct Options {
   std::vector<std::string> emulator;
   bool headless = false;
   bool window = false;  // a window of its own in place of the terminal
+  // SCL archives, cut images and the images inside zip, gzip, bzip2 and xz files shown as
+  // the disk images (or Hobeta files) they hold.
+  bool openAll = false;
   std::vector<KeySource> keys;
   std::string snapshotDir;
   bool help = false;

@@ -31,13 +31,28 @@ CREATE TABLE IF NOT EXISTS file(
   container INTEGER NOT NULL REFERENCES container(id) ON DELETE CASCADE,
   idx INTEGER NOT NULL, name TEXT NOT NULL, raw BLOB NOT NULL, type INTEGER NOT NULL,
   start INTEGER NOT NULL, length INTEGER NOT NULL,
-  tape BLOB, hash BLOB NOT NULL, chash BLOB);
-CREATE INDEX IF NOT EXISTS file_container ON file(container);
+  tape BLOB, hash BLOB NOT NULL, chash BLOB, PRIMARY KEY(container, idx)) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS file_hash ON file(hash, chash, idx, container);
 CREATE TABLE IF NOT EXISTS basic(hash BLOB PRIMARY KEY, text TEXT NOT NULL) WITHOUT ROWID;
 )sql";
-// The tables' shape, in the database's user_version: another is refused, not misread.
-constexpr int schemaVersion = 1;
+// The tables' shape, in the database's user_version: a newer one is refused, not misread.
+// 2 keeps a container's files together in the file table, in the order of their index, so
+// that a search that walks the containers by path reads each one's files in one place.
+constexpr int schemaVersion = 2;
+// 1 kept the files in the order they were added, with an index on their container. It
+// reads as 2 does; an index run moves its rows into the shape of 2, keeping every row
+// (the catalogues' hashes are the slow part of a run).
+constexpr int firstVersion = 1;
+const char* fromVersion1 = R"sql(
+DROP INDEX file_container;
+DROP INDEX file_hash;
+ALTER TABLE file RENAME TO file_v1;
+)sql";
+const char* fromVersion1Rows = R"sql(
+INSERT INTO file(container, idx, name, raw, type, start, length, tape, hash, chash)
+  SELECT container, idx, name, raw, type, start, length, tape, hash, chash FROM file_v1 ORDER BY container, idx;
+DROP TABLE file_v1;
+)sql";
 
 bool makeFolders(const std::string& file, std::string& why) {
   std::error_code error;
@@ -99,15 +114,22 @@ bool Statement::step() {
   return last_ == SQLITE_ROW;
 }
 
-std::string Statement::text(int column) const {
-  const unsigned char* t = sqlite3_column_text(statement_, column);
-  return t == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(t),
-                                                    static_cast<size_t>(sqlite3_column_bytes(statement_, column)));
-}
+std::string Statement::text(int column) const { return std::string(textView(column)); }
 
 std::vector<uint8_t> Statement::blob(int column) const {
+  std::span<const uint8_t> b = blobView(column);
+  return std::vector<uint8_t>(b.begin(), b.end());
+}
+
+std::string_view Statement::textView(int column) const {
+  const unsigned char* t = sqlite3_column_text(statement_, column);
+  return t == nullptr ? std::string_view() : std::string_view(reinterpret_cast<const char*>(t),
+                                                              static_cast<size_t>(sqlite3_column_bytes(statement_, column)));
+}
+
+std::span<const uint8_t> Statement::blobView(int column) const {
   const auto* b = static_cast<const uint8_t*>(sqlite3_column_blob(statement_, column));
-  return b == nullptr ? std::vector<uint8_t>() : std::vector<uint8_t>(b, b + sqlite3_column_bytes(statement_, column));
+  return b == nullptr ? std::span<const uint8_t>() : std::span(b, static_cast<size_t>(sqlite3_column_bytes(statement_, column)));
 }
 
 CollectionDb::~CollectionDb() { sqlite3_close_v2(db_); }
@@ -145,8 +167,12 @@ bool CollectionDb::open(const std::string& path, bool forWriting, std::string& w
     why = path + ": no index there yet (velmora-tool index DIR makes one)";
     return false;
   }
-  if (found != schemaVersion) {
+  if (found < firstVersion || found > schemaVersion) {
     why = path + ": an index of another shape (version " + std::to_string(found) + "); remove it to index afresh";
+    return false;
+  }
+  if (forWriting && found < schemaVersion && !migrate(failed)) {
+    why = path + ": " + failed;
     return false;
   }
   if (!exec("PRAGMA foreign_keys=ON", failed)) {
@@ -154,6 +180,17 @@ bool CollectionDb::open(const std::string& path, bool forWriting, std::string& w
     return false;
   }
   return true;
+}
+
+bool CollectionDb::migrate(std::string& why) {
+  if (!exec("BEGIN IMMEDIATE", why)) return false;
+  // Another run may have moved the rows while this one waited to write.
+  bool ok = userVersion() != firstVersion ||
+            (exec(fromVersion1, why) && exec(schema, why) && exec(fromVersion1Rows, why) &&
+             exec(("PRAGMA user_version=" + std::to_string(schemaVersion)).c_str(), why));
+  if (ok) return exec("COMMIT", why);
+  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  return false;
 }
 
 int64_t CollectionDb::userVersion() {
@@ -196,8 +233,10 @@ PathRange pathRangeOf(const std::string& absolute) {
 
 std::string pathUnder(const std::string& column, const std::string& path, std::vector<std::string>& values) {
   PathRange range = pathRangeOf(absolutePath(path));
-  values.insert(values.end(), {range.exact, range.low, range.high});
-  return "(" + column + " = ? OR (" + column + " > ? AND " + column + " < ?))";
+  values.insert(values.end(), {range.exact, range.high, range.exact, range.low});
+  // One range first, which an index on the column walks in its order, then what in it
+  // lies beside the path rather than under it ("a-b" and "a.zip" sort between "a" and "a/").
+  return "(" + column + " >= ? AND " + column + " < ? AND (" + column + " = ? OR " + column + " > ?))";
 }
 
 }  // namespace tool

@@ -36,6 +36,9 @@ class Statement {
   int64_t integer(int column) const { return sqlite3_column_int64(statement_, column); }
   std::string text(int column) const;
   std::vector<uint8_t> blob(int column) const;
+  // The column's bytes where SQLite keeps them, until the next step or reset.
+  std::string_view textView(int column) const;
+  std::span<const uint8_t> blobView(int column) const;
   bool isNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
 
  private:
@@ -50,7 +53,7 @@ class CollectionDb {
   CollectionDb(const CollectionDb&) = delete;
   CollectionDb& operator=(const CollectionDb&) = delete;
   // Opens the database at path; forWriting makes it (and its folder) and its tables when
-  // missing. False with the reason in why.
+  // missing, and brings an older shape up to date. False with the reason in why.
   bool open(const std::string& path, bool forWriting, std::string& why);
   sqlite3* handle() const { return db_; }
   // Runs SQL without results; false with the reason in why.
@@ -59,6 +62,8 @@ class CollectionDb {
 
  private:
   bool setUp(const char* sql, std::string& why);
+  // Brings the tables of an older shape to this one's, in one transaction.
+  bool migrate(std::string& why);
   int64_t userVersion();
   sqlite3* db_ = nullptr;
 };
@@ -71,8 +76,8 @@ struct PathRange {
   std::string exact, low, high;
 };
 PathRange pathRangeOf(const std::string& absolute);
-// An SQL condition: column is the host path (made absolute) or lies under it; its three
-// values are added to values, in order.
+// An SQL condition: column is the host path (made absolute) or lies under it; its values
+// are added to values, in order.
 std::string pathUnder(const std::string& column, const std::string& path, std::vector<std::string>& values);
 
 }  // namespace tool

@@ -7,7 +7,7 @@
 #include <charconv>
 #include <functional>
 
-#include "tool/runtimelibrary.h"
+#include "platform/runtimelibrary.h"
 
 namespace tool {
 
@@ -147,8 +147,8 @@ struct Xml {
 
 const Xml* xml(std::string& why) {
   static Xml functions;
-  static const std::string failure = openRuntimeLibrary(
-      "libxml2.so.2", "XML catalogues",
+  static const std::string failure = platform::openRuntimeLibrary(
+      "libxml2.so.2", "XML catalogues need libxml2.so.2",
       {{"xmlReadMemory", reinterpret_cast<void**>(&functions.readMemory)},
        {"xmlGetLastError", reinterpret_cast<void**>(&functions.lastError)},
        {"xmlDocGetRootElement", reinterpret_cast<void**>(&functions.root)},

@@ -4,8 +4,8 @@
 #include <xxhash.h>
 #include <zlib.h>
 
+#include "platform/runtimelibrary.h"
 #include "tool/command.h"
-#include "tool/runtimelibrary.h"
 
 namespace tool {
 
@@ -21,8 +21,8 @@ struct Crypto {
 // The library, or nullptr once it was said (one line, once) why it cannot be had.
 const Crypto* crypto() {
   static Crypto functions;
-  static const std::string failure = openRuntimeLibrary(
-      "libcrypto.so.3", "MD5 and SHA-1",
+  static const std::string failure = platform::openRuntimeLibrary(
+      "libcrypto.so.3", "MD5 and SHA-1 need libcrypto.so.3",
       {{"EVP_Digest", reinterpret_cast<void**>(&functions.digest)},
        {"EVP_md5", reinterpret_cast<void**>(&functions.md5)},
        {"EVP_sha1", reinterpret_cast<void**>(&functions.sha1)}});

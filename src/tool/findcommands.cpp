@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cstdio>
 #include <map>
@@ -87,13 +88,16 @@ std::string typeText(int type) { return escapedBytes(std::string(1, static_cast<
 class BytesSearch {
  public:
   explicit BytesSearch(std::vector<uint8_t> needle) : needle_(std::move(needle)) {}
-  bool holds(const std::string& container, int index, const std::vector<uint8_t>& hash) {
-    if (auto known = byHash_.find(hash); known != byHash_.end()) return known->second;
+  bool holds(std::string_view container, int index, std::span<const uint8_t> indexed) {
+    ContentHash hash{};
+    bool hashed = indexed.size() == hash.size();
+    if (hashed) std::copy(indexed.begin(), indexed.end(), hash.begin());
+    if (auto known = byHash_.find(hash); hashed && known != byHash_.end()) return known->second;
     if (container != path_) {
       path_ = container;
       source_ = Source();
       std::string why;
-      if (!openSource(container, source_, false, why)) complain(why);
+      if (!openSource(path_, source_, false, why)) complain(why);
     }
     bool found = false;
     for (const ZxFile& f : source_.container.files)
@@ -101,7 +105,7 @@ class BytesSearch {
         std::vector<uint8_t> own = ownFileBytes(source_, f);
         found = std::search(own.begin(), own.end(), needle_.begin(), needle_.end()) != own.end();
         // Bytes changed since the index read them answer for themselves only.
-        if (hash.size() == 16 && std::equal(hash.begin(), hash.end(), contentHash(own).begin())) byHash_[hash] = found;
+        if (hashed && hash == contentHash(own)) byHash_[hash] = found;
         break;
       }
     return found;
@@ -109,9 +113,43 @@ class BytesSearch {
 
  private:
   std::vector<uint8_t> needle_;
-  std::map<std::vector<uint8_t>, bool> byHash_;
+  std::map<ContentHash, bool> byHash_;
   std::string path_;
   Source source_;
+};
+
+// Standard output gathered into large blocks: a search of tens of thousands of hits is
+// written in a few calls instead of one a line.
+class Output {
+ public:
+  Output() { buffer_.reserve(blockBytes + 4096); }
+  ~Output() { flush(); }
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+  Output& operator<<(std::string_view text) {
+    buffer_.append(text);
+    if (buffer_.size() >= blockBytes) flush();
+    return *this;
+  }
+  Output& operator<<(int64_t number) {
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    return *this << std::string_view(digits, static_cast<size_t>(end - digits));
+  }
+  // A path or name from the collection, as terminalText makes it safe to print.
+  Output& terminal(std::string_view text) {
+    bool plain = std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+    if (plain) return *this << text;
+    return *this << terminalText(std::string(text));
+  }
+  void flush() {
+    std::fwrite(buffer_.data(), 1, buffer_.size(), stdout);
+    buffer_.clear();
+  }
+
+ private:
+  static constexpr size_t blockBytes = 1 << 16;
+  std::string buffer_;
 };
 
 }  // namespace
@@ -128,9 +166,16 @@ int runFind(const Args& args) {
   sqlite3_create_function(db.handle(), "namematch", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nameMatchFunction, nullptr, nullptr);
   sqlite3_create_function(db.handle(), "listingholds", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, listingHoldsFunction, nullptr, nullptr);
   sqlite3_create_function(db.handle(), "patternmatch", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, patternMatchFunction, nullptr, nullptr);
-  std::string sql =
-      "SELECT c.path, f.idx, f.name, f.type, f.start, f.length, f.tape, f.hash FROM file f "
-      "JOIN container c ON c.id = f.container WHERE 1";
+  // A name or tape name picks few files: the file table is read through and the hits
+  // sorted. Otherwise (BASIC text, bytes) most files may be hits: the containers
+  // are walked by path (the index on it), each one's files read in the order of their index
+  // where the file table keeps them, and the hits come in the order they are told, without
+  // a sort. Two containers of one path (an archive holding a name twice) come in the order
+  // they were indexed.
+  bool fewHits = !args.positional.empty() || args.has("--tape");
+  std::string sql = std::string("SELECT c.path, f.idx, f.name, f.type, f.start, f.length, f.tape, f.hash FROM ") +
+                    (fewHits ? "file f CROSS JOIN container c" : "container c CROSS JOIN file f") +
+                    " ON f.container = c.id WHERE 1";
   std::vector<std::string> values;
   if (args.has("--dir")) sql += " AND " + pathUnder("c.path", args.value("--dir"), values);
   if (!args.positional.empty()) {
@@ -145,7 +190,7 @@ int runFind(const Args& args) {
     sql += " AND f.hash IN (SELECT hash FROM basic WHERE listingholds(text, ?))";
     values.push_back(foldedText(args.value("--basic")));
   }
-  sql += " ORDER BY c.path, f.idx";
+  sql += " ORDER BY c.path, c.id, f.idx";
   Statement query(db.handle(), sql.c_str());
   if (!query.ok()) {
     complain(db.error());
@@ -155,26 +200,27 @@ int runFind(const Args& args) {
   bool json = args.has("--json");
   std::optional<BytesSearch> bytes;
   if (!needle.empty()) bytes.emplace(needle);
-  size_t hits = 0;
-  if (json) std::fputs("[", stdout);
+  int64_t hits = 0;
+  Output out;
+  if (json) out << "[";
   while (query.step()) {
-    std::string container = query.text(0);
-    int index = static_cast<int>(query.integer(1));
-    std::vector<uint8_t> hash = query.blob(7);
-    if (bytes && !bytes->holds(container, index, hash)) continue;
-    std::string name = query.text(2);
+    std::string_view container = query.textView(0);
+    int64_t index = query.integer(1);
+    std::span<const uint8_t> hash = query.blobView(7);
+    if (bytes && !bytes->holds(container, static_cast<int>(index), hash)) continue;
     if (json) {
-      std::string object = "{\"container\":" + jsonString(container) + ",\"index\":" + std::to_string(index) +
-                           ",\"name\":" + jsonString(name) + ",\"type\":" + jsonString(typeText(static_cast<int>(query.integer(3)))) +
-                           ",\"start\":" + std::to_string(query.integer(4)) + ",\"length\":" + std::to_string(query.integer(5));
-      if (!query.isNull(6)) object += ",\"tape\":" + jsonString(escapedBytes(query.text(6)));
-      printJsonItem(hits, object + ",\"hash\":" + jsonString(hexOf(hash)) + "}");
+      out << (hits > 0 ? ",\n" : "") << "{\"container\":" << jsonString(container) << ",\"index\":" << index
+          << ",\"name\":" << jsonString(query.textView(2)) << ",\"type\":" << jsonString(typeText(static_cast<int>(query.integer(3))))
+          << ",\"start\":" << query.integer(4) << ",\"length\":" << query.integer(5);
+      if (!query.isNull(6)) out << ",\"tape\":" << jsonString(escapedBytes(query.textView(6)));
+      out << ",\"hash\":\"" << hexOf(hash) << "\"}";
     } else {
-      std::printf("%s  %d  %s\n", terminalText(container).c_str(), index, name.c_str());
+      out.terminal(container) << "  " << index << "  " << query.textView(2) << "\n";
     }
     ++hits;
   }
-  if (json) std::fputs("]\n", stdout);
+  if (json) out << "]\n";
+  out.flush();
   if (!query.done()) {
     complain(db.error());
     return exitUnreadable;
@@ -186,114 +232,158 @@ int runDupes(const Args& args) {
   CollectionDb db;
   if (!openIndex(args, db)) return exitUnreadable;
   std::vector<std::string> values;
-  std::string within = args.has("--dir") ? pathUnder("c.path", args.value("--dir"), values) : "1";
-  // Each statement has the condition twice.
-  values.insert(values.end(), values.begin(), values.end());
-  bool json = args.has("--json");
-  // Files of the same bytes in containers of different content, or twice in one container;
-  // empty files are no one's copies.
-  // The copies of a file in identical containers (the same content at the same index) are
-  // told once, by the container indexed first, with their number: the containers' own
-  // group names them all.
-  std::string fileSql =
-      "SELECT g.hash, g.idx, f.name, f.length, c.path, g.copies FROM (SELECT f.hash, f.idx, min(f.container) AS first, "
-      "count(*) AS copies FROM file f" + std::string(values.empty() ? "" : " JOIN container c ON c.id = f.container") +
-      " WHERE " + within + " AND f.hash != X'" + hexOf(contentHash({})) + "' AND f.hash IN (SELECT f.hash FROM file f" +
-      (values.empty() ? "" : " JOIN container c ON c.id = f.container") + " WHERE " + within +
-      " GROUP BY f.hash HAVING count(DISTINCT f.chash) > 1 OR count(*) > count(DISTINCT f.container)) "
-      "GROUP BY f.hash, f.chash, f.idx) g JOIN file f ON f.container = g.first AND f.idx = g.idx AND f.hash = g.hash "
-      "JOIN container c ON c.id = g.first ORDER BY g.hash, c.path, g.idx";
+  std::string within = args.has("--dir") ? " AND " + pathUnder("c.path", args.value("--dir"), values) : "";
+  std::string join = values.empty() ? "" : " JOIN container c ON c.id = f.container";
+  // The files by their bytes, their container's bytes and their index (the index on the
+  // hash, read in its order): the copies of a file in identical containers come as one row,
+  // with the container indexed first and their number, and a hash's rows one after the
+  // other, told once they are all in. Empty files are no one's copies.
+  std::string fileSql = "SELECT f.hash, f.chash, f.idx, min(f.container), count(*) FROM file f" + join +
+                        " WHERE f.hash != X'" + hexOf(contentHash({})) + "'" + within +
+                        " GROUP BY f.hash, f.chash, f.idx ORDER BY f.hash, f.chash, f.idx";
   std::string containerSql =
-      "SELECT c.hash, c.path, c.size FROM container c WHERE " + within +
-      " AND c.hash IN (SELECT c.hash FROM container c WHERE " + within +
-      " AND c.status != 'unknown' GROUP BY c.hash HAVING count(*) > 1) ORDER BY c.hash, c.path";
+      "SELECT c.hash, c.status, c.path, c.size FROM container c WHERE c.hash IS NOT NULL" + within + " ORDER BY c.hash";
   Statement files(db.handle(), fileSql.c_str());
   Statement containers(db.handle(), containerSql.c_str());
-  if (!files.ok() || !containers.ok()) {
+  Statement member(db.handle(), "SELECT f.name, f.length, c.path FROM file f JOIN container c ON c.id = f.container "
+                                "WHERE f.container = ? AND f.idx = ?");
+  std::string holdersSql = "SELECT f.container FROM file f" + join + " WHERE f.hash = ? AND f.chash IS ?" + within +
+                           " ORDER BY f.container";
+  Statement holders(db.handle(), holdersSql.c_str());
+  if (!files.ok() || !containers.ok() || !member.ok() || !holders.ok()) {
     complain(db.error());
     return exitUnreadable;
   }
   files.bindTexts(values);
   containers.bindTexts(values);
-  size_t groups = 0;
-  if (json) std::fputs("{\"files\":[", stdout);
-  // One group at a time: its rows, told once the hash changes.
-  struct Row {
-    std::string container, name;
-    int64_t index, copies;
+  bool json = args.has("--json");
+  Output out;
+  size_t groups = 0, told = 0;
+  if (json) out << "{\"files\":[";
+
+  // The rows of one hash: its copies at one index in containers of one content.
+  struct Copies {
+    std::vector<uint8_t> chash;  // empty for none
+    int64_t index, first, count;
   };
-  std::vector<Row> group;
+  std::vector<Copies> copies;
   std::vector<uint8_t> groupHash;
-  int64_t groupLength = 0;
-  size_t told = 0;
-  auto tellFiles = [&]() {
-    if (group.empty()) return;
+  // Whether a container holds the bytes twice: at two indexes (a file is at one index of a
+  // container), so in containers of one content.
+  auto heldTwice = [&](const std::vector<uint8_t>& chash) -> std::optional<bool> {
+    holders.reset().bindBlob(1, groupHash);
+    if (!chash.empty()) holders.bindBlob(2, chash);
+    for (size_t i = 0; i < values.size(); ++i) holders.bind(static_cast<int>(i + 3), values[i]);
+    std::vector<int64_t> found;
+    while (holders.step()) found.push_back(holders.integer(0));
+    if (!holders.done()) return std::nullopt;
+    return std::adjacent_find(found.begin(), found.end()) != found.end();
+  };
+  // A group is files of the same bytes in containers of different content, or twice in
+  // one container. The copies of a file in identical containers are told once, by the
+  // container indexed first, with their number: the containers' own group names them all.
+  auto tellFiles = [&]() -> bool {
+    int contents = 0;
+    bool twice = false;
+    for (size_t i = 0; i < copies.size(); ++i) {
+      bool sameContent = i > 0 && copies[i].chash == copies[i - 1].chash;
+      if (!sameContent && !copies[i].chash.empty()) ++contents;
+      // Asked once for each content found at two indexes or more, while it can matter.
+      bool secondIndex = sameContent && (i < 2 || copies[i - 2].chash != copies[i].chash);
+      if (secondIndex && !twice && contents < 2) {
+        std::optional<bool> held = heldTwice(copies[i].chash);
+        if (!held) return false;
+        twice = *held;
+      }
+    }
+    if (contents < 2 && !twice) return true;
+    struct Row {
+      std::string container, name;
+      int64_t index, length, copies;
+    };
+    std::vector<Row> rows;
     int64_t count = 0;
-    for (const Row& r : group) count += r.copies;
+    for (const Copies& c : copies) {
+      member.reset().bind(1, c.first).bind(2, c.index);
+      if (!member.step()) return false;
+      rows.push_back({member.text(2), member.text(0), c.index, member.integer(1), c.count});
+      count += c.count;
+    }
+    member.reset();
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+      return a.container != b.container ? a.container < b.container : a.index < b.index;
+    });
     if (json) {
-      std::string members;
-      for (const Row& r : group)
-        members += std::string(members.empty() ? "" : ",") + "{\"container\":" + jsonString(r.container) +
-                   ",\"index\":" + std::to_string(r.index) + ",\"name\":" + jsonString(r.name) +
-                   ",\"containers\":" + std::to_string(r.copies) + "}";
-      printJsonItem(told, "{\"hash\":" + jsonString(hexOf(groupHash)) + ",\"length\":" + std::to_string(groupLength) +
-                              ",\"files\":" + std::to_string(count) + ",\"members\":[" + members + "]}");
+      out << (told > 0 ? ",\n" : "") << "{\"hash\":\"" << hexOf(groupHash) << "\",\"length\":" << rows[0].length
+          << ",\"files\":" << count << ",\"members\":[";
+      for (size_t i = 0; i < rows.size(); ++i)
+        out << (i > 0 ? "," : "") << "{\"container\":" << jsonString(rows[i].container) << ",\"index\":" << rows[i].index
+            << ",\"name\":" << jsonString(rows[i].name) << ",\"containers\":" << rows[i].copies << "}";
+      out << "]}";
     } else {
-      std::printf("%s%lld files of the same %lld bytes:\n", groups ? "\n" : "", static_cast<long long>(count),
-                  static_cast<long long>(groupLength));
-      for (const Row& r : group) {
-        std::printf("  %s  %lld  %s", terminalText(r.container).c_str(), static_cast<long long>(r.index), r.name.c_str());
-        if (r.copies > 1)
-          std::printf(", and in %lld identical container%s", static_cast<long long>(r.copies - 1), r.copies > 2 ? "s" : "");
-        std::fputs("\n", stdout);
+      out << (groups > 0 ? "\n" : "") << count << " files of the same " << rows[0].length << " bytes:\n";
+      for (const Row& r : rows) {
+        (out << "  ").terminal(r.container) << "  " << r.index << "  " << r.name;
+        if (r.copies > 1) out << ", and in " << r.copies - 1 << " identical container" << (r.copies > 2 ? "s" : "");
+        out << "\n";
       }
     }
     ++told;
     ++groups;
+    return true;
   };
-  while (files.step()) {
-    std::vector<uint8_t> hash = files.blob(0);
-    if (hash != groupHash) {
-      tellFiles();
-      group.clear();
-      groupHash = std::move(hash);
-      groupLength = files.integer(3);
+  bool ok = true;
+  while (ok && files.step()) {
+    std::span<const uint8_t> hash = files.blobView(0);
+    if (!std::equal(hash.begin(), hash.end(), groupHash.begin(), groupHash.end())) {
+      ok = copies.empty() || tellFiles();
+      copies.clear();
+      groupHash.assign(hash.begin(), hash.end());
     }
-    group.push_back({files.text(4), files.text(2), files.integer(1), files.integer(5)});
+    std::span<const uint8_t> chash = files.blobView(1);
+    copies.push_back({std::vector<uint8_t>(chash.begin(), chash.end()), files.integer(2), files.integer(3), files.integer(4)});
   }
-  tellFiles();
-  if (json) std::fputs("],\n\"containers\":[", stdout);
+  ok = ok && (copies.empty() || tellFiles());
+  if (json) out << "],\n\"containers\":[";
+
+  // Containers of the same bytes, two or more of them read as Spectrum files or archives;
+  // those of that content not read as such are named with them.
   told = 0;
-  std::vector<std::string> paths;
-  int64_t size = 0;
-  groupHash.clear();
+  struct Held {
+    std::string path;
+    int64_t size;
+    bool known;
+  };
+  std::vector<Held> held;
   auto tellContainers = [&]() {
-    if (paths.size() < 2) return;
+    if (std::count_if(held.begin(), held.end(), [](const Held& h) { return h.known; }) < 2) return;
+    std::stable_sort(held.begin(), held.end(), [](const Held& a, const Held& b) { return a.path < b.path; });
     if (json) {
-      std::string members;
-      for (const std::string& p : paths) members += (members.empty() ? "" : ",") + jsonString(p);
-      printJsonItem(told, "{\"hash\":" + jsonString(hexOf(groupHash)) + ",\"size\":" + std::to_string(size) +
-                              ",\"members\":[" + members + "]}");
+      out << (told > 0 ? ",\n" : "") << "{\"hash\":\"" << hexOf(groupHash) << "\",\"size\":" << held[0].size << ",\"members\":[";
+      for (size_t i = 0; i < held.size(); ++i) out << (i > 0 ? "," : "") << jsonString(held[i].path);
+      out << "]}";
     } else {
-      std::printf("%s%zu identical containers of %lld bytes:\n", groups ? "\n" : "", paths.size(), static_cast<long long>(size));
-      for (const std::string& p : paths) std::printf("  %s\n", terminalText(p).c_str());
+      out << (groups > 0 ? "\n" : "") << static_cast<int64_t>(held.size()) << " identical containers of " << held[0].size
+          << " bytes:\n";
+      for (const Held& h : held) (out << "  ").terminal(h.path) << "\n";
     }
     ++told;
     ++groups;
   };
-  while (containers.step()) {
-    std::vector<uint8_t> hash = containers.blob(0);
-    if (hash != groupHash) {
+  groupHash.clear();
+  while (ok && containers.step()) {
+    std::span<const uint8_t> hash = containers.blobView(0);
+    if (!std::equal(hash.begin(), hash.end(), groupHash.begin(), groupHash.end())) {
       tellContainers();
-      paths.clear();
-      groupHash = std::move(hash);
-      size = containers.integer(2);
+      held.clear();
+      groupHash.assign(hash.begin(), hash.end());
     }
-    paths.push_back(containers.text(1));
+    held.push_back({containers.text(2), containers.integer(3), containers.textView(1) != "unknown"});
   }
-  tellContainers();
-  if (json) std::fputs("]}\n", stdout);
-  if (!files.done() || !containers.done()) {
+  if (ok) tellContainers();
+  if (json) out << "]}\n";
+  out.flush();
+  if (!ok || !files.done() || !containers.done()) {
     complain(db.error());
     return exitUnreadable;
   }

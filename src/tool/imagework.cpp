@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "containers/hobetafile.h"
-#include "containers/scl.h"
+#include "containers/scldisk.h"
 #include "containers/trdimage.h"
 #include "files/hostread.h"
 #include "tool/command.h"
@@ -117,11 +117,9 @@ void replaceImage(WorkImage& work, Outcome& outcome) {
   std::vector<uint8_t> bytes = std::move(work.disk);
   if (work.source.container.format == Format::scl) {
     // The live files of the disk, in catalogue order, make the archive again.
-    Container disk = readTrdImage(bytes, bytes.size());
-    std::vector<SectorFile> files;
-    if (liveSectorFiles(bytes, disk, path, files) != exitDone)
-      return outcome.failWrite(path + ": the edited disk does not go into an archive");
-    bytes = writeScl(files);
+    std::vector<uint8_t> archive;
+    if (!sclOfDisk(bytes, archive)) return outcome.failWrite(path + ": the edited disk does not go into an archive");
+    bytes = std::move(archive);
   } else if (work.source.container.cut) {
     // Past the first free sector the disk holds only zeros.
     Container disk = readTrdImage(bytes, bytes.size());

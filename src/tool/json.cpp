@@ -1,7 +1,6 @@
 #include "tool/json.h"
 
-#include <charconv>
-#include <cstdint>
+#include <algorithm>
 #include <cstdio>
 
 #include "frontend/printable.h"
@@ -10,39 +9,6 @@
 namespace tool {
 
 namespace {
-
-// The listing of many containers is built in one string each: the parts are appended to
-// it, never made as strings of their own.
-void appendNumber(std::string& out, int64_t value) {
-  char digits[20];
-  auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  out.append(digits, end);
-}
-
-// "[n,n,...]", a short run at a time through a buffer on the stack.
-void appendBytesArray(std::string& out, std::string_view bytes) {
-  char buffer[4 * 64 + 1];
-  size_t used = 0;
-  buffer[used++] = '[';
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (used > sizeof buffer - 4) {
-      out.append(buffer, used);
-      used = 0;
-    }
-    if (i) buffer[used++] = ',';
-    used = static_cast<size_t>(std::to_chars(buffer + used, buffer + sizeof buffer, static_cast<unsigned char>(bytes[i])).ptr - buffer);
-  }
-  out.append(buffer, used);
-  out.push_back(']');
-}
-
-std::string bytesArray(std::string_view bytes) {
-  std::string out;
-  appendBytesArray(out, bytes);
-  return out;
-}
-
-void appendJsonString(std::string& out, std::string_view text);
 
 bool isUtf8(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
@@ -54,109 +20,139 @@ bool isUtf8(std::string_view text) {
   return true;
 }
 
-std::string stringArray(const std::vector<std::string>& texts) {
-  std::string out = "[";
+void appendStringArray(JsonText& out, const std::vector<std::string>& texts) {
+  out.raw('[');
   for (size_t i = 0; i < texts.size(); ++i) {
-    if (i) out += ",";
-    out += jsonString(texts[i]);
+    if (i) out.raw(',');
+    out.string(texts[i]);
   }
-  return out + "]";
+  out.raw(']');
 }
 
-void appendFileJson(std::string& out, const ZxFile& f, bool disk) {
-  auto field = [&out](std::string_view name, int64_t value) {
-    out.append(name);
-    appendNumber(out, value);
-  };
-  field("{\"index\":", f.index);
-  out += ",\"name\":";
-  appendJsonString(out, displayName(f));
-  out += ",\"nameBytes\":";
-  appendBytesArray(out, f.nameBytes);
-  out += ",\"type\":";
-  appendJsonString(out, escapedBytes(std::string(1, static_cast<char>(f.type))));
-  field(",\"start\":", f.start);
-  field(",\"length\":", f.length);
-  field(",\"sectors\":", f.sectorCount);
+// The most a file's object takes besides its name and name bytes: under 200 bytes of
+// member names and punctuation, and ten numbers.
+constexpr size_t fileObjectBound = 200 + 10 * JsonText::maxDigits;
+
+void appendFileJson(JsonText& out, const ZxFile& f, bool disk) {
+  // Most names and types are their bytes as they are, and are written straight from them.
+  std::string_view name = trimmedName(f);
+  char type = static_cast<char>(f.type);
+  bool plain = shownAsItIs(f) && type != '"' && std::none_of(name.begin(), name.end(), [](char c) { return c == '"'; });
+  JsonText::Run run(out, fileObjectBound + name.size() + JsonText::bytesArrayBound(f.nameBytes));
+  run.raw("{\"index\":");
+  run.number(f.index);
+  run.raw(",\"name\":");
+  if (plain) {
+    run.raw('"');
+    run.raw(name);
+    run.raw('.');
+    run.raw(type);
+    run.raw('"');
+  } else {
+    run.string(displayName(f));
+  }
+  run.raw(",\"nameBytes\":");
+  run.bytesArray(f.nameBytes);
+  run.raw(",\"type\":");
+  if (plain) {
+    run.raw('"');
+    run.raw(type);
+    run.raw('"');
+  } else {
+    run.string(escapedBytes(std::string_view(&type, 1)));
+  }
+  run.raw(",\"start\":");
+  run.number(f.start);
+  run.raw(",\"length\":");
+  run.number(f.length);
+  run.raw(",\"sectors\":");
+  run.number(f.sectorCount);
   if (disk) {
-    field(",\"track\":", f.track);
-    field(",\"sector\":", f.sector);
+    run.raw(",\"track\":");
+    run.number(f.track);
+    run.raw(",\"sector\":");
+    run.number(f.sector);
   }
-  out += f.deleted ? ",\"deleted\":true" : ",\"deleted\":false";
-  if (!disk) field(",\"bytes\":", f.dataSize);
-  if (!f.extension.empty()) out += f.headerSize ? ",\"plus3Header\":true" : ",\"plus3Header\":false";
-  out.push_back('}');
-}
-
-void appendJsonString(std::string& out, std::string_view text) {
-  out.push_back('"');
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    auto b = static_cast<unsigned char>(c);
-    char32_t codePoint = 0;
-    size_t length = b >= 0x80 ? frontend::utf8Length(text.substr(i), codePoint) : 0;
-    if (c == '"' || c == '\\') {
-      out.push_back('\\');
-      out.push_back(c);
-    } else if (length > 0 && codePoint >= 0xA0) {
-      // UTF-8 text (a host path) stays as it is.
-      out.append(text.substr(i, length));
-      i += length - 1;
-    } else if (b < 0x20 || b >= 0x7F) {
-      // Control characters, C1 ones too, escaped; a byte that is not UTF-8 as the code
-      // point of its value (the exact bytes of a path are then in "fileBytes").
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\u%04x", length > 0 ? static_cast<unsigned>(codePoint) : b);
-      out += hex;
-      if (length > 0) i += length - 1;
-    } else {
-      out.push_back(c);
-    }
+  run.raw(",\"deleted\":");
+  run.boolean(f.deleted);
+  if (!disk) {
+    run.raw(",\"bytes\":");
+    run.number(f.dataSize);
   }
-  out.push_back('"');
+  if (!f.extension.empty()) {
+    run.raw(",\"plus3Header\":");
+    run.boolean(f.headerSize != 0);
+  }
+  run.raw('}');
 }
 
 }  // namespace
 
 std::string jsonString(std::string_view text) {
-  std::string out;
-  appendJsonString(out, text);
-  return out;
+  JsonText out;
+  out.string(text);
+  return std::string(out.text());
+}
+
+void appendFilePathMembers(JsonText& out, const std::string& path) {
+  out.raw("\"file\":");
+  out.string(path);
+  if (isUtf8(path)) return;
+  out.raw(",\"fileBytes\":");
+  out.bytesArray(path);
 }
 
 std::string filePathMembers(const std::string& path) {
-  std::string out = "\"file\":";
-  appendJsonString(out, path);
-  if (!isUtf8(path)) out += ",\"fileBytes\":" + bytesArray(path);
-  return out;
+  JsonText out;
+  appendFilePathMembers(out, path);
+  return std::string(out.text());
 }
 
-std::string containerJson(const std::string& path, const std::string& status, const std::string& problem,
-                          const Container* c, bool withDeleted, const std::vector<const ZxFile*>* files,
-                          const CheckReport* report) {
-  std::string out;
-  // About what a listing takes, so that the string seldom grows.
-  out.reserve(512 + (c != nullptr ? c->files.size() * 192 : 0));
-  out += '{';
-  out += filePathMembers(path);
-  out += ",\"status\":" + jsonString(status);
-  if (!problem.empty()) out += ",\"problem\":" + jsonString(problem);
-  if (c != nullptr && c->format != Format::unknown) out += ",\"format\":" + jsonString(formatName(c->format));
+void appendContainerJson(JsonText& out, const std::string& path, const std::string& status, const std::string& problem,
+                         const Container* c, bool withDeleted, const std::vector<const ZxFile*>* files,
+                         const CheckReport* report) {
+  out.raw('{');
+  appendFilePathMembers(out, path);
+  out.raw(",\"status\":");
+  out.string(status);
+  if (!problem.empty()) {
+    out.raw(",\"problem\":");
+    out.string(problem);
+  }
+  if (c != nullptr && c->format != Format::unknown) {
+    out.raw(",\"format\":");
+    out.string(formatName(c->format));
+  }
   if (c != nullptr && c->result == ReadResult::ok) {
     bool disk = isTrdosDisk(c->format);
     if (disk) {
-      out += ",\"geometry\":{\"diskType\":" + std::to_string(c->diskType) + ",\"tracks\":" + std::to_string(c->tracks) +
-             ",\"sides\":" + std::to_string(c->sides) + "}";
-      out += std::string(",\"cut\":") + (c->cut ? "true" : "false");
-      out += ",\"label\":" + jsonString(escapedBytes(c->label)) + ",\"labelBytes\":" + bytesArray(c->label);
-      out += ",\"free\":" + std::to_string(c->freeSectors) + ",\"firstFree\":{\"track\":" +
-             std::to_string(c->firstFreeTrack) + ",\"sector\":" + std::to_string(c->firstFreeSector) + "}";
-      out += ",\"fileCount\":" + std::to_string(c->fileCount) + ",\"deletedCount\":" + std::to_string(c->deletedCount);
+      out.raw(",\"geometry\":{\"diskType\":");
+      out.number(c->diskType);
+      out.raw(",\"tracks\":");
+      out.number(c->tracks);
+      out.raw(",\"sides\":");
+      out.number(c->sides);
+      out.raw("},\"cut\":");
+      out.boolean(c->cut);
+      out.raw(",\"label\":");
+      out.string(escapedBytes(c->label));
+      out.raw(",\"labelBytes\":");
+      out.bytesArray(c->label);
+      out.raw(",\"free\":");
+      out.number(c->freeSectors);
+      out.raw(",\"firstFree\":{\"track\":");
+      out.number(c->firstFreeTrack);
+      out.raw(",\"sector\":");
+      out.number(c->firstFreeSector);
+      out.raw("},\"fileCount\":");
+      out.number(c->fileCount);
+      out.raw(",\"deletedCount\":");
+      out.number(c->deletedCount);
     }
-    out += ",\"files\":[";
+    out.raw(",\"files\":[");
     bool first = true;
     auto add = [&](const ZxFile& f) {
-      if (!first) out += ",";
+      if (!first) out.raw(',');
       first = false;
       appendFileJson(out, f, disk);
     };
@@ -166,17 +162,38 @@ std::string containerJson(const std::string& path, const std::string& status, co
       for (const ZxFile& f : c->files)
         if (withDeleted || !f.deleted) add(f);
     }
-    out += "],\"notes\":" + stringArray(c->notes) + ",\"warnings\":" + stringArray(c->warnings);
+    out.raw("],\"notes\":");
+    appendStringArray(out, c->notes);
+    out.raw(",\"warnings\":");
+    appendStringArray(out, c->warnings);
   }
-  if (report != nullptr)
-    out += ",\"problems\":" + stringArray(report->problems) + ",\"repaired\":" + stringArray(report->repaired) +
-           ",\"remarks\":" + stringArray(report->remarks);
-  return out + "}";
+  if (report != nullptr) {
+    out.raw(",\"problems\":");
+    appendStringArray(out, report->problems);
+    out.raw(",\"repaired\":");
+    appendStringArray(out, report->repaired);
+    out.raw(",\"remarks\":");
+    appendStringArray(out, report->remarks);
+  }
+  out.raw('}');
+}
+
+std::string containerJson(const std::string& path, const std::string& status, const std::string& problem,
+                          const Container* c, bool withDeleted, const std::vector<const ZxFile*>* files,
+                          const CheckReport* report) {
+  JsonText out;
+  appendContainerJson(out, path, status, problem, c, withDeleted, files, report);
+  return std::string(out.text());
 }
 
 void printJsonItem(size_t index, const std::string& object) {
   if (index > 0) std::fputs(",\n", stdout);
   std::fwrite(object.data(), 1, object.size(), stdout);
+}
+
+void writeJsonText(JsonText& text) {
+  std::fwrite(text.text().data(), 1, text.size(), stdout);
+  text.clear();
 }
 
 }  // namespace tool

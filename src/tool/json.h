@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "containers/container.h"
+#include "tool/jsontext.h"
 
 namespace tool {
 
@@ -11,6 +12,7 @@ std::string jsonString(std::string_view text);
 // The "file" member of a path's object: its text, and for a path that is not UTF-8 its
 // exact bytes in "fileBytes" too.
 std::string filePathMembers(const std::string& path);
+void appendFilePathMembers(JsonText& out, const std::string& path);
 // What check found, and what --fix repaired of it.
 struct CheckReport {
   std::vector<std::string> problems;
@@ -23,8 +25,16 @@ struct CheckReport {
 std::string containerJson(const std::string& path, const std::string& status, const std::string& problem,
                           const Container* container, bool withDeleted, const std::vector<const ZxFile*>* files,
                           const CheckReport* report);
+// The same object appended to out.
+void appendContainerJson(JsonText& out, const std::string& path, const std::string& status, const std::string& problem,
+                         const Container* container, bool withDeleted, const std::vector<const ZxFile*>* files,
+                         const CheckReport* report);
 // Prints the object of the index-th container of an array on standard output, after the
 // separator from the one before it; the caller prints the brackets.
 void printJsonItem(size_t index, const std::string& object);
+// Writes the text on standard output, and empties it: a long listing goes out in blocks of
+// about jsonBlockBytes, each written at once.
+constexpr size_t jsonBlockBytes = 64 * 1024;
+void writeJsonText(JsonText& text);
 
 }  // namespace tool

@@ -88,11 +88,11 @@ int runLs(const Args& args) {
   bool onlyImages = args.has("--images");
   Listed first;
   first.ok = openSource(args.positional[0], first.source, true, first.why);
-  std::vector<std::string> imagePaths = {args.positional[0]};
+  std::vector<const std::string*> imagePaths = {&args.positional[0]};
   std::vector<std::string> patterns;
   for (size_t next = 1; next < args.positional.size(); ++next) {
     const std::string& arg = args.positional[next];
-    if (onlyImages || namesAnImage(arg, first.source.container, all)) imagePaths.push_back(arg);
+    if (onlyImages || namesAnImage(arg, first.source.container, all)) imagePaths.push_back(&arg);
     else patterns.push_back(arg);
   }
   size_t imageCount = imagePaths.size();
@@ -101,30 +101,33 @@ int runLs(const Args& args) {
   bool unreadable = false;
   bool listed = false;
   std::vector<bool> used(patterns.size(), false);
-  if (json) std::fputs("[", stdout);  // each container as it is read, not the whole array held
+  // Each container as it is read, not the whole array held: the text goes out a block at a time.
+  JsonText out;
+  if (json) out.raw('[');
   bool damagedMember = false;
   bool listedBefore = false;
   // One container of the listing, a file or a member of an archive: its files as text, or
-  // its JSON object.
-  auto listSource = [&](const Source& source, bool ok, const std::string& why, bool member) -> std::string {
+  // its JSON object appended to object.
+  auto listSource = [&](const Source& source, bool ok, const std::string& why, bool member, JsonText& object) {
     if (!ok && member && isPlainMember(source)) {
-      if (json) return plainMemberJson(source);
+      if (json) return object.raw(plainMemberJson(source));
       std::printf("%s%s: plain file, %zu bytes\n", listedBefore ? "\n" : "", terminalText(source.path).c_str(),
                   source.bytes.size());
       listedBefore = true;
-      return {};
+      return;
     }
     if (!ok) {
       (member ? damagedMember : unreadable) = true;
       complain(why);
-      return json ? containerJson(source.path, statusOf(source), why, &source.container, false, nullptr, nullptr) : "";
+      if (json) appendContainerJson(object, source.path, statusOf(source), why, &source.container, false, nullptr, nullptr);
+      return;
     }
     listed = true;
     std::vector<std::string> unmatched;
     std::vector<const ZxFile*> files = selectFiles(source.container, patterns, all, unmatched);
     for (size_t k = 0; k < patterns.size(); ++k)
       if (std::find(unmatched.begin(), unmatched.end(), patterns[k]) == unmatched.end()) used[k] = true;
-    if (json) return containerJson(source.path, "ok", "", &source.container, true, &files, nullptr);
+    if (json) return appendContainerJson(object, source.path, "ok", "", &source.container, true, &files, nullptr);
     warn(source);
     if (several) std::printf("%s%s:\n", listedBefore ? "\n" : "", terminalText(source.path).c_str());
     listedBefore = true;
@@ -136,32 +139,37 @@ int runLs(const Args& args) {
       else
         std::printf("%s%s\n", displayName(*f).c_str(), f->deleted ? " *" : "");
     }
-    return {};
   };
   for (size_t i = 0; i < imageCount; ++i) {
     // Each further image is read as its turn comes, and let go after.
     Listed read;
-    if (i > 0) read.ok = openSource(imagePaths[i], read.source, true, read.why);
+    if (i > 0) read.ok = openSource(*imagePaths[i], read.source, true, read.why);
     const Listed& image = i == 0 ? first : read;
     const Source& source = image.source;
+    if (json && i > 0) out.raw(",\n");
     if (source.archive != archives::ArchiveKind::none) {
       // Each member under its own path: the files of those that are containers.
       several = true;
       std::string broken;
       std::string object = forEachMemberSource(source, [&](const Source& member, const std::string& why) {
-        return listSource(member, member.container.result == ReadResult::ok, why, true);
+        JsonText memberObject;
+        listSource(member, member.container.result == ReadResult::ok, why, true, memberObject);
+        return std::string(memberObject.text());
       }, broken);
       if (!broken.empty()) {
         complain(broken);
         unreadable = true;
       }
-      if (json) printJsonItem(i, object);
-      continue;
+      if (json) out.raw(object);
+    } else {
+      listSource(source, image.ok, image.why, false, out);
     }
-    std::string object = listSource(source, image.ok, image.why, false);
-    if (json) printJsonItem(i, object);
+    if (out.size() >= jsonBlockBytes) writeJsonText(out);
   }
-  if (json) std::fputs("]\n", stdout);
+  if (json) {
+    out.raw("]\n");
+    writeJsonText(out);
+  }
   bool allUsed = true;
   for (size_t k = 0; k < patterns.size(); ++k)
     if (!used[k]) {

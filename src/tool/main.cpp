@@ -2,7 +2,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/printable.h"
@@ -65,12 +67,14 @@ const Option* findOption(const Command& c, const std::string& name) {
 }
 
 // Options anywhere among the arguments; "--" ends them, "-" is an argument.
-bool parseArgs(const Command& c, const std::vector<std::string>& words, Args& args, std::string& error) {
+// The positional words are moved into args: a listing of many files holds their names once.
+bool parseArgs(const Command& c, std::vector<std::string> words, Args& args, std::string& error) {
   bool optionsEnded = false;
+  args.positional.reserve(words.size());
   for (size_t i = 0; i < words.size(); ++i) {
-    const std::string& w = words[i];
+    std::string& w = words[i];
     if (optionsEnded || w == "-" || w.empty() || w[0] != '-') {
-      args.positional.push_back(w);
+      args.positional.push_back(std::move(w));
       continue;
     }
     if (w == "--") {
@@ -155,7 +159,7 @@ int main(int argc, char** argv) {
     complain("no command " + words[0] + " (see velmora-tool help)");
     return exitUsage;
   }
-  std::vector<std::string> rest(words.begin() + 1, words.end());
+  std::vector<std::string> rest(std::make_move_iterator(words.begin() + 1), std::make_move_iterator(words.end()));
   for (const std::string& w : rest)
     if (w == "--") break;
     else if (w == "--help" || w == "-h") {
@@ -164,7 +168,7 @@ int main(int argc, char** argv) {
     }
   Args args;
   std::string error;
-  if (!parseArgs(*c, rest, args, error) || args.positional.size() < c->minPositional)
+  if (!parseArgs(*c, std::move(rest), args, error) || args.positional.size() < c->minPositional)
     return usageError(c->name, error.empty() ? "missing arguments" : error);
   if (int refused = refuseWritesIntoArchives(*c, args); refused != exitDone) return refused;
   int code = c->run(args);

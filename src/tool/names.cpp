@@ -99,49 +99,59 @@ std::string rawName(const ZxFile& file) {
     std::snprintf(name, sizeof name, "block%03d", file.index);
     return name;
   }
-  std::string_view name = file.nameBytes;
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  return std::string(name);
+  return std::string(trimmedName(file));
+}
+
+// escapedBytes(bytes) appended to out: the printable bytes in runs, each at once.
+void appendEscaped(std::string& out, std::string_view bytes) {
+  for (size_t i = 0; i < bytes.size();) {
+    size_t run = i;
+    while (run < bytes.size() && keptAsItIs(bytes[run])) ++run;
+    out.append(bytes.substr(i, run - i));
+    if (run == bytes.size()) break;
+    auto b = static_cast<unsigned char>(bytes[run]);
+    if (b == '\\') {
+      out += "\\\\";
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", b);
+      out += hex;
+    }
+    i = run + 1;
+  }
+}
+
+// A CP/M file's extension without its blanks; empty for a TR-DOS-style name.
+std::string_view cpmExtension(const ZxFile& file) {
+  std::string_view ext = file.extension;
+  while (!ext.empty() && ext.back() == ' ') ext.remove_suffix(1);
+  return ext;
 }
 
 }  // namespace
 
 std::string escapedBytes(std::string_view bytes) {
   std::string out;
-  for (char c : bytes) {
-    auto b = static_cast<unsigned char>(c);
-    if (b == '\\') {
-      out += "\\\\";
-    } else if (b >= 0x20 && b < 0x7F) {
-      out.push_back(c);
-    } else {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02X", b);
-      out += hex;
-    }
-  }
+  appendEscaped(out, bytes);
   return out;
 }
 
-namespace {
-
-// A CP/M file's extension without its blanks; empty for a TR-DOS-style name.
-std::string cpmExtension(const ZxFile& file) {
-  std::string_view ext = file.extension;
-  while (!ext.empty() && ext.back() == ' ') ext.remove_suffix(1);
-  return std::string(ext);
-}
-
-}  // namespace
-
 std::string displayName(const ZxFile& file) {
+  std::string name;
+  if (file.headerless) name = rawName(file);
+  else appendEscaped(name, trimmedName(file));
   if (!file.extension.empty()) {
-    std::string ext = cpmExtension(file);
-    std::string name = escapedBytes(rawName(file)) + (ext.empty() ? "" : "." + escapedBytes(ext));
+    std::string_view ext = cpmExtension(file);
+    if (!ext.empty()) {
+      name.push_back('.');
+      appendEscaped(name, ext);
+    }
     // A CP/M name of blanks alone still names a file (and a host file): its first blank shown.
     return name.empty() ? "\\x20" : name;
   }
-  return escapedBytes(rawName(file)) + "." + escapedBytes(std::string(1, static_cast<char>(file.type)));
+  name.push_back('.');
+  appendEscaped(name, std::string_view(reinterpret_cast<const char*>(&file.type), 1));
+  return name;
 }
 
 bool patternMatches(std::string_view pattern, std::string_view text) { return matchFrom(pattern, 0, text, 0); }
@@ -149,7 +159,7 @@ bool patternMatches(std::string_view pattern, std::string_view text) { return ma
 bool nameMatches(std::string_view pattern, const ZxFile& file) {
   std::string name = rawName(file);
   if (pattern.find('.') == std::string_view::npos) return patternMatches(pattern, name);
-  if (!file.extension.empty()) return patternMatches(pattern, name + "." + cpmExtension(file));
+  if (!file.extension.empty()) return patternMatches(pattern, name + "." + std::string(cpmExtension(file)));
   return patternMatches(pattern, name + "." + static_cast<char>(file.type));
 }
 

@@ -30,20 +30,23 @@ bool verdict(const Source& source, std::string& why) {
 
 bool openSource(const std::string& path, Source& source, bool listingOnly, std::string& why) {
   source.path = path;
-  std::string host = path == "-" ? path : splitArchivePath(path).host;
-  bool inArchive = host != path;
+  // Only a path with a "//" in it can reach into an archive.
+  bool throughArchive = path != "-" && path.find("//") != std::string::npos;
+  std::string host = throughArchive ? splitArchivePath(path).host : std::string();
+  bool inArchive = throughArchive && host != path;
   bool archiveFile = inArchive;
   // A host file is opened once: its first bytes tell what it is, and how much more of it
   // is read.
   HostFileReader file;
   source.bytes.clear();
-  if (!file.open(host, why)) return false;
+  if (!file.open(inArchive ? host : path, why)) return false;
   if (!inArchive && path != "-") {
     if (!file.readTo(listingOnly ? trdListingBytes : 16, source.bytes, why)) return false;
     source.size = file.size(source.bytes);
     archiveFile = archives::archiveKindOf(source.bytes) != archives::ArchiveKind::none;
-    // A device or pipe tells no size: its first bytes are never taken for the whole of it.
-    if (listingOnly && !archiveFile && isRegularFile(path)) {
+    // A pipe or character device tells no size: its first bytes are never taken for the
+    // whole of it.
+    if (listingOnly && !archiveFile && file.sized()) {
       Format format = guessFormat(source.bytes, source.size, path);
       if (format == Format::trd) {
         source.container = readTrdImage(source.bytes, source.size);
@@ -106,6 +109,7 @@ std::vector<uint8_t> sourceFileBytes(const Source& source, const ZxFile& file) {
 std::vector<const ZxFile*> selectFiles(const Container& container, const std::vector<std::string>& patterns,
                                        bool all, std::vector<std::string>& unmatched) {
   std::vector<const ZxFile*> chosen;
+  chosen.reserve(container.files.size());
   std::vector<bool> used(patterns.size(), false);
   for (const ZxFile& file : container.files) {
     if (file.deleted && !all) continue;

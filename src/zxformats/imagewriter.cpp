@@ -107,15 +107,24 @@ uint32_t recordAppend(const AppendPlace& place, const FileHeader& header, std::s
 
 }  // namespace
 
-bool appendToImageBytes(std::span<uint8_t> image, const LoadedFile& file) {
+bool recordAppendedFile(std::span<uint8_t> image, uint32_t imageLength, const FileHeader& header,
+                        uint16_t sectorCount, uint32_t& dataOffset) {
   if (image.size() < diskInfoOffset + sectorSize) return false;  // too short for an image
   std::span<uint8_t> diskInfo = image.subspan(diskInfoOffset, sectorSize);
   AppendPlace place;
-  if (!planAppend(image.first(maxFiles * recordSize), diskInfo, file.sectorCount, place)) return false;
-  uint32_t first = sectorOffset(linearSector(place.firstTrack, place.firstSector));
-  uint32_t bytes = place.sectorCount * sectorSize;
-  if (first + bytes > image.size()) return false;  // a cut image: the file would grow
-  recordAppend(place, file.header, image.first(maxFiles * recordSize), diskInfo);
+  if (!planAppend(image.first(maxFiles * recordSize), diskInfo, sectorCount, place)) return false;
+  dataOffset = sectorOffset(linearSector(place.firstTrack, place.firstSector));
+  if (dataOffset + place.sectorCount * sectorSize > imageLength) return false;  // a cut image: the file would grow
+  recordAppend(place, header, image.first(maxFiles * recordSize), diskInfo);
+  return true;
+}
+
+bool appendToImageBytes(std::span<uint8_t> image, const LoadedFile& file) {
+  uint32_t first = 0;
+  if (!recordAppendedFile(image, static_cast<uint32_t>(image.size()), file.header, file.sectorCount, first))
+    return false;
+  // The record keeps the count in one byte, and so many sectors are placed.
+  uint32_t bytes = static_cast<uint8_t>(file.sectorCount) * sectorSize;
   if (bytes > 0) std::memcpy(image.data() + first, file.data, bytes);
   return true;
 }
@@ -155,8 +164,8 @@ bool appendToOpenImage(platform::dos::Handle image, const LoadedFile& file) {
   return ok;
 }
 
-std::vector<uint8_t> newImageBytes(std::string_view label) {
-  std::vector<uint8_t> image(imageBytes);  // zeros: every catalogue record starts free
+std::vector<uint8_t> newImageBytes(std::string_view label, size_t length) {
+  std::vector<uint8_t> image(length);  // zeros: every catalogue record starts free
   uint8_t* diskInfo = image.data() + diskInfoOffset;
   diskInfo[DiskInfo::firstFreeSector] = 0;
   diskInfo[DiskInfo::firstFreeTrack] = firstDataTrack;

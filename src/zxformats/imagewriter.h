@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "zxformats/fileheader.h"
+#include "zxformats/trdos.h"
 
 // Result codes of the adders.
 constexpr uint8_t addOk = 0;
@@ -23,14 +24,20 @@ enum class RoomRule : uint8_t {
 
 // The layout of an image in its bytes, which the writers below put into files.
 
-// The 655,360 bytes of a new image with no files and label (blank-padded to 8 bytes).
-std::vector<uint8_t> newImageBytes(std::string_view label);
+// The 655,360 bytes of a new image with no files and label (blank-padded to 8 bytes), or
+// the first length bytes of them (at least its catalogue and system sector).
+std::vector<uint8_t> newImageBytes(std::string_view label, size_t length = imageBytes);
 // The adders' limits on the system sector of the destination (256 bytes): addOk, or the
 // limit that keeps the file out (addCatalogueFull, addNoRoom).
 uint8_t addLimitsOf(std::span<const uint8_t> diskInfo, const LoadedFile& file, RoomRule rule);
 // appendFile on an image's bytes: the data, the record and the counts. False, the bytes
 // unchanged, when the file does not fit or its sectors would end past the end of image.
 bool appendToImageBytes(std::span<uint8_t> image, const LoadedFile& file);
+// The record and the counts of that append alone, in the first bytes of an image of
+// imageLength bytes (its catalogue and system sector at least): where the file's sectors
+// go, or false, the bytes unchanged, when it does not fit.
+bool recordAppendedFile(std::span<uint8_t> image, uint32_t imageLength, const FileHeader& header,
+                        uint16_t sectorCount, uint32_t& dataOffset);
 // An adder on an image's bytes: the limits, then the append; the result code says which
 // limit refused (addPlaceTaken when the catalogue itself refuses the append).
 uint8_t addToImageBytes(std::span<uint8_t> image, const LoadedFile& file, RoomRule rule);

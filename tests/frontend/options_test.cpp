@@ -23,6 +23,8 @@ TEST(Options, GoodArguments) {
   EXPECT_TRUE(p.options.keys[1].isFile);
   EXPECT_EQ(p.options.snapshotDir, "snaps");
   EXPECT_TRUE(frontend::parseOptions({"--window"}).options.window);
+  EXPECT_TRUE(frontend::parseOptions({"--open-all"}).options.openAll);
+  EXPECT_FALSE(frontend::parseOptions({"--window"}).options.openAll);
   EXPECT_TRUE(frontend::parseOptions({"--help"}).options.help);
   EXPECT_TRUE(frontend::parseOptions({"--version"}).options.version);
 }

@@ -125,8 +125,116 @@ TEST(ToolCollection, DupesGroupOneProgramAcrossContainersAndIdenticalContainersO
   std::regex expected("3 files of the same \\d+ bytes:\n  " + c.at("disks/hello.trd") + "  0  Hello.B\n  " + tapes +
                       "  1  Hello.B, and in 1 identical container\n\n" + pairs + "\n" + pairs);
   EXPECT_TRUE(std::regex_match(dupes.out, expected)) << dupes.out;
+  // A folder that holds the whole collection changes nothing; one that holds one copy, no group.
+  EXPECT_EQ(c.run({"dupes", "--dir", c.root.string()}).out, dupes.out);
   ToolResult json = c.run({"dupes", "--json", "--dir", c.at("disks")});
   EXPECT_EQ(json.out, "{\"files\":[],\n\"containers\":[]}\n");
+}
+
+TEST(ToolCollection, HitsComeInPathOrderWhateverTheSearchAndDirTakesOnlyWhatIsUnder) {
+  ToolDir dir;
+  fs::path root = dir / "set";
+  fs::create_directories(root / "a");
+  std::string tape = programTape("Hello     ", "HELLO WORLD");
+  // "-" and "." sort before "/": names beside a folder come between it and what it holds.
+  for (const char* name : {"a/x.tap", "a.tap", "a-b.tap"}) writeFile(root / name, tape);
+  ASSERT_EQ(testing_support::runProcess({"/usr/bin/zip", "-q", "a.zip", "a.tap"}, root, "/dev/null", dir / "zip.out",
+                                        dir / "zip.err"),
+            0);
+  std::string db = (dir / "index.sqlite").string();
+  ASSERT_EQ(dir.run({"index", root.string(), "--db", db}).exitCode, 0);
+  auto hit = [&](const std::string& relative) { return (root / relative).string() + "  1  Hello.B\n"; };
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      {{"find", "hello"}, hit("a-b.tap") + hit("a.tap") + hit("a.zip//a.tap") + hit("a/x.tap")},
+      {{"find", "--basic", "hello"}, hit("a-b.tap") + hit("a.tap") + hit("a.zip//a.tap") + hit("a/x.tap")},
+      {{"find", "--basic", "hello", "--dir", (root / "a").string()}, hit("a/x.tap")},
+      {{"find", "hello", "--dir", (root / "a").string()}, hit("a/x.tap")},
+      {{"find", "--basic", "hello", "--dir", (root / "a.zip").string()}, hit("a.zip//a.tap")},
+      {{"find", "--tape", "hello", "--dir", (root / "a.tap").string()}, hit("a.tap")},
+  };
+  for (Case& k : cases) {
+    k.args.insert(k.args.end(), {"--db", db});
+    SCOPED_TRACE(k.args[1] + " " + k.args[2]);
+    EXPECT_EQ(dir.run(k.args).out, k.out);
+  }
+}
+
+TEST(ToolCollection, DupesTellAFileTwiceInOneContainerAndItsIdenticalCopies) {
+  ToolDir dir;
+  fs::path root = dir / "set";
+  fs::create_directories(root);
+  // One program twice on a tape (blocks 1 and 3), and a copy of the tape.
+  std::string twice = programTape("Hello     ", "HELLO WORLD") + programTape("Hello     ", "HELLO WORLD");
+  writeFile(root / "copy.tap", twice);
+  writeFile(root / "twice.tap", twice);
+  writeFile(root / "once.tap", programTape("Other     ", "SOMETHING ELSE"));
+  writeFile(root / "once copy.tap", programTape("Other     ", "SOMETHING ELSE"));
+  std::string db = (dir / "index.sqlite").string();
+  ASSERT_EQ(dir.run({"index", root.string(), "--db", db}).exitCode, 0);
+  ToolResult dupes = dir.run({"dupes", "--db", db});
+  EXPECT_EQ(dupes.exitCode, 0) << dupes.err;
+  // The copy indexed first names each of the two; the containers' own groups name them all,
+  // and the program once in each of two identical tapes is no group of files.
+  std::string tapes = "(" + (root / "copy.tap").string() + "|" + (root / "twice.tap").string() + ")";
+  std::regex expected("4 files of the same \\d+ bytes:\n  " + tapes + "  1  Hello.B, and in 1 identical container\n  " +
+                      tapes + "  3  Hello.B, and in 1 identical container\n\n"
+                      "2 identical containers of \\d+ bytes:\n  [^\n]+\n  [^\n]+\n\n"
+                      "2 identical containers of \\d+ bytes:\n  [^\n]+\n  [^\n]+\n");
+  EXPECT_TRUE(std::regex_match(dupes.out, expected)) << dupes.out;
+  EXPECT_NE(dupes.out.find("  " + (root / "copy.tap").string() + "\n  " + (root / "twice.tap").string() + "\n"),
+            std::string::npos)
+      << dupes.out;
+  EXPECT_NE(dupes.out.find("  " + (root / "once copy.tap").string() + "\n  " + (root / "once.tap").string() + "\n"),
+            std::string::npos)
+      << dupes.out;
+}
+
+// The index as the previous shape of its tables kept it: the files in a table of their own
+// order, with an index on their container.
+const char* olderShape = R"sql(
+PRAGMA foreign_keys=OFF;
+BEGIN;
+CREATE TABLE file_now AS SELECT * FROM file;
+DROP TABLE file;
+CREATE TABLE file(
+  container INTEGER NOT NULL REFERENCES container(id) ON DELETE CASCADE,
+  idx INTEGER NOT NULL, name TEXT NOT NULL, raw BLOB NOT NULL, type INTEGER NOT NULL,
+  start INTEGER NOT NULL, length INTEGER NOT NULL,
+  tape BLOB, hash BLOB NOT NULL, chash BLOB);
+INSERT INTO file SELECT * FROM file_now ORDER BY container DESC, idx DESC;
+DROP TABLE file_now;
+CREATE INDEX file_container ON file(container);
+CREATE INDEX file_hash ON file(hash, chash, idx, container);
+PRAGMA user_version=1;
+COMMIT;
+)sql";
+
+TEST(ToolCollection, AnIndexOfTheOlderShapeIsSearchedAndAnIndexRunMovesItsRows) {
+  Collection c;
+  ASSERT_EQ(c.run({"index", c.root.string()}).exitCode, 0);
+  std::vector<std::vector<std::string>> searches = {{"find", "*"}, {"find", "--basic", "hello"}, {"dupes", "--json"}};
+  std::vector<std::string> before;
+  for (const auto& s : searches) before.push_back(c.run(s).out);
+  fs::path sqlite = "/usr/bin/sqlite3";
+  if (!fs::exists(sqlite)) GTEST_SKIP() << "no sqlite3 shell to make the older shape with";
+  auto shell = [&](const std::string& sql) {
+    writeFile(c.dir / "query.sql", sql);
+    EXPECT_EQ(testing_support::runProcess({sqlite, c.db.string()}, c.dir.path(), c.dir / "query.sql", c.dir / "q.out",
+                                          c.dir / "q.err"),
+              0)
+        << readFile(c.dir / "q.err");
+    return readFile(c.dir / "q.out");
+  };
+  shell(olderShape);
+  for (size_t i = 0; i < searches.size(); ++i) EXPECT_EQ(c.run(searches[i]).out, before[i]) << "older shape: " << searches[i][1];
+  // Nothing read again: every row is kept, in the present shape.
+  ToolResult again = c.run({"index", c.root.string()});
+  EXPECT_NE(again.out.find("5 files, 0 read, 0 removed"), std::string::npos) << again.out << again.err;
+  EXPECT_EQ(shell("PRAGMA user_version; SELECT count(*) FROM sqlite_schema WHERE name = 'file_container';"), "2\n0\n");
+  for (size_t i = 0; i < searches.size(); ++i) EXPECT_EQ(c.run(searches[i]).out, before[i]) << "moved: " << searches[i][1];
 }
 
 TEST(ToolCollection, DamagedFilesAreIndexedWithTheirReason) {

@@ -191,6 +191,24 @@ TEST(ToolPipes, APipeIsReadOnceAndWhole) {
   }
 }
 
+TEST(ToolInputs, ADirectoryIsNamedAsOneByEveryReader) {
+  // Named like an image, so that nothing takes it for a NAME or another kind of file.
+  ToolDir dir;
+  fs::create_directory(dir / "d.trd");
+  ASSERT_EQ(dir.run({"new", "i.trd"}).exitCode, 0);
+  const std::string image = readFile(dir / "i.trd");
+  for (std::vector<std::string> args : {std::vector<std::string>{"ls", "d.trd"}, {"ls", "--images", "--json", "d.trd"},
+                                        {"identify", "d.trd"}, {"hex", "d.trd"}, {"put", "i.trd", "d.trd"},
+                                        {"convert", "d.trd", "o.scl"}}) {
+    SCOPED_TRACE(shownArgs(args));
+    ToolResult r = dir.run(args);
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.err, "velmora-tool: d.trd: is a directory\n");
+  }
+  EXPECT_TRUE(readFile(dir / "i.trd") == image);
+  EXPECT_FALSE(fs::exists(dir / "o.scl"));
+}
+
 TEST(ToolVerdicts, OneCauseOneExitCode) {
   ToolDir dir;
   Bytes lying = trdOf({{"first   ", 'C', 0, 256, 1}});

@@ -159,6 +159,8 @@ bool Dos::cdromDriveCheck(uint8_t drive0) const {
   return d != nullptr && d->kind == HostDriveKind::cdrom;
 }
 
+void Dos::setPresentedFiles(PresentedFiles* presented) { impl_->presented = presented; }
+
 void Dos::setExecHooks(void (*before)(void*), void (*after)(void*), void* context) {
   beforeExec_ = before;
   afterExec_ = after;

@@ -127,6 +127,8 @@ struct ProgramEnd {
   std::chrono::steady_clock::duration ran{};
 };
 
+class PresentedFiles;
+
 class Dos {
  public:
   Dos();
@@ -214,6 +216,10 @@ class Dos {
   std::optional<std::filesystem::path> hostPath(std::string_view dosPath) const;
 
   uint16_t lastError() const { return lastError_; }
+
+  // Shows the files presented sees as the bytes it gives (presentedfiles.h); nullptr:
+  // every file as it is. Set before the system starts.
+  void setPresentedFiles(PresentedFiles* presented);
 
   // --- test hook
   void setFaultPlan(const FaultPlan& plan) { faults_ = plan; faultsOn_ = true; }

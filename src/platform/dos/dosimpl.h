@@ -1,13 +1,18 @@
 #pragma once
 // The state behind Dos, shared by its parts (paths, files, search, execution).
+#include <sys/stat.h>
+
 #include <array>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/dos/directories.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/presentedfiles.h"
 
 namespace platform::dos {
 
@@ -16,9 +21,22 @@ constexpr Handle firstFileHandle = 5;
 constexpr size_t fileHandles = 20;
 constexpr int64_t largestFileSize = 2'147'483'647;
 
+// A presented file while it is open: its shown bytes in memory, read and written there,
+// and given back to the presenter when they changed.
+struct PresentedOpen {
+  std::vector<uint8_t> bytes;
+  std::string directory;  // the host file's directory and path
+  std::string path;
+  struct stat takenFrom;  // the host file when its bytes were shown
+  bool writable = false;
+  bool dirty = false;
+};
+
 struct OpenFile {
   int fd = -1;
   int64_t position = 0;
+  std::unique_ptr<PresentedOpen> presented;
+  bool inUse() const { return fd >= 0 || presented != nullptr; }
 };
 
 // A DOS path found on the host: the host directory it lies in and, when it names
@@ -40,6 +58,7 @@ struct Dos::Impl {
   std::array<OpenFile, fileHandles> files;
   char currentLetter = 0;  // 0 until a drive is mounted
   std::map<char, std::vector<std::string>> currentDirectories;  // DOS names below each root
+  PresentedFiles* presented = nullptr;  // none: every file is shown as it is
 
   const Drive* findDrive(char letter) const;
   // The drive of a DOS drive number (0 = current, 1 = A:).
@@ -57,6 +76,11 @@ struct Dos::Impl {
   bool findMore(FindState& state);
   // Opens a host path into a free handle; only a regular file is kept open.
   uint16_t openHandle(const std::string& path, int flags, Handle& handle);
+  // Gives a dirty presented file's bytes back to the presenter.
+  uint16_t takeBack(PresentedOpen& file);
+  // A rename of a file that is not presented onto one that is: its bytes are given to the
+  // target as written to it, and it goes. Nothing when the rename is a plain one.
+  std::optional<uint16_t> renameOntoPresented(const HostEntry& source, const HostEntry& target);
 };
 
 std::string rootOf(const Drive& drive);

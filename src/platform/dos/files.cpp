@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
+#include <vector>
 
 #include "platform/dos/dosimpl.h"
 #include "platform/dos/names.h"
@@ -28,15 +30,30 @@ int accessFlags(OpenMode mode) {
 // count, so a read-only file refuses writing also to root.
 bool ownerMayWrite(const struct stat& status) { return (status.st_mode & S_IWUSR) != 0; }
 
-// An existing regular file that may be opened or changed as asked.
-uint16_t checkExisting(const HostEntry& entry, bool forWriting) {
+// How the presenter, if any, shows an existing file.
+Presentation presentationOf(PresentedFiles* presented, const HostEntry& entry, const struct stat& status) {
+  if (presented == nullptr) return {};
+  return presented->look(HostFileRef{-1, entry.directory, entry.hostName, status});
+}
+
+// An existing regular file that may be opened or changed as asked; status and shown tell of
+// it. A presented file whose bytes may not be written is opened all the same (its handle
+// refuses the writes), and may be renamed or erased as the host file it is.
+uint16_t checkExisting(PresentedFiles* presented, const HostEntry& entry, bool forWriting, struct stat& status,
+                       Presentation& shown) {
   if (!entry.exists) return errFileNotFound;
   if (entry.isDirectory) return errAccessDenied;
-  struct stat status {};
   if (stat(entry.path().c_str(), &status) != 0) return errorFromErrno(errno, errFileNotFound);
   if (!S_ISREG(status.st_mode)) return errFileNotFound;
+  shown = presentationOf(presented, entry, status);
   if (forWriting && !ownerMayWrite(status)) return errAccessDenied;
   return errNone;
+}
+
+uint16_t checkExisting(PresentedFiles* presented, const HostEntry& entry, bool forWriting) {
+  struct stat status {};
+  Presentation shown;
+  return checkExisting(presented, entry, forWriting, status, shown);
 }
 
 bool succeeded(uint16_t error, uint16_t& lastError) {
@@ -46,10 +63,10 @@ bool succeeded(uint16_t error, uint16_t& lastError) {
 
 // The host path that a file written under entry goes to: an existing file keeps its own
 // host name, a new one takes the name with the case it was given.
-uint16_t writableTarget(const HostEntry& entry, std::string& path) {
+uint16_t writableTarget(PresentedFiles* presented, const HostEntry& entry, std::string& path) {
   if (entry.exists) {
     path = entry.path();
-    return checkExisting(entry, true);
+    return checkExisting(presented, entry, true);
   }
   std::string name = newFileName(entry.nameAsGiven);
   if (name.empty()) return errPathNotFound;
@@ -59,10 +76,64 @@ uint16_t writableTarget(const HostEntry& entry, std::string& path) {
 
 bool fullDiskError(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
 
+// The whole of a host file no larger than limit; false for a larger one or when it cannot be read.
+bool readHostFile(const std::string& path, size_t limit, std::vector<uint8_t>& bytes) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  bytes.resize(limit + 1);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  bytes.resize(done);
+  return done <= limit;
+}
+
+// The most a presented file grows to when written: a whole disk image.
+constexpr size_t presentedLimit = 655'360;
+
+// A write to a presented file's bytes in memory, as write does it to a file: allowed
+// bytes of count go, a write of nothing sets the length; the DOS error, or errNone.
+uint16_t writePresented(OpenFile& file, const void* buffer, uint32_t count, int64_t allowed, bool faulted,
+                        uint32_t& done) {
+  std::vector<uint8_t>& shown = file.presented->bytes;
+  if (!file.presented->writable) return errAccessDenied;
+  auto limit = static_cast<int64_t>(std::max(presentedLimit, shown.size()));
+  if (count == 0) {
+    if (faulted || file.position > limit) return errDiskFull;
+    shown.resize(static_cast<size_t>(file.position));
+    file.presented->dirty = true;
+    return errNone;
+  }
+  done = static_cast<uint32_t>(std::clamp<int64_t>(std::min(allowed, limit - file.position), 0, count));
+  if (done > 0) {
+    auto end = static_cast<size_t>(file.position + done);
+    if (shown.size() < end) shown.resize(end);
+    std::copy_n(static_cast<const uint8_t*>(buffer), done, shown.begin() + file.position);
+    file.presented->dirty = true;
+  }
+  file.position += done;
+  return errNone;
+}
+
 }  // namespace
 
+uint16_t Dos::Impl::takeBack(PresentedOpen& file) {
+  if (!file.dirty) return errNone;
+  if (uint16_t error = presented->takeBack(file.path, file.takenFrom, file.bytes)) return error;
+  file.dirty = false;
+  // Written again later, the file is compared with what it is now.
+  stat(file.path.c_str(), &file.takenFrom);
+  directories.unsure(file.directory);
+  return errNone;
+}
+
 uint16_t Dos::Impl::openHandle(const std::string& path, int flags, Handle& handle) {
-  auto slot = std::find_if(files.begin(), files.end(), [](const OpenFile& f) { return f.fd < 0; });
+  auto slot = std::find_if(files.begin(), files.end(), [](const OpenFile& f) { return !f.inUse(); });
   if (slot == files.end()) return errTooManyOpenFiles;
   int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (fd < 0) return errorFromErrno(errno, errAccessDenied);
@@ -72,15 +143,35 @@ uint16_t Dos::Impl::openHandle(const std::string& path, int flags, Handle& handl
     ::close(fd);
     return errFileNotFound;
   }
-  *slot = OpenFile{fd, 0};
+  *slot = OpenFile{fd, 0, nullptr};
   handle = static_cast<Handle>(firstFileHandle + (slot - files.begin()));
   return errNone;
 }
 
 bool Dos::open(std::string_view path, OpenMode mode, Handle& handle) {
   HostEntry entry;
+  struct stat status {};
+  Presentation shown;
   uint16_t error = impl_->locate(path, entry);
-  if (error == errNone) error = checkExisting(entry, mode != OpenMode::read);
+  if (error == errNone) error = checkExisting(impl_->presented, entry, mode != OpenMode::read, status, shown);
+  if (error == errNone && shown.presented) {
+    // The shown bytes, in memory: written back when the handle is committed or closed.
+    auto slot = std::find_if(impl_->files.begin(), impl_->files.end(), [](const OpenFile& f) { return !f.inUse(); });
+    auto opened = std::make_unique<PresentedOpen>();
+    opened->directory = entry.directory;
+    opened->path = entry.path();
+    opened->takenFrom = status;
+    opened->writable = shown.writable && mode != OpenMode::read;
+    if (slot == impl_->files.end())
+      error = errTooManyOpenFiles;
+    else if (!impl_->presented->contents(HostFileRef{-1, entry.directory, entry.hostName, status}, opened->bytes))
+      error = errReadFault;
+    if (error == errNone) {
+      *slot = OpenFile{-1, 0, std::move(opened)};
+      handle = static_cast<Handle>(firstFileHandle + (slot - impl_->files.begin()));
+    }
+    return succeeded(error, lastError_);
+  }
   if (error == errNone) error = impl_->openHandle(entry.path(), accessFlags(mode), handle);
   return succeeded(error, lastError_);
 }
@@ -89,7 +180,7 @@ bool Dos::create(std::string_view path, Handle& handle) {
   HostEntry entry;
   std::string target;
   uint16_t error = impl_->locate(path, entry);
-  if (error == errNone) error = writableTarget(entry, target);
+  if (error == errNone) error = writableTarget(impl_->presented, entry, target);
   // O_EXCL for a new name: a dangling link or a FIFO of that name is neither followed nor reused.
   if (error == errNone) error = impl_->openHandle(target, O_RDWR | (entry.exists ? O_TRUNC : O_CREAT | O_EXCL), handle);
   if (error == errNone && !entry.exists)
@@ -107,7 +198,13 @@ bool Dos::read(Handle handle, void* buffer, uint32_t count, uint32_t& done) {
     return false;
   }
   auto* bytes = static_cast<uint8_t*>(buffer);
-  while (done < count) {
+  if (file->presented) {
+    const std::vector<uint8_t>& shown = file->presented->bytes;
+    int64_t from = std::min<int64_t>(file->position, static_cast<int64_t>(shown.size()));
+    done = static_cast<uint32_t>(std::min<int64_t>(count, static_cast<int64_t>(shown.size()) - from));
+    std::copy_n(shown.begin() + from, done, bytes);
+  }
+  while (!file->presented && done < count) {
     ssize_t n = pread(file->fd, bytes + done, count - done, file->position + done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
@@ -136,6 +233,12 @@ bool Dos::write(Handle handle, const void* buffer, uint32_t count, uint32_t& don
     if (faulted) allowed = 0;
     if (faults_.failAfterBytes >= 0)
       allowed = std::min(allowed, std::max<int64_t>(0, faults_.failAfterBytes - faults_.bytesWritten));
+  }
+  if (file->presented) {
+    uint16_t error = writePresented(*file, buffer, count, allowed, faulted, done);
+    if (faultsOn_) faults_.bytesWritten += done;
+    if (error == errNone && done < count) lastError_ = errDiskFull;
+    return succeeded(error, lastError_);
   }
   if (count == 0) {
     // A write of nothing sets the file's length to the position, as DOS does.
@@ -175,7 +278,9 @@ bool Dos::seek(Handle handle, int32_t offset, SeekOrigin origin, uint32_t& posit
   }
   int64_t base = 0;
   if (origin == SeekOrigin::current) base = file->position;
-  if (origin == SeekOrigin::end) {
+  if (origin == SeekOrigin::end && file->presented) {
+    base = static_cast<int64_t>(file->presented->bytes.size());
+  } else if (origin == SeekOrigin::end) {
     struct stat status {};
     if (fstat(file->fd, &status) != 0) {
       lastError_ = errorFromErrno(errno, errReadFault);
@@ -195,6 +300,10 @@ bool Dos::seek(Handle handle, int32_t offset, SeekOrigin origin, uint32_t& posit
 
 bool Dos::fileSize(Handle handle, int32_t& size) {
   OpenFile* file = impl_->file(handle);
+  if (file != nullptr && file->presented) {
+    size = static_cast<int32_t>(file->presented->bytes.size());
+    return true;
+  }
   struct stat status {};
   if (file == nullptr || fstat(file->fd, &status) != 0) {
     lastError_ = file == nullptr ? errInvalidHandle : errorFromErrno(errno, errReadFault);
@@ -210,6 +319,7 @@ bool Dos::commit(Handle handle) {
     lastError_ = errInvalidHandle;
     return false;
   }
+  if (file->presented) return succeeded(impl_->takeBack(*file->presented), lastError_);
   if (fsync(file->fd) != 0 && errno != EINVAL && errno != EROFS) {
     lastError_ = fullDiskError(errno) ? errDiskFull : errWriteFault;
     return false;
@@ -222,6 +332,11 @@ bool Dos::close(Handle handle) {
   if (file == nullptr) {
     lastError_ = errInvalidHandle;
     return false;
+  }
+  if (file->presented) {
+    uint16_t error = impl_->takeBack(*file->presented);
+    *file = OpenFile{};
+    return succeeded(error, lastError_);
   }
   int result = ::close(file->fd);
   int error = errno;
@@ -237,7 +352,7 @@ bool Dos::close(Handle handle) {
 bool Dos::erase(std::string_view path) {
   HostEntry entry;
   uint16_t error = impl_->locate(path, entry);
-  if (error == errNone) error = checkExisting(entry, true);
+  if (error == errNone) error = checkExisting(impl_->presented, entry, true);
   if (error == errNone && unlink(entry.path().c_str()) != 0) error = errorFromErrno(errno, errAccessDenied);
   if (error == errNone)
     impl_->directories.removed(entry.directory, entry.hostName);
@@ -251,10 +366,12 @@ bool Dos::rename(std::string_view from, std::string_view to) {
   HostEntry target;
   std::string targetPath;
   uint16_t error = impl_->locate(from, source);
-  if (error == errNone) error = checkExisting(source, false);
+  if (error == errNone) error = checkExisting(impl_->presented, source, false);
   if (error == errNone) error = impl_->locate(to, target);
   // An existing target is replaced only when it is a writable file.
-  if (error == errNone) error = writableTarget(target, targetPath);
+  if (error == errNone) error = writableTarget(impl_->presented, target, targetPath);
+  if (error == errNone && target.exists && source.path() != targetPath && impl_->presented != nullptr)
+    if (std::optional<uint16_t> taken = impl_->renameOntoPresented(source, target)) return succeeded(*taken, lastError_);
   // A new name must not replace what DOS does not see there (a FIFO, a dangling link).
   struct stat hidden {};
   if (error == errNone && !target.exists && lstat(targetPath.c_str(), &hidden) == 0) error = errAccessDenied;
@@ -267,8 +384,29 @@ bool Dos::rename(std::string_view from, std::string_view to) {
     // A replaced target keeps its name; the source's name goes with its old host name.
     impl_->directories.moved(source.directory, source.hostName, target.directory,
                              target.exists ? target.hostName : newFileName(target.nameAsGiven), target.exists);
+    if (!target.exists && impl_->presented != nullptr && impl_->presented->mayPresent(newFileName(target.nameAsGiven))) {
+      impl_->presented->formRenamed(targetPath);
+      impl_->directories.unsure(target.directory);
+    }
   }
   return succeeded(error, lastError_);
+}
+
+std::optional<uint16_t> Dos::Impl::renameOntoPresented(const HostEntry& source, const HostEntry& target) {
+  struct stat sourceStatus {};
+  struct stat targetStatus {};
+  if (stat(source.path().c_str(), &sourceStatus) != 0 || stat(target.path().c_str(), &targetStatus) != 0 ||
+      presentationOf(presented, source, sourceStatus).presented ||
+      !presentationOf(presented, target, targetStatus).presented)
+    return std::nullopt;
+  // A file put in place of a presented one (the panels' replacement of an image) is given
+  // to it as bytes written to it: the presented file keeps its own form.
+  PresentedOpen written{{}, target.directory, target.path(), targetStatus, true, true};
+  if (!readHostFile(source.path(), presentedLimit, written.bytes)) return std::nullopt;
+  if (uint16_t error = takeBack(written)) return error;
+  if (unlink(source.path().c_str()) == 0) directories.removed(source.directory, source.hostName);
+  directories.unsure(source.directory);
+  return errNone;
 }
 
 bool Dos::sameFile(std::string_view a, std::string_view b) const {

@@ -93,6 +93,15 @@ BatchStatus statusOfBatch(TwoThreads& threads, int directory, const DirectoryLis
   return statuses;
 }
 
+// A file the presenter shows as other bytes is listed with their size. One whose bytes may
+// not be written keeps its attributes all the same: the panels open an image for reading
+// and writing, and could not look into one marked read-only; its writes are refused instead.
+void presentIn(FindResult& found, PresentedFiles* presented, const HostFileRef& file) {
+  if (presented == nullptr || (found.attribute & attrDirectory)) return;
+  Presentation shown = presented->look(file);
+  if (shown.presented) found.size = shown.size;
+}
+
 bool readOnlyFilesystemOf(const std::string& path) {
   struct statvfs info {};
   return statvfs(path.c_str(), &info) == 0 && (info.f_flag & ST_RDONLY) != 0;
@@ -125,6 +134,7 @@ bool Dos::findFirst(std::string_view pattern, uint8_t attrMask, FindState& state
       uint8_t attribute = attributeOf(entry->hostName, status, readOnlyFilesystemOf(path));
       if (wanted(attribute, attrMask)) {
         state.matches.push_back(resultOf(entry->dosName, attribute, status));
+        presentIn(state.matches.back(), impl_->presented, HostFileRef{-1, host, entry->hostName, status});
         state.hostNames.push_back(entry->hostName);
       }
     }
@@ -202,13 +212,14 @@ bool Dos::Impl::findMore(FindState& state) {
                    .first;
     uint8_t attribute = attributeOf(entry.hostName, entryStatus, device->second);
     FindResult found = resultOf(entry.dosName, attribute, entryStatus);
+    presentIn(found, presented, HostFileRef{fd, state.directory, entry.hostName, entryStatus});
     // Kept for the next search while the watch would report a change: not for a file
     // reached through a link or with other names elsewhere (changes made through those
     // are reported to other directories), nor while its stamps are unsettled.
     bool single = S_ISDIR(entryStatus.st_mode) || entryStatus.st_nlink == 1;
     if (listing->watched() && entry.direct && single && found.version != 0) {
       entry.statusKept = true;
-      entry.attribute = attribute;
+      entry.attribute = found.attribute;
       entry.size = found.size;
       entry.inode = found.inode;
       entry.version = found.version;
@@ -245,9 +256,10 @@ bool Dos::findNext(FindState& state, FindResult& result) {
 
 namespace {
 
-// readFound of the batch's match-th entry; error is the DOS error when it fails.
-bool readMatch(const FindState& state, size_t match, uint32_t offset, void* buffer, uint32_t count, uint32_t& done,
-               uint16_t& error) {
+// readFound of the batch's match-th entry, through the presenter when there is one;
+// error is the DOS error when it fails.
+bool readMatch(PresentedFiles* presented, const FindState& state, size_t match, uint32_t offset, void* buffer,
+               uint32_t count, uint32_t& done, uint16_t& error) {
   done = 0;
   // "." and ".." have no host name of their own; they are directories.
   const FindResult& found = state.matches[match];
@@ -256,6 +268,17 @@ bool readMatch(const FindState& state, size_t match, uint32_t offset, void* buff
     return false;
   }
   const std::string& name = state.hostNames[match];
+  if (presented != nullptr && presented->mayPresent(name)) {
+    struct stat status {};
+    int looked = state.opened.fd() >= 0 ? fstatat(state.opened.fd(), name.c_str(), &status, 0)
+                                        : stat(joinHostPath(state.host, name).c_str(), &status);
+    HostFileRef file{state.opened.fd(), state.host, name, status};
+    if (looked == 0 && presented->look(file).presented) {
+      if (presented->readAt(file, offset, {static_cast<uint8_t*>(buffer), count}, done)) return true;
+      error = errReadFault;
+      return false;
+    }
+  }
   // Non-blocking, so that an entry that became a FIFO since it was looked at is not
   // waited on: its read then fails at once.
   constexpr int flags = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
@@ -285,18 +308,27 @@ bool Dos::readFound(const FindState& state, uint32_t offset, void* buffer, uint3
     return false;
   }
   uint16_t error = errNone;
-  if (readMatch(state, state.next - 1, offset, buffer, count, done, error)) return true;
+  if (readMatch(impl_->presented, state, state.next - 1, offset, buffer, count, done, error)) return true;
   lastError_ = error;
   return false;
 }
 
 void Dos::readFoundMany(FindState& state, std::span<FoundRead> reads) const {
-  state.threads.run(reads.size(), worthAThread, [&state, reads](size_t begin, size_t end) {
-    for (FoundRead& read : reads.subspan(begin, end - begin)) {
-      uint16_t error = errNone;
-      read.opened = readMatch(state, read.match, read.offset, read.bytes, read.count, read.done, error);
-    }
+  // The presenter is asked on this thread alone: the two threads share the reads of the
+  // files it will not present, and this thread then makes the others.
+  PresentedFiles* presented = impl_->presented;
+  std::vector<FoundRead*> plain;
+  std::vector<FoundRead*> shown;
+  for (FoundRead& read : reads)
+    (presented != nullptr && presented->mayPresent(state.hostNames[read.match]) ? shown : plain).push_back(&read);
+  auto make = [&state](PresentedFiles* presenter, FoundRead& read) {
+    uint16_t error = errNone;
+    read.opened = readMatch(presenter, state, read.match, read.offset, read.bytes, read.count, read.done, error);
+  };
+  state.threads.run(plain.size(), worthAThread, [&](size_t begin, size_t end) {
+    for (size_t k = begin; k < end; ++k) make(nullptr, *plain[k]);
   });
+  for (FoundRead* read : shown) make(presented, *read);
 }
 
 SearchDirectory::~SearchDirectory() { reset(-1); }

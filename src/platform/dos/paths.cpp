@@ -131,7 +131,7 @@ uint16_t Dos::Impl::locate(std::string_view path, HostEntry& entry) {
 OpenFile* Dos::Impl::file(Handle handle) {
   if (handle < firstFileHandle || handle >= firstFileHandle + fileHandles) return nullptr;
   OpenFile& f = files[handle - firstFileHandle];
-  return f.fd < 0 ? nullptr : &f;
+  return f.inUse() ? &f : nullptr;
 }
 
 std::optional<std::filesystem::path> Dos::hostPath(std::string_view dosPath) const {
