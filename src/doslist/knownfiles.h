@@ -4,8 +4,10 @@
 // a directory open each unchanged file once.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/dos/dos.h"
 
@@ -16,6 +18,10 @@ class KnownFiles {
   // What read(path) gives for the entry: kept from an earlier scan while the file is the
   // same one, unchanged; otherwise read now, and kept when the entry's stamps allow.
   uint8_t read(const platform::dos::FindResult& entry, const std::function<uint8_t()>& read);
+  // The two halves of read: what is kept for the entry, if anything (the scan then met
+  // it), and keeping what reading gave.
+  std::optional<uint8_t> known(const platform::dos::FindResult& entry);
+  void learn(const platform::dos::FindResult& entry, uint8_t value);
   // Ends a scan that met every entry of the directory: files it did not meet are forgotten.
   void endCompleteScan();
 
@@ -25,9 +31,20 @@ class KnownFiles {
   using Known = uint64_t;
   static constexpr Known metBit = 0x100;
   static Known versionPart(uint64_t version) { return version & ~Known{0x1FF}; }
+  struct File {
+    uint64_t inode = 0;  // 0: a free place (a file of inode 0 is never kept)
+    Known known = 0;
+  };
+  // The files by inode, in open addressing over a power of two of places.
   struct Directory {
-    std::unordered_map<uint64_t, Known> files;  // by inode
+    std::vector<File> files;
+    size_t count = 0;
     uint64_t lastUse = 0;
+    File* find(uint64_t inode);
+    // Places a file not yet there.
+    File& insert(uint64_t inode);
+    // Takes out a file that is there.
+    void erase(uint64_t inode);
   };
   std::unordered_map<std::string, Directory> directories_;
   Directory* current_ = nullptr;

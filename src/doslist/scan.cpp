@@ -6,6 +6,7 @@
 #include "doslist/knownfiles.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -60,38 +61,104 @@ void splitName(std::string_view found, std::string_view& name, std::string_view&
   }
 }
 
-// The bytes of the entry the search last reported, through the directory the search has
-// open; false when the file cannot be opened (as for reading and writing). Bytes the file
-// does not hold are zeros.
-bool readFound(const platform::dos::FindState& search, uint32_t offset, std::span<uint8_t> bytes, uint32_t& done) {
-  bool opened = platform::machine().dos.readFound(search, offset, bytes.data(), bytes.size(), done);
-  std::fill(bytes.begin() + (opened ? done : 0), bytes.end(), 0);
-  return opened;
+// The bytes the classification reads of an entry; none (count 0) for most sizes.
+struct Region {
+  uint32_t offset = 0;
+  uint32_t count = 0;
+};
+
+Region regionRead(const FindResult& entry) {
+  if (entry.attribute == platform::dos::attrDirectory) return {};
+  if (entry.size == imageBytes) return {diskInfoOffset, sectorSize};
+  if (entry.size == screenBytes || entry.size == bitmapBytes || entry.size < shortestCandidate) return {};
+  return {0, hobetaHeaderSize};
 }
 
-uint8_t fileCountOfFound(const platform::dos::FindState& search) {
-  uint8_t diskInfo[sectorSize];
-  uint32_t done = 0;
-  return readFound(search, diskInfoOffset, diskInfo, done) ? fileCountOf(diskInfo) : 0;
+// What the classification learns from a file's region (its bytes, zeros where the file
+// holds none; opened is false when the file cannot be opened for reading and writing).
+using Learn = uint8_t (*)(bool opened, std::span<const uint8_t> bytes, uint32_t done);
+
+uint8_t fileCountLearned(bool opened, std::span<const uint8_t> diskInfo, uint32_t) {
+  return opened ? fileCountOf(diskInfo) : 0;
 }
 
-bool hasHobetaHeader(const platform::dos::FindState& search) {
-  uint8_t header[hobetaHeaderSize];
-  uint32_t done = 0;
-  return readFound(search, 0, header, done) && done == sizeof header && isValidHobetaHeader(header);
+uint8_t hobetaLearned(bool opened, std::span<const uint8_t> header, uint32_t done) {
+  return opened && done == hobetaHeaderSize && isValidHobetaHeader(header.first(hobetaHeaderSize));
 }
 
-Classified classify(const platform::dos::FindState& search, const FindResult& entry, std::string_view extension) {
+// What the classification learns from the entries of a batch of the search: kept from an
+// earlier scan, or read in one go when the batch begins (the platform spreads the reads
+// over two threads), each region as readFound would read it then.
+class BatchReads {
+ public:
+  // At the first entry of a batch: what is kept for each entry that has a region, and the
+  // regions of the others read.
+  void begin(platform::dos::FindState& search) {
+    const std::vector<FindResult>& batch = search.matches;
+    reads_.clear();
+    of_.assign(batch.size(), Of{});
+    for (size_t i = search.next - 1; i < batch.size(); ++i) {
+      Region region = regionRead(batch[i]);
+      if (region.count == 0 || isTemporaryName(batch[i].name)) continue;
+      if (std::optional<uint8_t> known = knownFiles.known(batch[i])) {
+        of_[i] = {Of::known, *known};
+        continue;
+      }
+      of_[i] = {Of::read, static_cast<uint32_t>(reads_.size())};
+      reads_.push_back({i, region.offset, region.count});
+    }
+    bytes_.resize(reads_.size() * sectorSize);
+    for (size_t r = 0; r < reads_.size(); ++r) reads_[r].bytes = bytes_.data() + r * sectorSize;
+    platform::machine().dos.readFoundMany(search, reads_);
+  }
+
+  // What learn gives for the region of the entry the search last reported, kept for the
+  // next scans.
+  uint8_t learned(const platform::dos::FindState& search, const FindResult& entry, Region region, Learn learn) {
+    const Of& of = of_[search.next - 1];
+    if (of.what == Of::known) return static_cast<uint8_t>(of.value);
+    uint8_t bytes[sectorSize] = {};
+    uint32_t done = 0;
+    bool opened = false;
+    if (of.what == Of::read) {
+      const platform::dos::FoundRead& read = reads_[of.value];
+      opened = read.opened;
+      done = opened ? read.done : 0;
+      std::copy_n(read.bytes, done, bytes);
+    } else if (std::optional<uint8_t> known = knownFiles.known(entry)) {
+      return *known;
+    } else {
+      opened = platform::machine().dos.readFound(search, region.offset, bytes, region.count, done);
+      if (!opened) done = 0;
+    }
+    uint8_t value = learn(opened, std::span<const uint8_t>(bytes, region.count), done);
+    knownFiles.learn(entry, value);
+    return value;
+  }
+
+ private:
+  // For each match of the batch: what is kept for it, or its read in reads_.
+  struct Of {
+    enum What : uint8_t { none, known, read } what = none;
+    uint32_t value = 0;
+  };
+  std::vector<platform::dos::FoundRead> reads_;
+  std::vector<Of> of_;
+  std::vector<uint8_t> bytes_;  // a sector for each read
+};
+
+Classified classify(const platform::dos::FindState& search, BatchReads& reads, const FindResult& entry,
+                    std::string_view extension) {
   if (entry.attribute == platform::dos::attrDirectory) {
     // Only a directory with no other attribute bit; the others fall to the size tests.
     if (entry.name == ".") return {};
     return {true, Subdir, 0};
   }
   if (entry.size == imageBytes)
-    return {true, DiskImage, knownFiles.read(entry, [&] { return fileCountOfFound(search); })};
+    return {true, DiskImage, reads.learned(search, entry, regionRead(entry), fileCountLearned)};
   if (entry.size == screenBytes || entry.size == bitmapBytes) return {true, Screen, 1};
   if (entry.size < shortestCandidate) return {};
-  if (knownFiles.read(entry, [&] { return uint8_t{hasHobetaHeader(search)}; })) return {true, Hobeta, 1};
+  if (reads.learned(search, entry, regionRead(entry), hobetaLearned)) return {true, Hobeta, 1};
   for (const KindByExtension& known : kindsByExtension)
     if (extension == known.extension) return {true, known.kind, 0};
   return {};
@@ -118,15 +185,17 @@ void scanDirectory(Panel& panel) {
   platform::dos::Dos& dos = platform::machine().dos;
   platform::dos::FindState search;
   FindResult entry;
+  BatchReads reads;
   bool cutShort = false;
   knownFiles.beginScan(panel.path);
   for (bool found = dos.findFirst(panel.path + "*.*", searchMask, search, entry); found;
        found = dos.findNext(search, entry)) {
+    if (search.next == 1) reads.begin(search);
     // A temporary that a killed run left beside a file it was writing is none of the user's.
     if (isTemporaryName(entry.name)) continue;
     std::string_view name, extension;
     splitName(entry.name, name, extension);
-    Classified what = classify(search, entry, extension);
+    Classified what = classify(search, reads, entry, extension);
     if (!what.listed) continue;
     if (panel.dosCount == maxDosEntries) {
       // The rest of the directory is not read: one entry more is enough to know.

@@ -148,6 +148,33 @@ TEST_F(ScanTest, ChangesMadeByAnotherProcessShowAtTheNextScan) {
   EXPECT_EQ(rows, (Rows{".. 0 0", "A.TAP 3 0", "C.TXT 2 1", "D.TAP 3 0", "NEWONE~1.TAP 3 0"}));
 }
 
+// A directory of several batches, whose headers are read on two threads: each file is
+// classified by its own bytes, not a neighbour's.
+TEST_F(ScanTest, ALargeDirectoryIsClassifiedFileByFile) {
+  const std::string header = hobetaBytes("prog", 'B', 1);
+  Rows expected = {".. 0 0"};
+  for (int i = 0; i < 700; ++i) {
+    std::string name = "F" + std::to_string(1000 + i);
+    if (i % 70 == 5) {
+      put("BIG/" + name + ".TRD", imageBytes(static_cast<uint8_t>(i / 70)));
+      expected.push_back(name + ".TRD 1 " + std::to_string(i / 70));
+    } else if (i % 3 == 0) {
+      put("BIG/" + name + ".TXT", padded(header, 40));
+      expected.push_back(name + ".TXT 2 1");
+    } else if (i % 3 == 1) {
+      put("BIG/" + name + ".TAP", bytesOf(40));
+      expected.push_back(name + ".TAP 3 0");
+    } else {
+      put("BIG/" + name + ".TXT", bytesOf(40));
+    }
+  }
+  show("BIG");
+  Rows rows = listing();
+  std::sort(rows.begin(), rows.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(rows, expected);
+}
+
 TEST_F(ScanTest, MoreThan2500RowsKeepTheFirstAndSayItOnce) {
   for (int i = 0; i < 2503; ++i) put("F" + std::to_string(10000 + i) + ".TAP", bytesOf(18));
   scripted.keys = {esc};  // closes the message

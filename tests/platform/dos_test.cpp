@@ -7,9 +7,12 @@
 #include <csignal>
 #include <climits>
 #include <fstream>
+#include <span>
+#include <thread>
 #include <vector>
 
 #include "platform/dos/dosimpl.h"
+#include "platform/dos/presentedfiles.h"
 #include "dostest.h"
 #include "support/testnames.h"
 
@@ -179,6 +182,98 @@ TEST_F(DosTest, ReadFoundReadsTheEntryJustReported) {
   EXPECT_EQ(std::string(bytes, done), "#F15");
   EXPECT_TRUE(dosServices.readFound(state, 100, bytes, sizeof bytes, done));
   EXPECT_EQ(done, 0u);
+}
+
+// The reads of a whole batch, made on two threads when the batch begins, give what
+// readFound gives for each entry as it is reported, also where the directory changed
+// between two batches or after the batch was looked at.
+TEST_F(DosTest, ReadFoundManyGivesWhatReadFoundGives) {
+  for (int i = 0; i < 700; ++i) writeFile(dir() / ("F" + std::to_string(1000 + i) + ".TXT"), "#" + std::to_string(i));
+  writeFile(dir() / "RO.TXT", "#RO");
+  fs::permissions(dir() / "RO.TXT", fs::perms::owner_read);
+  fs::create_directory(dir() / "SUB");
+  dos::FindState state;
+  dos::FindResult result;
+  int batches = 0;
+  int read = 0;
+  std::vector<dos::FoundRead> reads;
+  std::vector<std::string> bytes;
+  for (bool found = dosServices.findFirst("C:\\D\\*.*", 0x37, state, result); found;
+       found = dosServices.findNext(state, result)) {
+    if (state.next == 1) {
+      ++batches;
+      if (batches == 2) {
+        writeFile(dir() / "F1600.TXT", "#rewritten");  // in a batch still to come
+        fs::remove(dir() / "F1650.TXT");
+      }
+      // A file of this batch that goes after it was looked at, before it is read.
+      fs::remove(dir() / state.hostNames[10]);
+      reads.assign(state.matches.size(), {});
+      bytes.assign(state.matches.size(), std::string(8, '\0'));
+      for (size_t i = 0; i < reads.size(); ++i)
+        reads[i] = {i, static_cast<uint32_t>(i % 2), 6, reinterpret_cast<uint8_t*>(bytes[i].data())};
+      dosServices.readFoundMany(state, reads);
+    }
+    const dos::FoundRead& many = reads[state.next - 1];
+    char alone[8] = {};
+    uint32_t done = 0;
+    bool opened = dosServices.readFound(state, many.offset, alone, many.count, done);
+    EXPECT_EQ(many.opened, opened) << result.name;
+    EXPECT_EQ(bytes[state.next - 1].substr(0, many.done), std::string(alone, done)) << result.name;
+    read += opened;
+  }
+  EXPECT_EQ(batches, 3);
+  EXPECT_EQ(read, 700 - 3 - 1);  // three removed while they were looked at, one before
+}
+
+// A presenter is asked on the thread that searches alone, also where a batch's reads are
+// shared by two threads, and its files read as readFound reads them.
+TEST_F(DosTest, ReadFoundManyAsksThePresenterOnTheSearchingThread) {
+  struct Shown final : dos::PresentedFiles {
+    std::thread::id asker = std::this_thread::get_id();
+    bool elsewhere = false;
+    bool mayPresent(const std::string& name) const override { return name.ends_with(".P"); }
+    dos::Presentation look(const dos::HostFileRef&) override {
+      elsewhere |= std::this_thread::get_id() != asker;
+      return {true, 4, false};
+    }
+    bool readAt(const dos::HostFileRef& file, uint32_t offset, std::span<uint8_t> into, uint32_t& done) override {
+      elsewhere |= std::this_thread::get_id() != asker;
+      std::string shown = "<" + file.name.substr(0, 4) + ">";
+      done = offset < shown.size() ? std::min<uint32_t>(into.size(), shown.size() - offset) : 0;
+      std::copy_n(shown.begin() + std::min<size_t>(offset, shown.size()), done, into.begin());
+      return true;
+    }
+    bool contents(const dos::HostFileRef&, std::vector<uint8_t>&) override { return false; }
+    uint16_t takeBack(const std::string&, const struct stat&, std::span<const uint8_t>) override { return 0; }
+    void formRenamed(const std::string&) override {}
+  } shown;
+  for (int i = 0; i < 600; ++i)
+    writeFile(dir() / ("F" + std::to_string(1000 + i) + (i % 5 != 0 ? ".P" : ".TXT")), "#" + std::to_string(i));
+  dosServices.setPresentedFiles(&shown);
+  dos::FindState state;
+  dos::FindResult result;
+  std::vector<dos::FoundRead> reads;
+  std::vector<std::string> bytes;
+  int presented = 0;
+  for (bool found = dosServices.findFirst("C:\\D\\*.*", 0x37, state, result); found;
+       found = dosServices.findNext(state, result)) {
+    if (state.next == 1) {
+      reads.assign(state.matches.size(), {});
+      bytes.assign(state.matches.size(), std::string(8, '\0'));
+      for (size_t i = 0; i < reads.size(); ++i) reads[i] = {i, 1, 8, reinterpret_cast<uint8_t*>(bytes[i].data())};
+      dosServices.readFoundMany(state, reads);
+    }
+    const dos::FoundRead& many = reads[state.next - 1];
+    char alone[8] = {};
+    uint32_t done = 0;
+    EXPECT_EQ(many.opened, dosServices.readFound(state, 1, alone, sizeof alone, done)) << result.name;
+    EXPECT_EQ(bytes[state.next - 1].substr(0, many.done), std::string(alone, done)) << result.name;
+    presented += result.name.ends_with(".P");
+  }
+  dosServices.setPresentedFiles(nullptr);
+  EXPECT_EQ(presented, 480);
+  EXPECT_FALSE(shown.elsewhere);
 }
 
 TEST_F(DosTest, ReadOnlyFileRefusesWritingEvenToRoot) {

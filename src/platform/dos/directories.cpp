@@ -42,10 +42,25 @@ bool settled(const struct stat& status) {
 
 namespace {
 
+// The names of a directory as read, one after another, and the entries in host-name
+// order over them.
+struct ReadNames {
+  std::string names;
+  std::vector<HostName> entries;
+};
+
 // Reads the regular files and directories of an open directory. Only links and entries
 // of unknown type are statted, to learn what they point at. Links are followed, so a
 // dangling link or a link loop is left out, and FIFOs, sockets and devices are never touched.
-bool readEntries(DIR* directory, std::vector<HostName>& out, int& error) {
+bool readEntries(DIR* directory, ReadNames& out, int& error) {
+  // Where each name begins in out.names, which moves while it grows.
+  struct Read {
+    uint32_t at;
+    uint32_t length;
+    bool isDirectory;
+    bool direct;
+  };
+  std::vector<Read> read;
   errno = 0;
   while (dirent* e = readdir(directory)) {
     std::string_view name = e->d_name;
@@ -53,7 +68,7 @@ bool readEntries(DIR* directory, std::vector<HostName>& out, int& error) {
     bool known = e->d_type == DT_REG || e->d_type == DT_DIR;
     bool unknown = e->d_type == DT_LNK || e->d_type == DT_UNKNOWN;
     if (!known && !unknown) continue;
-    HostName entry{std::string(name), e->d_type == DT_DIR, known};
+    bool isDirectory = e->d_type == DT_DIR;
     if (unknown) {
       struct stat status {};
       if (fstatat(dirfd(directory), e->d_name, &status, 0) != 0) {
@@ -61,11 +76,16 @@ bool readEntries(DIR* directory, std::vector<HostName>& out, int& error) {
         continue;
       }
       if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) continue;
-      entry.isDirectory = S_ISDIR(status.st_mode);
+      isDirectory = S_ISDIR(status.st_mode);
     }
-    out.push_back(std::move(entry));
+    read.push_back({static_cast<uint32_t>(out.names.size()), static_cast<uint32_t>(name.size()), isDirectory, known});
+    out.names.append(name);
   }
   error = errno;
+  out.entries.reserve(read.size());
+  for (const Read& r : read) out.entries.push_back({{out.names.data() + r.at, r.length}, r.isDirectory, r.direct});
+  std::sort(out.entries.begin(), out.entries.end(),
+            [](const HostName& a, const HostName& b) { return a.name < b.name; });
   return error == 0;
 }
 
@@ -104,7 +124,7 @@ uint32_t DirectoryListing::freeSlot() {
   return static_cast<uint32_t>(slots_.size() - 1);
 }
 
-void DirectoryListing::update(std::vector<HostName> entries) {
+void DirectoryListing::update(const std::vector<HostName>& entries) {
   auto release = [this](uint32_t slot) {
     names_.remove(slots_[slot].dosName);
     slots_[slot] = DirectoryEntry{};
@@ -116,7 +136,7 @@ void DirectoryListing::update(std::vector<HostName> entries) {
   if (slots_.empty()) slots_.reserve(entries.size());
   std::vector<uint32_t> added;
   size_t old = 0;
-  for (HostName& entry : entries) {
+  for (const HostName& entry : entries) {
     while (old < order_.size() && slots_[order_[old]].hostName < entry.name) release(order_[old++]);
     if (old < order_.size() && slots_[order_[old]].hostName == entry.name) {
       // Read again because changes may have gone unreported: nothing seen before holds.
@@ -128,7 +148,7 @@ void DirectoryListing::update(std::vector<HostName> entries) {
       continue;
     }
     uint32_t slot = freeSlot();
-    slots_[slot].hostName = std::move(entry.name);
+    slots_[slot].hostName = entry.name;
     slots_[slot].isDirectory = entry.isDirectory;
     slots_[slot].direct = entry.direct;
     order.push_back(slot);
@@ -136,13 +156,10 @@ void DirectoryListing::update(std::vector<HostName> entries) {
   }
   while (old < order_.size()) release(order_[old++]);
   order_ = std::move(order);
-  std::vector<HostName>().swap(entries);  // the names now live in the slots
 
-  std::vector<std::string_view> hostNames;
-  hostNames.reserve(added.size());
-  for (uint32_t slot : added) hostNames.push_back(slots_[slot].hostName);
-  std::vector<std::string> dosNames = names_.add(hostNames, added);
-  for (size_t i = 0; i < added.size(); ++i) slots_[added[i]].dosName = std::move(dosNames[i]);
+  names_.add(
+      added.size(), [&](size_t i) { return std::string_view(slots_[added[i]].hostName); },
+      [&](size_t i) { return added[i]; }, [&](size_t i, std::string_view name) { slots_[added[i]].dosName = name; });
 }
 
 void DirectoryListing::add(std::string_view hostName, bool isDirectory) {
@@ -158,7 +175,9 @@ void DirectoryListing::add(std::string_view hostName, bool isDirectory) {
   // This process makes plain files and directories only.
   slots_[slot].direct = true;
   order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(at), slot);
-  slots_[slot].dosName = std::move(names_.add({slots_[slot].hostName}, {slot}).front());
+  names_.add(
+      1, [&](size_t) { return std::string_view(slots_[slot].hostName); }, [&](size_t) { return slot; },
+      [&](size_t, std::string_view name) { slots_[slot].dosName = name; });
 }
 
 void DirectoryListing::remove(std::string_view hostName) {
@@ -246,12 +265,11 @@ bool DirectoryCache::read(const std::string& hostDirectory, Kept& kept, int& err
     close(fd);
     return false;
   }
-  std::vector<HostName> entries;
-  bool complete = readEntries(directory, entries, error);
+  ReadNames read;
+  bool complete = readEntries(directory, read, error);
   closedir(directory);
   if (!complete) return false;
-  std::sort(entries.begin(), entries.end(), [](const HostName& a, const HostName& b) { return a.name < b.name; });
-  kept.listing.update(std::move(entries));
+  kept.listing.update(read.entries);
   kept.listing.setWatched(kept.watch >= 0);
   kept.stamp = Stamp{self.st_dev, self.st_ino, self.st_mtim, self.st_ctim, self.st_size};
   kept.settled = settled(self);

@@ -6,6 +6,7 @@
 // process (see ShortNameTable).
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,10 +17,26 @@
 
 namespace platform::dos {
 
+// A DOS name kept in place (an 8.3 name or an alias), read as a string.
+class ShortName {
+ public:
+  ShortName& operator=(std::string_view name) {
+    length_ = static_cast<uint8_t>(std::min(name.size(), sizeof text_));
+    std::copy_n(name.begin(), length_, text_);
+    return *this;
+  }
+  operator std::string_view() const { return {text_, length_}; }
+  operator std::string() const { return std::string(text_, length_); }
+
+ private:
+  char text_[ShortNameTable::longestName] = {};
+  uint8_t length_ = 0;
+};
+
 // One regular file or directory of a host directory (nothing else is ever listed).
 struct DirectoryEntry {
   std::string hostName;
-  std::string dosName;
+  ShortName dosName;
   bool isDirectory = false;
   bool direct = false;  // listed as itself, not through a link
   // What find first last saw of the entry, kept while the directory's watch reports no
@@ -31,9 +48,10 @@ struct DirectoryEntry {
   mutable uint64_t version = 0;
 };
 
-// A host directory's entry as read from the directory.
+// A host directory's entry as read from the directory; the name lives in the reading's
+// store of names.
 struct HostName {
-  std::string name;
+  std::string_view name;
   bool isDirectory = false;
   bool direct = false;
 };
@@ -53,7 +71,7 @@ class DirectoryListing {
 
   // Brings the listing to what the directory holds (read afresh, in host-name order):
   // entries still there keep their names, new ones are named, gone ones give theirs up.
-  void update(std::vector<HostName> entries);
+  void update(const std::vector<HostName>& entries);
   void add(std::string_view hostName, bool isDirectory);
   void remove(std::string_view hostName);
   void setWatched(bool watched);

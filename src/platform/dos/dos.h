@@ -8,10 +8,13 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/dos/twothreads.h"
 
 namespace platform::dos {
 
@@ -94,6 +97,18 @@ struct FindState {
   std::string pattern;
   uint8_t attrMask = 0;
   std::string after;
+  // The second thread of the search's stats and reads, once a batch called for one.
+  TwoThreads threads;
+};
+
+// One read of Dos::readFoundMany: count bytes from offset of an entry of the search's batch.
+struct FoundRead {
+  size_t match = 0;  // the entry's place in FindState::matches
+  uint32_t offset = 0;
+  uint32_t count = 0;
+  uint8_t* bytes = nullptr;
+  uint32_t done = 0;    // the bytes that came
+  bool opened = false;  // false where readFound would have failed
 };
 
 // Test hook: make writes fail as on a full disk (the write transfers fewer bytes than asked).
@@ -159,6 +174,10 @@ class Dos {
   // open(readWrite) would open it (a read-only file and a directory are refused) but
   // through the search's open directory: done is the number of bytes that came.
   bool readFound(const FindState& state, uint32_t offset, void* buffer, uint32_t count, uint32_t& done);
+  // Makes each read as readFound makes it for the entry at its match, spread over two
+  // threads when there are enough of them to pay for the second; returns when all are done.
+  // lastError is left as it was.
+  void readFoundMany(FindState& state, std::span<FoundRead> reads) const;
 
   // --- file handles (functions 3Ch, 3Dh, 3Eh, 3Fh, 40h, 42h, 68h). Each returns false and
   // sets lastError on failure. Opening for writing fails for a read-only file, also as root.

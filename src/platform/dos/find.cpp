@@ -11,6 +11,7 @@
 
 #include "platform/dos/dosimpl.h"
 #include "platform/dos/names.h"
+#include "platform/dos/twothreads.h"
 
 namespace platform::dos {
 
@@ -50,10 +51,46 @@ uint64_t versionOf(const struct stat& status) {
 
 // Entries looked at in one go by find first and find next.
 constexpr size_t findBatch = 256;
+// Fewer stats or reads than this are made on the calling thread alone: starting the
+// helper, or waking it and waiting for it, costs about as much as a few dozen of them.
+constexpr size_t worthAThread = 128;
 
 FindResult resultOf(const std::string& dosName, uint8_t attribute, const struct stat& status) {
   int64_t size = (attribute & attrDirectory) ? 0 : std::min<int64_t>(status.st_size, largestFileSize);
   return FindResult{attribute, static_cast<int32_t>(size), dosName, uint64_t(status.st_ino), versionOf(status)};
+}
+
+// The entries of a batch that a search must look at, statted in one go on two threads, and
+// handed out in their order.
+class BatchStatus {
+ public:
+  explicit BatchStatus(size_t entries) : status_(entries), found_(entries) {}
+  void stat(size_t k, int directory, const char* name) { found_[k] = fstatat(directory, name, &status_[k], 0) == 0; }
+  // The status of the next entry looked at; nullptr when it went since the listing was read.
+  const struct stat* next() {
+    size_t k = next_++;
+    return found_[k] ? &status_[k] : nullptr;
+  }
+
+ private:
+  std::vector<struct stat> status_;
+  std::vector<uint8_t> found_;
+  size_t next_ = 0;
+};
+
+// The status of each entry from begin to end of the listing that matches and has none kept.
+template <typename Matches>
+BatchStatus statusOfBatch(TwoThreads& threads, int directory, const DirectoryListing& listing, size_t begin,
+                          size_t end, const Matches& matches) {
+  std::vector<const char*> names;
+  for (size_t i = begin; i < end; ++i)
+    if (!listing[i].statusKept && matches(listing[i])) names.push_back(listing[i].hostName.c_str());
+  BatchStatus statuses(names.size());
+  if (names.empty()) return statuses;  // every status kept, as in most searches after the first
+  threads.run(names.size(), worthAThread, [&](size_t from, size_t to) {
+    for (size_t k = from; k < to; ++k) statuses.stat(k, directory, names[k]);
+  });
+  return statuses;
 }
 
 // A file the presenter shows as other bytes is listed with their size. One whose bytes may
@@ -147,11 +184,15 @@ bool Dos::Impl::findMore(FindState& state) {
   // Going on after a host name rather than a position keeps the search right when the
   // directory changed between two batches.
   size_t i = listing->after(state.after);
-  size_t looked = 0;
+  size_t end = std::min(listing->size(), i + findBatch);
   bool everyName = matchesEveryName(state.pattern);
-  for (; i < listing->size() && looked < findBatch; ++i, ++looked) {
+  auto matches = [&](const DirectoryEntry& entry) {
+    return everyName || matchesPattern(state.pattern, entry.dosName);
+  };
+  BatchStatus statuses = statusOfBatch(state.threads, fd, *listing, i, end, matches);
+  for (; i < end; ++i) {
     const DirectoryEntry& entry = (*listing)[i];
-    if (!everyName && !matchesPattern(state.pattern, entry.dosName)) continue;
+    if (!matches(entry)) continue;
     if (entry.statusKept) {
       if (wanted(entry.attribute, state.attrMask)) {
         state.matches.push_back(FindResult{entry.attribute, entry.size, entry.dosName, entry.inode, entry.version});
@@ -160,8 +201,9 @@ bool Dos::Impl::findMore(FindState& state) {
       continue;
     }
     // The entry as it is now; one that went since the listing was read is left out.
-    struct stat entryStatus {};
-    if (fstatat(fd, entry.hostName.c_str(), &entryStatus, 0) != 0) continue;
+    const struct stat* status = statuses.next();
+    if (status == nullptr) continue;
+    const struct stat& entryStatus = *status;
     if (!S_ISREG(entryStatus.st_mode) && !S_ISDIR(entryStatus.st_mode)) continue;
     auto device = readOnlyDevices.find(entryStatus.st_dev);
     if (device == readOnlyDevices.end())
@@ -212,27 +254,28 @@ bool Dos::findNext(FindState& state, FindResult& result) {
   return true;
 }
 
-bool Dos::readFound(const FindState& state, uint32_t offset, void* buffer, uint32_t count, uint32_t& done) {
+namespace {
+
+// readFound of the batch's match-th entry, through the presenter when there is one;
+// error is the DOS error when it fails.
+bool readMatch(PresentedFiles* presented, const FindState& state, size_t match, uint32_t offset, void* buffer,
+               uint32_t count, uint32_t& done, uint16_t& error) {
   done = 0;
-  if (state.next == 0 || state.next > state.matches.size()) {
-    lastError_ = errFileNotFound;
-    return false;
-  }
   // "." and ".." have no host name of their own; they are directories.
-  const FindResult& found = state.matches[state.next - 1];
+  const FindResult& found = state.matches[match];
   if (found.attribute & (attrDirectory | attrReadOnly)) {
-    lastError_ = errAccessDenied;
+    error = errAccessDenied;
     return false;
   }
-  const std::string& name = state.hostNames[state.next - 1];
-  if (impl_->presented != nullptr && impl_->presented->mayPresent(name)) {
+  const std::string& name = state.hostNames[match];
+  if (presented != nullptr && presented->mayPresent(name)) {
     struct stat status {};
     int looked = state.opened.fd() >= 0 ? fstatat(state.opened.fd(), name.c_str(), &status, 0)
                                         : stat(joinHostPath(state.host, name).c_str(), &status);
     HostFileRef file{state.opened.fd(), state.host, name, status};
-    if (looked == 0 && impl_->presented->look(file).presented) {
-      if (impl_->presented->readAt(file, offset, {static_cast<uint8_t*>(buffer), count}, done)) return true;
-      lastError_ = errReadFault;
+    if (looked == 0 && presented->look(file).presented) {
+      if (presented->readAt(file, offset, {static_cast<uint8_t*>(buffer), count}, done)) return true;
+      error = errReadFault;
       return false;
     }
   }
@@ -242,7 +285,7 @@ bool Dos::readFound(const FindState& state, uint32_t offset, void* buffer, uint3
   int fd = state.opened.fd() >= 0 ? ::openat(state.opened.fd(), name.c_str(), flags)
                                   : ::open(joinHostPath(state.host, name).c_str(), flags);
   if (fd < 0) {
-    lastError_ = errorFromErrno(errno, errAccessDenied);
+    error = errorFromErrno(errno, errAccessDenied);
     return false;
   }
   auto* bytes = static_cast<uint8_t*>(buffer);
@@ -254,6 +297,38 @@ bool Dos::readFound(const FindState& state, uint32_t offset, void* buffer, uint3
   }
   ::close(fd);
   return true;
+}
+
+}  // namespace
+
+bool Dos::readFound(const FindState& state, uint32_t offset, void* buffer, uint32_t count, uint32_t& done) {
+  done = 0;
+  if (state.next == 0 || state.next > state.matches.size()) {
+    lastError_ = errFileNotFound;
+    return false;
+  }
+  uint16_t error = errNone;
+  if (readMatch(impl_->presented, state, state.next - 1, offset, buffer, count, done, error)) return true;
+  lastError_ = error;
+  return false;
+}
+
+void Dos::readFoundMany(FindState& state, std::span<FoundRead> reads) const {
+  // The presenter is asked on this thread alone: the two threads share the reads of the
+  // files it will not present, and this thread then makes the others.
+  PresentedFiles* presented = impl_->presented;
+  std::vector<FoundRead*> plain;
+  std::vector<FoundRead*> shown;
+  for (FoundRead& read : reads)
+    (presented != nullptr && presented->mayPresent(state.hostNames[read.match]) ? shown : plain).push_back(&read);
+  auto make = [&state](PresentedFiles* presenter, FoundRead& read) {
+    uint16_t error = errNone;
+    read.opened = readMatch(presenter, state, read.match, read.offset, read.bytes, read.count, read.done, error);
+  };
+  state.threads.run(plain.size(), worthAThread, [&](size_t begin, size_t end) {
+    for (size_t k = begin; k < end; ++k) make(nullptr, *plain[k]);
+  });
+  for (FoundRead* read : shown) make(presented, *read);
 }
 
 SearchDirectory::~SearchDirectory() { reset(-1); }

@@ -121,42 +121,117 @@ std::vector<std::string> shortNames(const std::vector<std::string>& hostNames) {
   return ShortNameTable().add(names, owners);
 }
 
+namespace {
+
+uint64_t hashOf(std::string_view name) {
+  uint64_t hash = 0xcbf29ce484222325;
+  for (char c : name) hash = (hash ^ static_cast<uint8_t>(c)) * 0x100000001b3;
+  return hash ^ (hash >> 29);
+}
+
+}  // namespace
+
+size_t ShortNameTable::position(std::string_view name) const {
+  if (slots_.empty() || name.size() > longestName) return slots_.size();
+  size_t mask = slots_.size() - 1;
+  for (size_t at = hashOf(name) & mask;; at = (at + 1) & mask) {
+    const Slot& slot = slots_[at];
+    if (slot.kind == Kind::empty) return slots_.size();
+    if (slot.kind != Kind::gone && slot.view() == name) return at;
+  }
+}
+
+bool ShortNameTable::claim(std::string_view name, uint32_t owner, bool alias) {
+  if (name.size() > longestName) return false;
+  makeRoom(1);
+  size_t mask = slots_.size() - 1;
+  Slot* free = nullptr;
+  size_t at = hashOf(name) & mask;
+  for (;; at = (at + 1) & mask) {
+    Slot& slot = slots_[at];
+    if (slot.kind == Kind::empty) break;
+    if (slot.kind == Kind::gone) {
+      if (free == nullptr) free = &slot;
+    } else if (slot.view() == name) {
+      return false;
+    }
+  }
+  if (free == nullptr) {
+    free = &slots_[at];
+    ++used_;
+  }
+  std::copy(name.begin(), name.end(), free->name);
+  free->length = static_cast<uint8_t>(name.size());
+  free->kind = alias ? Kind::alias : Kind::own;
+  free->owner = owner;
+  return true;
+}
+
+void ShortNameTable::makeRoom(size_t more) {
+  // At most four slots in five taken, given-up names included.
+  size_t size = slots_.empty() ? 16 : slots_.size();
+  while ((used_ + more) * 5 > size * 4) size *= 2;
+  if (size == slots_.size()) return;
+  std::vector<Slot> old(size);
+  old.swap(slots_);
+  used_ = 0;
+  size_t mask = size - 1;
+  for (const Slot& slot : old) {
+    if (slot.kind == Kind::empty || slot.kind == Kind::gone) continue;
+    size_t at = hashOf(slot.view()) & mask;
+    while (slots_[at].kind != Kind::empty) at = (at + 1) & mask;
+    slots_[at] = slot;
+    ++used_;
+  }
+}
+
 std::vector<std::string> ShortNameTable::add(const std::vector<std::string_view>& hostNames,
                                              const std::vector<uint32_t>& owners) {
   std::vector<std::string> names(hostNames.size());
-  owners_.reserve(owners_.size() + hostNames.size());
-  // Valid 8.3 names first, so that no alias takes a name that a file already shows.
-  for (size_t i = 0; i < hostNames.size(); ++i) {
-    if (!isShortName(hostNames[i])) continue;
-    std::string name = upperCase(hostNames[i]);
-    if (owners_.emplace(name, Owner{owners[i], false}).second) names[i] = std::move(name);
-  }
-  // Then the aliases, in host-name order. Each prefix and extension keeps its last
-  // number, so that a directory of thousands of similar names stays linear.
-  for (size_t i = 0; i < hostNames.size(); ++i) {
-    if (!names[i].empty()) continue;
-    AliasParts parts = aliasParts(hostNames[i]);
-    unsigned& number = lastNumber_[parts.prefix + "." + parts.extension];
-    std::string name;
-    do name = aliasName(parts, ++number);
-    while (!owners_.emplace(name, Owner{owners[i], true}).second);
-    names[i] = std::move(name);
-  }
+  add(
+      hostNames.size(), [&](size_t i) { return hostNames[i]; }, [&](size_t i) { return owners[i]; },
+      [&](size_t i, std::string_view name) { names[i] = name; });
   return names;
 }
 
+void ShortNameTable::add(size_t count, const std::function<std::string_view(size_t)>& hostName,
+                         const std::function<uint32_t(size_t)>& owner,
+                         const std::function<void(size_t, std::string_view)>& named) {
+  makeRoom(count);
+  // Valid 8.3 names first, so that no alias takes a name that a file already shows.
+  std::vector<bool> own(count);
+  for (size_t i = 0; i < count; ++i) {
+    std::string_view host = hostName(i);
+    if (!isShortName(host)) continue;
+    std::string name = upperCase(host);
+    own[i] = claim(name, owner(i), false);
+    if (own[i]) named(i, name);
+  }
+  // Then the aliases, in host-name order. Each prefix and extension keeps its last
+  // number, so that a directory of thousands of similar names stays linear.
+  for (size_t i = 0; i < count; ++i) {
+    if (own[i]) continue;
+    AliasParts parts = aliasParts(hostName(i));
+    unsigned& number = lastNumber_[parts.prefix + "." + parts.extension];
+    std::string name;
+    do name = aliasName(parts, ++number);
+    while (!claim(name, owner(i), true));
+    named(i, name);
+  }
+}
+
 void ShortNameTable::remove(const std::string& dosName) {
-  auto it = owners_.find(dosName);
-  if (it == owners_.end()) return;
-  if (it->second.alias)
-    it->second.number = noOwner;
+  size_t at = position(dosName);
+  if (at == slots_.size()) return;
+  if (slots_[at].kind == Kind::alias)
+    slots_[at].owner = noOwner;
   else
-    owners_.erase(it);
+    slots_[at].kind = Kind::gone;
 }
 
 uint32_t ShortNameTable::owner(const std::string& dosName) const {
-  auto it = owners_.find(dosName);
-  return it == owners_.end() ? noOwner : it->second.number;
+  size_t at = position(dosName);
+  return at == slots_.size() ? noOwner : slots_[at].owner;
 }
 
 std::string normalComponent(std::string_view component) { return upperCase(trimmedComponent(component)); }

@@ -2,6 +2,7 @@
 // 8.3 names: how the host names of one directory look to DOS, and how a DOS path
 // component is compared with them. Pure functions; the directory cache applies them.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -34,18 +35,36 @@ class ShortNameTable {
   static constexpr uint32_t noOwner = UINT32_MAX;
   // Names the new entries hostNames (in host-name order), owned by owners[i].
   std::vector<std::string> add(const std::vector<std::string_view>& hostNames, const std::vector<uint32_t>& owners);
+  // The same for count entries told by their place i: hostName(i), owner(i), and named(i,
+  // its DOS name) once it is named.
+  void add(size_t count, const std::function<std::string_view(size_t)>& hostName,
+           const std::function<uint32_t(size_t)>& owner, const std::function<void(size_t, std::string_view)>& named);
   // Gives up the name of an entry that went: its own 8.3 name may be given again, an alias never.
   void remove(const std::string& dosName);
   // The owner of a name in normal form, or noOwner.
   uint32_t owner(const std::string& dosName) const;
-  void reserve(size_t entries) { owners_.reserve(entries); }
+  // The longest name given: an 8.3 name, or an alias numbered below 100,000,000.
+  static constexpr size_t longestName = 14;
 
  private:
-  struct Owner {
-    uint32_t number = noOwner;
-    bool alias = false;
+  enum class Kind : uint8_t { empty, own, alias, gone };  // gone: an own name given up
+  // One name in 20 bytes, since a directory may hold tens of thousands; an alias given
+  // up stays, owned by noOwner.
+  struct Slot {
+    char name[longestName];
+    uint8_t length = 0;
+    Kind kind = Kind::empty;
+    uint32_t owner = noOwner;
+    std::string_view view() const { return {name, length}; }
   };
-  std::unordered_map<std::string, Owner> owners_;  // live names, and aliases given up (noOwner)
+  // The place of a name in slots_; slots_.size() when it has none.
+  size_t position(std::string_view name) const;
+  // Gives the name to owner; false when it is taken, or an alias that was given up.
+  bool claim(std::string_view name, uint32_t owner, bool alias);
+  void makeRoom(size_t more);
+
+  std::vector<Slot> slots_;  // open addressing, a power of two of them
+  size_t used_ = 0;          // slots not empty
   std::unordered_map<std::string, unsigned> lastNumber_;  // per alias prefix and extension
 };
 
