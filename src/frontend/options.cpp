@@ -21,7 +21,7 @@ const char usageText[] =
     "  --window           show the screen in a window of its own (needs a display)\n"
     "  --open-all         show every TR-DOS container as the disk the panels open: an SCL\n"
     "                     file and a cut TRD as a whole 655,360-byte image (written back\n"
-    "                     as SCL, or as short as its data), and a zip, gz, bz2 or xz file\n"
+    "                     as SCL, or still cut), and a zip, gz, bz2 or xz file\n"
     "                     holding one TRD, SCL or Hobeta file as that image, never written\n"
     "  --headless         no screen: keys from --keys / --keys-file, virtual clock\n"
     "  --keys \"...\"       headless key script, e.g. --keys 'Down Down F3 \"name\" Enter F10'\n"
