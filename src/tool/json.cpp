@@ -192,6 +192,7 @@ void printJsonItem(size_t index, const std::string& object) {
 }
 
 void writeJsonText(JsonText& text) {
+  if (text.size() == 0) return;  // an empty text may have no block at all
   std::fwrite(text.text().data(), 1, text.size(), stdout);
   text.clear();
 }
