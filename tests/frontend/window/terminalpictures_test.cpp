@@ -102,15 +102,21 @@ class TerminalPictures : public window_test::DisplaySuite {
     double best = 0;
     if (window != 0) {
       WindowGeometry g = display->geometry(window), found;
-      // The panels are up (their blue fills the window): the program reads keys.
+      // The panels are up (their blue fills the window): the program reads keys. The blue
+      // is the terminal's own (xterm's and mlterm's is 0000EE), not the VGA's. A loaded
+      // machine's sanitizer build may take long to start; the wait ends once they are up,
+      // and Enter goes after it all the same.
+      auto isBlue = [](uint32_t rgb) {
+        return (rgb >> 16) < 0x40 && ((rgb >> 8) & 0xFF) < 0x40 && (rgb & 0xFF) >= 0x80;
+      };
       e2e::waitUntil(
           [&] {
             Image s = display->screenshot();
             int blue = 0;
-            for (int x = g.x; x < g.x + g.width; ++x) blue += s.at(x, g.y + g.height / 2) == 0x0000AA;
+            for (int x = g.x; x < g.x + g.width; ++x) blue += isBlue(s.at(x, g.y + g.height / 2));
             return blue > g.width / 2;
           },
-          10s);
+          30s);
       display->keys(window, {"Return"});
       Image shot;
       e2e::waitUntil(
