@@ -117,23 +117,23 @@ class BatchReads {
   uint8_t learned(const platform::dos::FindState& search, const FindResult& entry, Region region, Learn learn) {
     const Of& of = of_[search.next - 1];
     if (of.what == Of::known) return static_cast<uint8_t>(of.value);
+    // The region's bytes, zeros past what the file holds.
     uint8_t bytes[sectorSize] = {};
-    uint32_t done = 0;
-    bool opened = false;
+    std::span<const uint8_t> shown(bytes, region.count);
     if (of.what == Of::read) {
       const platform::dos::FoundRead& read = reads_[of.value];
-      opened = read.opened;
-      done = opened ? read.done : 0;
+      uint32_t done = read.opened ? read.done : 0;
       std::copy_n(read.bytes, done, bytes);
-    } else if (std::optional<uint8_t> known = knownFiles.known(entry)) {
-      return *known;
-    } else {
-      opened = platform::machine().dos.readFound(search, region.offset, bytes, region.count, done);
-      if (!opened) done = 0;
+      uint8_t value = learn(read.opened, shown, done);
+      knownFiles.learn(entry, value);
+      return value;
     }
-    uint8_t value = learn(opened, std::span<const uint8_t>(bytes, region.count), done);
-    knownFiles.learn(entry, value);
-    return value;
+    // An entry its batch did not read: read as its turn comes.
+    return knownFiles.read(entry, [&] {
+      uint32_t done = 0;
+      bool opened = platform::machine().dos.readFound(search, region.offset, bytes, region.count, done);
+      return learn(opened, shown, opened ? done : 0);
+    });
   }
 
  private:

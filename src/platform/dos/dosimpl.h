@@ -74,8 +74,13 @@ struct Dos::Impl {
   OpenFile* file(Handle handle);
   // Looks at the next batch of the directory of a search; false when it cannot be read.
   bool findMore(FindState& state);
+  // A free place for an open file (nullptr when every one is taken), and the handle of one.
+  OpenFile* freeFile();
+  Handle handleOf(const OpenFile& file) const;
   // Opens a host path into a free handle; only a regular file is kept open.
   uint16_t openHandle(const std::string& path, int flags, Handle& handle);
+  // Opens a presented file into a free handle, on its shown bytes held in memory.
+  uint16_t openPresented(const HostEntry& entry, const struct stat& status, bool writable, Handle& handle);
   // Gives a dirty presented file's bytes back to the presenter.
   uint16_t takeBack(PresentedOpen& file);
   // A rename of a file that is not presented onto one that is: its bytes are given to the

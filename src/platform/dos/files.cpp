@@ -134,9 +134,18 @@ uint16_t Dos::Impl::takeBack(PresentedOpen& file) {
   return errNone;
 }
 
-uint16_t Dos::Impl::openHandle(const std::string& path, int flags, Handle& handle) {
+OpenFile* Dos::Impl::freeFile() {
   auto slot = std::find_if(files.begin(), files.end(), [](const OpenFile& f) { return !f.inUse(); });
-  if (slot == files.end()) return errTooManyOpenFiles;
+  return slot == files.end() ? nullptr : &*slot;
+}
+
+Handle Dos::Impl::handleOf(const OpenFile& file) const {
+  return static_cast<Handle>(firstFileHandle + (&file - files.data()));
+}
+
+uint16_t Dos::Impl::openHandle(const std::string& path, int flags, Handle& handle) {
+  OpenFile* slot = freeFile();
+  if (slot == nullptr) return errTooManyOpenFiles;
   int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (fd < 0) return errorFromErrno(errno, errAccessDenied);
   // The entry was a regular file when it was looked at; make sure it still is.
@@ -146,7 +155,22 @@ uint16_t Dos::Impl::openHandle(const std::string& path, int flags, Handle& handl
     return errFileNotFound;
   }
   *slot = OpenFile{fd, 0, nullptr};
-  handle = static_cast<Handle>(firstFileHandle + (slot - files.begin()));
+  handle = handleOf(*slot);
+  return errNone;
+}
+
+uint16_t Dos::Impl::openPresented(const HostEntry& entry, const struct stat& status, bool writable, Handle& handle) {
+  OpenFile* slot = freeFile();
+  if (slot == nullptr) return errTooManyOpenFiles;
+  auto opened = std::make_unique<PresentedOpen>();
+  opened->directory = entry.directory;
+  opened->path = entry.path();
+  opened->takenFrom = status;
+  opened->writable = writable;
+  if (!presented->contents(HostFileRef{-1, entry.directory, entry.hostName, status}, opened->bytes))
+    return errReadFault;
+  *slot = OpenFile{-1, 0, std::move(opened)};
+  handle = handleOf(*slot);
   return errNone;
 }
 
@@ -156,24 +180,9 @@ bool Dos::open(std::string_view path, OpenMode mode, Handle& handle) {
   Presentation shown;
   uint16_t error = impl_->locate(path, entry);
   if (error == errNone) error = checkExisting(impl_->presented, entry, mode != OpenMode::read, status, shown);
-  if (error == errNone && shown.presented) {
-    // The shown bytes, in memory: written back when the handle is committed or closed.
-    auto slot = std::find_if(impl_->files.begin(), impl_->files.end(), [](const OpenFile& f) { return !f.inUse(); });
-    auto opened = std::make_unique<PresentedOpen>();
-    opened->directory = entry.directory;
-    opened->path = entry.path();
-    opened->takenFrom = status;
-    opened->writable = shown.writable && mode != OpenMode::read;
-    if (slot == impl_->files.end())
-      error = errTooManyOpenFiles;
-    else if (!impl_->presented->contents(HostFileRef{-1, entry.directory, entry.hostName, status}, opened->bytes))
-      error = errReadFault;
-    if (error == errNone) {
-      *slot = OpenFile{-1, 0, std::move(opened)};
-      handle = static_cast<Handle>(firstFileHandle + (slot - impl_->files.begin()));
-    }
-    return succeeded(error, lastError_);
-  }
+  // A presented file's shown bytes, in memory: written back when the handle is committed or closed.
+  if (error == errNone && shown.presented)
+    return succeeded(impl_->openPresented(entry, status, shown.writable && mode != OpenMode::read, handle), lastError_);
   if (error == errNone) error = impl_->openHandle(entry.path(), accessFlags(mode), handle);
   return succeeded(error, lastError_);
 }
