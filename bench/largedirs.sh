@@ -8,7 +8,7 @@
 #           leaves, less one that only leaves, each the median of its runs;
 #   calls   the system calls of a scan of the directory, a file.
 # (Writing into such directories is bench_extract.) Times are medians of RUNS runs
-# (default 5).
+# (default 5), but for enter (see more_than). ENTER_ONLY=1 measures enter and calls alone.
 # Usage: bench/largedirs.sh BUILD_DIR
 set -euo pipefail
 build="$(cd "${1:?usage: bench/largedirs.sh BUILD_DIR}" && pwd)"
@@ -83,16 +83,20 @@ mc_keys() {
 }
 
 # Runs of the two commands by turns, so that the load of the machine weighs on both alike;
-# prints the difference of their medians: the cost of what the first does more.
+# prints the difference of their least times: the cost of what the first does more. The
+# least, not the median: Velmora's exit waits on about half of the runs, in the kernel,
+# some 13 ms for the directory watches to be let go (the same wait in both commands), and
+# a median of two such kinds of run lands on either.
 more_than() {
   local with="$1" without="$2" i
   for i in $(seq "$runs"); do
     echo "with $($with)"
     echo "without $($without)"
   done | sort -k1,1 -k2n | awk '{ t[$1, ++n[$1]] = $2 }
-    END { print t["with", int((n["with"] + 1) / 2)] - t["without", int((n["without"] + 1) / 2)] }'
+    END { print t["with", 1] - t["without", 1] }'
 }
 
+if [ -z "${ENTER_ONLY:-}" ]; then
 echo "-- open and memory: start-up and exit in the directory (goals: open at 20,000 at most 1.2x ls -l;"
 echo "   memory at 50,000 at most 16 MiB and at most ls -l)"
 printf '%8s  %10s  %8s  %8s  %8s  %11s  %9s  %9s  %8s\n' entries velmora_ms ls_ms mc_ms "vs_ls" velmora_KiB ls_KiB mc_KiB "vs_ls"
@@ -121,6 +125,7 @@ for n in "${sizes[@]}"; do
     "$(ratio "$v" "$l")" "$vk" "$lk" "$mk" "$(ratio "$vk" "$lk")"
   rm -rf "$dir"
 done
+fi
 
 echo
 echo "-- enter: Enter from the directory above into one of n entries, against mc (goal at 5,000: at most mc);"

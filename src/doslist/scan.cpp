@@ -188,7 +188,7 @@ void scanDirectory(Panel& panel) {
   BatchReads reads;
   bool cutShort = false;
   knownFiles.beginScan(panel.path);
-  for (bool found = dos.findFirst(panel.path + "*.*", searchMask, search, entry); found;
+  for (bool found = dos.findFirst(panel.path + "*.*", searchMask, search, entry, platform::dos::FindReads::most); found;
        found = dos.findNext(search, entry)) {
     if (search.next == 1) reads.begin(search);
     // A temporary that a killed run left beside a file it was writing is none of the user's.

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <climits>
 #include <fstream>
+#include <memory>
 #include <span>
 #include <thread>
 #include <vector>
@@ -148,6 +149,15 @@ TEST_F(DosTest, FindNextGoesOnPastChangesInALargeDirectory) {
 
 // The entry a search last reported is read where the search found it, in every batch,
 // on the terms of an open for reading and writing.
+// The descriptors this process has open.
+int openDescriptors() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
+  return count;
+}
+
+constexpr dos::FindReads bothReads[] = {dos::FindReads::few, dos::FindReads::most};
+
 TEST_F(DosTest, ReadFoundReadsTheEntryJustReported) {
   for (int i = 0; i < 600; ++i) {
     std::string name = "F" + std::to_string(1000 + i);
@@ -156,24 +166,28 @@ TEST_F(DosTest, ReadFoundReadsTheEntryJustReported) {
   writeFile(dir() / "RO.TXT", "#RO");
   fs::permissions(dir() / "RO.TXT", fs::perms::owner_read);
   fs::create_directory(dir() / "SUB");
+  for (dos::FindReads reads : bothReads) {
+    dos::FindState state;
+    dos::FindResult result;
+    int read = 0;
+    for (bool found = dosServices.findFirst("C:\\D\\*.*", 0x37, state, result, reads); found;
+         found = dosServices.findNext(state, result)) {
+      char bytes[8] = {};
+      uint32_t done = 0;
+      bool opened = dosServices.readFound(state, 1, bytes, sizeof bytes, done);
+      bool file = result.name.starts_with('F');
+      EXPECT_EQ(opened, file) << result.name;
+      if (!file) {
+        EXPECT_EQ(dosServices.lastError(), dos::errAccessDenied) << result.name;  // ".", "..", SUB, RO.TXT
+        continue;
+      }
+      EXPECT_EQ(std::string(bytes, done), result.name.substr(0, 5)) << result.name;
+      ++read;
+    }
+    EXPECT_EQ(read, 600);
+  }
   dos::FindState state;
   dos::FindResult result;
-  int read = 0;
-  for (bool found = dosServices.findFirst("C:\\D\\*.*", 0x37, state, result); found;
-       found = dosServices.findNext(state, result)) {
-    char bytes[8] = {};
-    uint32_t done = 0;
-    bool opened = dosServices.readFound(state, 1, bytes, sizeof bytes, done);
-    bool file = result.name.starts_with('F');
-    EXPECT_EQ(opened, file) << result.name;
-    if (!file) {
-      EXPECT_EQ(dosServices.lastError(), dos::errAccessDenied) << result.name;  // ".", "..", SUB, RO.TXT
-      continue;
-    }
-    EXPECT_EQ(std::string(bytes, done), result.name.substr(0, 5)) << result.name;
-    ++read;
-  }
-  EXPECT_EQ(read, 600);
   // A search for one name, and an offset past the end of the file.
   ASSERT_TRUE(dosServices.findFirst("C:\\D\\F1599.TXT", 0, state, result));
   char bytes[4];
@@ -186,44 +200,84 @@ TEST_F(DosTest, ReadFoundReadsTheEntryJustReported) {
 
 // The reads of a whole batch, made on two threads when the batch begins, give what
 // readFound gives for each entry as it is reported, also where the directory changed
-// between two batches or after the batch was looked at.
+// between two batches or after the batch was looked at (a file the search holds open is
+// read all the same). A search that holds files lets each go with its batch, and holds
+// no descriptor past the room it made for a batch, however many the process has open.
 TEST_F(DosTest, ReadFoundManyGivesWhatReadFoundGives) {
-  for (int i = 0; i < 700; ++i) writeFile(dir() / ("F" + std::to_string(1000 + i) + ".TXT"), "#" + std::to_string(i));
-  writeFile(dir() / "RO.TXT", "#RO");
-  fs::permissions(dir() / "RO.TXT", fs::perms::owner_read);
-  fs::create_directory(dir() / "SUB");
-  dos::FindState state;
-  dos::FindResult result;
-  int batches = 0;
-  int read = 0;
-  std::vector<dos::FoundRead> reads;
-  std::vector<std::string> bytes;
-  for (bool found = dosServices.findFirst("C:\\D\\*.*", 0x37, state, result); found;
-       found = dosServices.findNext(state, result)) {
-    if (state.next == 1) {
-      ++batches;
-      if (batches == 2) {
-        writeFile(dir() / "F1600.TXT", "#rewritten");  // in a batch still to come
-        fs::remove(dir() / "F1650.TXT");
+  // Of the 700 files one goes before it is looked at, and three after: those are read
+  // only where they are held. With many descriptors taken, a few of a batch are held.
+  struct Case {
+    dos::FindReads reads;
+    int taken;  // descriptors opened before the search
+    int least, most;  // files read
+  };
+  for (Case c : {Case{dos::FindReads::few, 0, 696, 696}, Case{dos::FindReads::most, 0, 699, 699},
+                 Case{dos::FindReads::most, 300, 696, 699}}) {
+    SCOPED_TRACE(c.taken);
+    fs::remove_all(dir());
+    fs::create_directory(dir());
+    for (int i = 0; i < 700; ++i) writeFile(dir() / ("F" + std::to_string(1000 + i) + ".TXT"), "#" + std::to_string(i));
+    writeFile(dir() / "RO.TXT", "#RO");
+    fs::permissions(dir() / "RO.TXT", fs::perms::owner_read);
+    fs::create_directory(dir() / "SUB");
+    int before = openDescriptors();
+    std::vector<int> taken;
+    while (static_cast<int>(taken.size()) < c.taken) taken.push_back(dup(0));
+    auto fresh = std::make_unique<dos::Dos>();  // room for a batch is made at a Dos's first search
+    fresh->mount('C', drive.path(), dos::HostDriveKind::fixed);
+    dos::FindState state;
+    dos::FindResult result;
+    int batches = 0;
+    int read = 0;
+    int unread = 0;
+    std::vector<dos::FoundRead> reads;
+    std::vector<int> readOf;  // each match's read; -1 for one left unread, as a scan leaves a screen
+    std::vector<std::string> bytes;
+    for (bool found = fresh->findFirst("C:\\D\\*.*", 0x37, state, result, c.reads); found;
+         found = fresh->findNext(state, result)) {
+      if (state.next == 1) {
+        // What a batch holds is all that is held: the last batch's files were let go.
+        EXPECT_LE(openDescriptors(), before + c.taken + 2 + (c.reads == dos::FindReads::most ? 256 : 0));
+        ++batches;
+        if (batches == 2) {
+          writeFile(dir() / "F1600.TXT", "#rewritten");  // in a batch still to come
+          fs::remove(dir() / "F1650.TXT");
+        }
+        // A file of this batch that goes after it was looked at, before it is read.
+        fs::remove(dir() / state.hostNames[10]);
+        reads.clear();
+        readOf.assign(state.matches.size(), -1);
+        bytes.assign(state.matches.size(), std::string(8, '\0'));
+        for (size_t i = 0; i < state.matches.size(); ++i) {
+          if (i % 7 == 5) continue;
+          readOf[i] = static_cast<int>(reads.size());
+          reads.push_back({i, static_cast<uint32_t>(i % 2), 6, reinterpret_cast<uint8_t*>(bytes[i].data())});
+        }
+        fresh->readFoundMany(state, reads);
       }
-      // A file of this batch that goes after it was looked at, before it is read.
-      fs::remove(dir() / state.hostNames[10]);
-      reads.assign(state.matches.size(), {});
-      bytes.assign(state.matches.size(), std::string(8, '\0'));
-      for (size_t i = 0; i < reads.size(); ++i)
-        reads[i] = {i, static_cast<uint32_t>(i % 2), 6, reinterpret_cast<uint8_t*>(bytes[i].data())};
-      dosServices.readFoundMany(state, reads);
+      int at = readOf[state.next - 1];
+      if (at < 0) {
+        unread += result.name.starts_with('F');
+        continue;
+      }
+      const dos::FoundRead& many = reads[at];
+      read += many.opened;
+      // A file held open was read once it had gone; by its name it is not read again.
+      if (c.reads == dos::FindReads::most && !fs::exists(dir() / state.hostNames[state.next - 1])) continue;
+      char alone[8] = {};
+      uint32_t done = 0;
+      bool opened = fresh->readFound(state, many.offset, alone, many.count, done);
+      EXPECT_EQ(many.opened, opened) << result.name;
+      EXPECT_EQ(bytes[many.match].substr(0, many.done), std::string(alone, done)) << result.name;
     }
-    const dos::FoundRead& many = reads[state.next - 1];
-    char alone[8] = {};
-    uint32_t done = 0;
-    bool opened = dosServices.readFound(state, many.offset, alone, many.count, done);
-    EXPECT_EQ(many.opened, opened) << result.name;
-    EXPECT_EQ(bytes[state.next - 1].substr(0, many.done), std::string(alone, done)) << result.name;
-    read += opened;
+    EXPECT_EQ(batches, 3);
+    EXPECT_GE(read + unread, c.least);
+    EXPECT_LE(read + unread, c.most);
+    state = dos::FindState{};
+    fresh.reset();
+    for (int fd : taken) close(fd);
+    EXPECT_EQ(openDescriptors(), before);
   }
-  EXPECT_EQ(batches, 3);
-  EXPECT_EQ(read, 700 - 3 - 1);  // three removed while they were looked at, one before
 }
 
 // A presenter is asked on the thread that searches alone, also where a batch's reads are

@@ -67,20 +67,46 @@ struct FindResult {
   uint64_t version = 0;
 };
 
-// The directory a search has open while it hands out a batch, so that the entries found
-// are read without their path being looked up again; closed with the search.
-class SearchDirectory {
+// A host file descriptor of the search's own, closed with its owner.
+class HostDescriptor {
  public:
-  SearchDirectory() = default;
-  ~SearchDirectory();
-  SearchDirectory(SearchDirectory&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  SearchDirectory& operator=(SearchDirectory&& other) noexcept;
+  HostDescriptor() = default;
+  explicit HostDescriptor(int fd) : fd_(fd) {}
+  ~HostDescriptor();
+  HostDescriptor(HostDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  HostDescriptor& operator=(HostDescriptor&& other) noexcept;
   void reset(int fd);
   int fd() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
 
  private:
   int fd_ = -1;
 };
+
+// The files of a batch that the search holds open since it looked at them, by their place
+// in FindState::matches (-1 where none is held); those still held are closed with the
+// batch.
+class HeldFiles {
+ public:
+  HeldFiles() = default;
+  ~HeldFiles() { closeAll(); }
+  HeldFiles(HeldFiles&& other) noexcept : fds_(std::exchange(other.fds_, {})) {}
+  HeldFiles& operator=(HeldFiles&& other) noexcept;
+  void hold(size_t match, int fd);
+  int at(size_t match) const { return match < fds_.size() ? fds_[match] : -1; }
+  // The match's file, for the caller to close; -1 where none is held.
+  int take(size_t match) { return match < fds_.size() ? std::exchange(fds_[match], -1) : -1; }
+  void closeAll();
+
+ private:
+  std::vector<int> fds_;
+};
+
+// What the caller of a search reads of the files it finds: few of them, or most (a scan
+// that reads every file's header). A search for most opens each regular file as it looks
+// at it, as readFound opens it, and takes its status from the open file, so that looking
+// at a file and reading it look its name up once.
+enum class FindReads : uint8_t { few, most };
 
 // The search in progress between find first and find next. A directory's entries are
 // looked at a batch at a time, so that a search holds a batch, not the whole directory.
@@ -88,9 +114,12 @@ struct FindState {
   std::vector<FindResult> matches;  // the batch being handed out
   std::vector<std::string> hostNames;  // the host name of each match ("" for "." and "..")
   size_t next = 0;
-  // The host directory of the batch, and that directory opened.
+  // The host directory of the batch, and that directory opened while the batch is handed
+  // out, so that the entries found are read without their path being looked up again.
   std::string host;
-  SearchDirectory opened;
+  HostDescriptor opened;
+  HeldFiles held;
+  FindReads reads = FindReads::few;
   // While more of a directory is to be looked at: its host path, the pattern's last
   // component, the attribute mask and the host name of the last entry looked at.
   std::string directory;
@@ -168,11 +197,13 @@ class Dos {
   // first except at a drive's root. Normal files are always reported; hidden, system
   // and directory entries only when their bit is in attrMask. Only regular files and
   // directories are ever reported.
-  bool findFirst(std::string_view pattern, uint8_t attrMask, FindState& state, FindResult& result);
+  bool findFirst(std::string_view pattern, uint8_t attrMask, FindState& state, FindResult& result,
+                 FindReads reads = FindReads::few);
   bool findNext(FindState& state, FindResult& result);
   // Reads count bytes from offset of the file that the search last reported, opened as
   // open(readWrite) would open it (a read-only file and a directory are refused) but
-  // through the search's open directory: done is the number of bytes that came.
+  // through the search's open directory, or the file the search holds open: done is the
+  // number of bytes that came.
   bool readFound(const FindState& state, uint32_t offset, void* buffer, uint32_t count, uint32_t& done);
   // Makes each read as readFound makes it for the entry at its match, spread over two
   // threads when there are enough of them to pay for the second; returns when all are done.

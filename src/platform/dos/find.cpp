@@ -60,35 +60,70 @@ FindResult resultOf(const std::string& dosName, uint8_t attribute, const struct 
   return FindResult{attribute, static_cast<int32_t>(size), dosName, uint64_t(status.st_ino), versionOf(status)};
 }
 
+// How readFound opens a file. Non-blocking, so that an entry that became a FIFO since it
+// was listed is not waited on: its read then fails at once.
+constexpr int foundFileFlags = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+
 // The entries of a batch that a search must look at, statted in one go on two threads, and
-// handed out in their order.
+// handed out in their order. An entry opened to be read later is statted through its open
+// file; one that cannot be opened so is statted by name, and read later as it would be.
 class BatchStatus {
  public:
-  explicit BatchStatus(size_t entries) : status_(entries), found_(entries) {}
-  void stat(size_t k, int directory, const char* name) { found_[k] = fstatat(directory, name, &status_[k], 0) == 0; }
-  // The status of the next entry looked at; nullptr when it went since the listing was read.
-  const struct stat* next() {
+  explicit BatchStatus(size_t entries) : status_(entries), found_(entries), held_(entries, -1) {}
+  BatchStatus(BatchStatus&&) noexcept = default;  // a moved vector is left empty
+  BatchStatus& operator=(BatchStatus&&) = delete;
+  ~BatchStatus() {
+    for (int fd : held_)
+      if (fd >= 0) ::close(fd);
+  }
+  // heldBelow: a file opened on a descriptor from there on is not held.
+  void stat(size_t k, int directory, const char* name, bool open, int heldBelow) {
+    int fd = open ? ::openat(directory, name, foundFileFlags) : -1;
+    if (fd >= 0 && fd < heldBelow && fstat(fd, &status_[k]) == 0) {
+      found_[k] = true;
+      held_[k] = fd;
+      return;
+    }
+    if (fd >= 0) ::close(fd);
+    found_[k] = fstatat(directory, name, &status_[k], 0) == 0;
+  }
+  // The status of the next entry looked at, nullptr when it went since the listing was
+  // read, and the entry's open file (-1: none), which the caller then owns.
+  const struct stat* next(int& held) {
     size_t k = next_++;
+    held = std::exchange(held_[k], -1);
     return found_[k] ? &status_[k] : nullptr;
   }
 
  private:
   std::vector<struct stat> status_;
   std::vector<uint8_t> found_;
+  std::vector<int> held_;
   size_t next_ = 0;
 };
 
-// The status of each entry from begin to end of the listing that matches and has none kept.
+// The status of each entry from begin to end of the listing that matches and has none
+// kept. For a search that reads most files, each regular file listed as itself is opened
+// as it is statted, unless the presenter may show it as other bytes.
 template <typename Matches>
-BatchStatus statusOfBatch(TwoThreads& threads, int directory, const DirectoryListing& listing, size_t begin,
-                          size_t end, const Matches& matches) {
-  std::vector<const char*> names;
-  for (size_t i = begin; i < end; ++i)
-    if (!listing[i].statusKept && matches(listing[i])) names.push_back(listing[i].hostName.c_str());
-  BatchStatus statuses(names.size());
-  if (names.empty()) return statuses;  // every status kept, as in most searches after the first
-  threads.run(names.size(), worthAThread, [&](size_t from, size_t to) {
-    for (size_t k = from; k < to; ++k) statuses.stat(k, directory, names[k]);
+BatchStatus statusOfBatch(FindState& state, int directory, const DirectoryListing& listing, size_t begin,
+                          size_t end, const Matches& matches, PresentedFiles* presented, int heldBelow) {
+  struct Looked {
+    const char* name;
+    bool open;
+  };
+  std::vector<Looked> looked;
+  for (size_t i = begin; i < end; ++i) {
+    const DirectoryEntry& entry = listing[i];
+    if (entry.statusKept || !matches(entry)) continue;
+    bool open = heldBelow > 0 && entry.direct && !entry.isDirectory &&
+                (presented == nullptr || !presented->mayPresent(entry.hostName));
+    looked.push_back({entry.hostName.c_str(), open});
+  }
+  BatchStatus statuses(looked.size());
+  if (looked.empty()) return statuses;  // every status kept, as in most searches after the first
+  state.threads.run(looked.size(), worthAThread, [&](size_t from, size_t to) {
+    for (size_t k = from; k < to; ++k) statuses.stat(k, directory, looked[k].name, looked[k].open, heldBelow);
   });
   return statuses;
 }
@@ -109,8 +144,10 @@ bool readOnlyFilesystemOf(const std::string& path) {
 
 }  // namespace
 
-bool Dos::findFirst(std::string_view pattern, uint8_t attrMask, FindState& state, FindResult& result) {
+bool Dos::findFirst(std::string_view pattern, uint8_t attrMask, FindState& state, FindResult& result,
+                    FindReads reads) {
   state = FindState{};
+  state.reads = reads;
   const Drive* drive = nullptr;
   std::vector<std::string> components;
   std::string host;
@@ -155,6 +192,7 @@ bool Dos::findFirst(std::string_view pattern, uint8_t attrMask, FindState& state
     if (!impl_->findMore(state)) {
       state.matches.clear();
       state.hostNames.clear();
+      state.held.closeAll();
       error = errPathNotFound;
     }
   }
@@ -189,7 +227,8 @@ bool Dos::Impl::findMore(FindState& state) {
   auto matches = [&](const DirectoryEntry& entry) {
     return everyName || matchesPattern(state.pattern, entry.dosName);
   };
-  BatchStatus statuses = statusOfBatch(state.threads, fd, *listing, i, end, matches);
+  int heldBelow = state.reads == FindReads::most ? roomForHeldFiles(fd) : 0;
+  BatchStatus statuses = statusOfBatch(state, fd, *listing, i, end, matches, presented, heldBelow);
   for (; i < end; ++i) {
     const DirectoryEntry& entry = (*listing)[i];
     if (!matches(entry)) continue;
@@ -201,7 +240,9 @@ bool Dos::Impl::findMore(FindState& state) {
       continue;
     }
     // The entry as it is now; one that went since the listing was read is left out.
-    const struct stat* status = statuses.next();
+    int heldFd = -1;
+    const struct stat* status = statuses.next(heldFd);
+    HostDescriptor held(heldFd);  // until the batch holds it
     if (status == nullptr) continue;
     const struct stat& entryStatus = *status;
     if (!S_ISREG(entryStatus.st_mode) && !S_ISDIR(entryStatus.st_mode)) continue;
@@ -225,6 +266,7 @@ bool Dos::Impl::findMore(FindState& state) {
       entry.version = found.version;
     }
     if (wanted(attribute, state.attrMask)) {
+      state.held.hold(state.matches.size(), held.release());
       state.matches.push_back(std::move(found));
       state.hostNames.push_back(entry.hostName);
     }
@@ -238,10 +280,24 @@ bool Dos::Impl::findMore(FindState& state) {
   return true;
 }
 
+int Dos::Impl::roomForHeldFiles(int directory) {
+  if (heldBelow >= 0) return heldBelow;
+  // A batch held open, beside the descriptors the program has. The table grows once, here,
+  // while no other thread shares it: grown under a thread that does, it waits for the
+  // kernel's readers of the old one (milliseconds). A search never holds a descriptor
+  // above the room made, so its table never grows under its two threads.
+  constexpr int room = int{findBatch} + 64;
+  int probe = fcntl(directory, F_DUPFD_CLOEXEC, room - 1);
+  heldBelow = probe >= 0 ? room : 0;
+  if (probe >= 0) ::close(probe);
+  return heldBelow;
+}
+
 bool Dos::findNext(FindState& state, FindResult& result) {
   while (state.next >= state.matches.size() && !state.directory.empty()) {
     state.matches.clear();
     state.hostNames.clear();
+    state.held.closeAll();
     state.next = 0;
     DirectoryCache::Walk reportsTakenAtFindFirst(impl_->directories, DirectoryCache::Reports::wait);
     impl_->findMore(state);
@@ -256,10 +312,11 @@ bool Dos::findNext(FindState& state, FindResult& result) {
 
 namespace {
 
-// readFound of the batch's match-th entry, through the presenter when there is one;
-// error is the DOS error when it fails.
-bool readMatch(PresentedFiles* presented, const FindState& state, size_t match, uint32_t offset, void* buffer,
-               uint32_t count, uint32_t& done, uint16_t& error) {
+// readFound of the batch's match-th entry, through the presenter when there is one, or
+// through held, the entry's file as the search opened it (-1: none); error is the DOS
+// error when it fails.
+bool readMatch(PresentedFiles* presented, const FindState& state, size_t match, int held, uint32_t offset,
+               void* buffer, uint32_t count, uint32_t& done, uint16_t& error) {
   done = 0;
   // "." and ".." have no host name of their own; they are directories.
   const FindResult& found = state.matches[match];
@@ -268,7 +325,7 @@ bool readMatch(PresentedFiles* presented, const FindState& state, size_t match, 
     return false;
   }
   const std::string& name = state.hostNames[match];
-  if (presented != nullptr && presented->mayPresent(name)) {
+  if (held < 0 && presented != nullptr && presented->mayPresent(name)) {
     struct stat status {};
     int looked = state.opened.fd() >= 0 ? fstatat(state.opened.fd(), name.c_str(), &status, 0)
                                         : stat(joinHostPath(state.host, name).c_str(), &status);
@@ -279,11 +336,9 @@ bool readMatch(PresentedFiles* presented, const FindState& state, size_t match, 
       return false;
     }
   }
-  // Non-blocking, so that an entry that became a FIFO since it was looked at is not
-  // waited on: its read then fails at once.
-  constexpr int flags = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-  int fd = state.opened.fd() >= 0 ? ::openat(state.opened.fd(), name.c_str(), flags)
-                                  : ::open(joinHostPath(state.host, name).c_str(), flags);
+  int fd = held >= 0                ? held
+           : state.opened.fd() >= 0 ? ::openat(state.opened.fd(), name.c_str(), foundFileFlags)
+                                    : ::open(joinHostPath(state.host, name).c_str(), foundFileFlags);
   if (fd < 0) {
     error = errorFromErrno(errno, errAccessDenied);
     return false;
@@ -295,7 +350,7 @@ bool readMatch(PresentedFiles* presented, const FindState& state, size_t match, 
     if (n <= 0) break;
     done += static_cast<uint32_t>(n);
   }
-  ::close(fd);
+  if (fd != held) ::close(fd);
   return true;
 }
 
@@ -308,7 +363,9 @@ bool Dos::readFound(const FindState& state, uint32_t offset, void* buffer, uint3
     return false;
   }
   uint16_t error = errNone;
-  if (readMatch(impl_->presented, state, state.next - 1, offset, buffer, count, done, error)) return true;
+  size_t match = state.next - 1;
+  if (readMatch(impl_->presented, state, match, state.held.at(match), offset, buffer, count, done, error))
+    return true;
   lastError_ = error;
   return false;
 }
@@ -321,9 +378,13 @@ void Dos::readFoundMany(FindState& state, std::span<FoundRead> reads) const {
   std::vector<FoundRead*> shown;
   for (FoundRead& read : reads)
     (presented != nullptr && presented->mayPresent(state.hostNames[read.match]) ? shown : plain).push_back(&read);
+  // A file the search holds open is let go once it is read: the two threads close most of
+  // the batch's files.
   auto make = [&state](PresentedFiles* presenter, FoundRead& read) {
     uint16_t error = errNone;
-    read.opened = readMatch(presenter, state, read.match, read.offset, read.bytes, read.count, read.done, error);
+    HostDescriptor held(state.held.take(read.match));
+    read.opened =
+        readMatch(presenter, state, read.match, held.fd(), read.offset, read.bytes, read.count, read.done, error);
   };
   state.threads.run(plain.size(), worthAThread, [&](size_t begin, size_t end) {
     for (size_t k = begin; k < end; ++k) make(nullptr, *plain[k]);
@@ -331,14 +392,34 @@ void Dos::readFoundMany(FindState& state, std::span<FoundRead> reads) const {
   for (FoundRead* read : shown) make(presented, *read);
 }
 
-SearchDirectory::~SearchDirectory() { reset(-1); }
+HeldFiles& HeldFiles::operator=(HeldFiles&& other) noexcept {
+  if (this != &other) {
+    closeAll();
+    fds_ = std::exchange(other.fds_, {});
+  }
+  return *this;
+}
 
-SearchDirectory& SearchDirectory::operator=(SearchDirectory&& other) noexcept {
+void HeldFiles::hold(size_t match, int fd) {
+  if (fd < 0) return;
+  if (fds_.size() <= match) fds_.resize(match + 1, -1);
+  fds_[match] = fd;
+}
+
+void HeldFiles::closeAll() {
+  for (int fd : fds_)
+    if (fd >= 0) ::close(fd);
+  fds_.clear();
+}
+
+HostDescriptor::~HostDescriptor() { reset(-1); }
+
+HostDescriptor& HostDescriptor::operator=(HostDescriptor&& other) noexcept {
   if (this != &other) reset(std::exchange(other.fd_, -1));
   return *this;
 }
 
-void SearchDirectory::reset(int fd) {
+void HostDescriptor::reset(int fd) {
   if (fd_ >= 0) ::close(fd_);
   fd_ = fd;
 }

@@ -2,8 +2,10 @@
 
 #include <linux/futex.h>
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,6 +33,51 @@ void sleepWhile(std::atomic<uint32_t>& word, uint32_t value) {
   syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAIT_PRIVATE, value, nullptr, nullptr, 0);
 }
 
+int64_t monotonicNanoseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+}
+
+// A thread woken from sleep is running again only some tens of microseconds later (more
+// in a virtual machine), about the time of a part of work: the gaps between the jobs of
+// a search, and the helper's last part, are waited out awake for as long as this.
+constexpr int64_t awakeWaitNanoseconds = 100'000;
+
+void pauseBriefly() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  __asm__ __volatile__("yield");
+#endif
+}
+
+// Waits awake while word holds value, for awakeWaitNanoseconds at most; true when it no
+// longer holds it.
+bool changedSoon(const std::atomic<uint32_t>& word, uint32_t value) {
+  int64_t until = monotonicNanoseconds() + awakeWaitNanoseconds;
+  for (;;) {
+    for (int i = 0; i < 64; ++i) {
+      if (word.load() != value) return true;
+      pauseBriefly();
+    }
+    if (monotonicNanoseconds() > until) return false;
+  }
+}
+
+// The CPUs this thread may run on, less the one it runs on now: a thread it starts there
+// runs at once, where on its own CPU it would wait for this one to sleep or be preempted
+// (milliseconds, for a thread that makes system calls without blocking). None when this
+// thread may run on one CPU only.
+bool otherCpus(cpu_set_t& others, cpu_set_t& allowed) {
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2) return false;
+  int here = sched_getcpu();
+  if (here < 0 || here >= CPU_SETSIZE) return false;
+  others = allowed;
+  CPU_CLR(here, &others);
+  return true;
+}
+
 void wakeOn(std::atomic<uint32_t>& word) {
   syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
 }
@@ -53,6 +100,10 @@ struct TwoThreads::Helper {
   size_t count = 0;
   std::atomic<size_t> next{0};
   uint32_t jobs = 0;
+  // Started on another CPU than its owner's, then given back every CPU its owner may use.
+  // Only then do the two wait awake: on one CPU, waiting awake keeps the other waiting.
+  cpu_set_t allowed{};
+  bool placed = false;
 
   uint32_t nextJob() {
     if (++jobs == 0) ++jobs;
@@ -61,11 +112,13 @@ struct TwoThreads::Helper {
 
   static void* loop(void* self) {
     auto& helper = *static_cast<Helper*>(self);
+    if (helper.placed) sched_setaffinity(0, sizeof helper.allowed, &helper.allowed);
     uint32_t seen = 0;
     for (;;) {
       uint32_t job = helper.open.load();
       if (helper.stopping.load()) return nullptr;
       if (job == 0 || job == seen) {
+        if (helper.placed && changedSoon(helper.open, job)) continue;
         helper.helperAsleep.store(true);
         if (helper.open.load() == job) sleepWhile(helper.open, job);
         helper.helperAsleep.store(false);
@@ -115,6 +168,9 @@ void TwoThreads::run(size_t count, size_t worthAThread, const Work& work) {
     sigfillset(&every);
     bool started = pthread_attr_init(&attributes) == 0;
     if (started) {
+      cpu_set_t others;
+      helper->placed = otherCpus(others, helper->allowed) &&
+                       pthread_attr_setaffinity_np(&attributes, sizeof others, &others) == 0;
       started = pthread_attr_setsigmask_np(&attributes, &every) == 0 &&
                 pthread_create(&helper->thread, &attributes, Helper::loop, helper.get()) == 0;
       pthread_attr_destroy(&attributes);
@@ -135,6 +191,7 @@ void TwoThreads::run(size_t count, size_t worthAThread, const Work& work) {
   takeParts(work, count, helper.next);
   helper.open.store(0);
   while (helper.helping.load() == job) {
+    if (helper.placed && changedSoon(helper.helping, job)) continue;
     helper.callerAsleep.store(true);
     if (helper.helping.load() == job) sleepWhile(helper.helping, job);
     helper.callerAsleep.store(false);
