@@ -15,6 +15,8 @@ class KnownFiles {
  public:
   // Starts a scan of a directory (its DOS path, as the panel holds it).
   void beginScan(const std::string& directory);
+  // True when something is kept of the directory of the scan.
+  bool knowsAny() const { return current_ != nullptr && current_->count > 0; }
   // What read(path) gives for the entry: kept from an earlier scan while the file is the
   // same one, unchanged; otherwise read now, and kept when the entry's stamps allow.
   uint8_t read(const platform::dos::FindResult& entry, const std::function<uint8_t()>& read);

@@ -61,12 +61,10 @@ void splitName(std::string_view found, std::string_view& name, std::string_view&
   }
 }
 
-// The bytes the classification reads of an entry; none (count 0) for most sizes.
-struct Region {
-  uint32_t offset = 0;
-  uint32_t count = 0;
-};
+using Region = platform::dos::FoundRegion;
 
+// The bytes the classification reads of an entry (by its attribute and size); none (count
+// 0) for a directory and a few sizes.
 Region regionRead(const FindResult& entry) {
   if (entry.attribute == platform::dos::attrDirectory) return {};
   if (entry.size == imageBytes) return {diskInfoOffset, sectorSize};
@@ -188,7 +186,10 @@ void scanDirectory(Panel& panel) {
   BatchReads reads;
   bool cutShort = false;
   knownFiles.beginScan(panel.path);
-  for (bool found = dos.findFirst(panel.path + "*.*", searchMask, search, entry, platform::dos::FindReads::most); found;
+  // A first scan reads most files: each is read as the search looks at it. A later one
+  // reads only those that changed, and the search looks at most others by name alone.
+  platform::dos::RegionOfFound readAhead = knownFiles.knowsAny() ? nullptr : regionRead;
+  for (bool found = dos.findFirst(panel.path + "*.*", searchMask, search, entry, readAhead); found;
        found = dos.findNext(search, entry)) {
     if (search.next == 1) reads.begin(search);
     // A temporary that a killed run left beside a file it was writing is none of the user's.

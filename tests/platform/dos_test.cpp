@@ -156,7 +156,10 @@ int openDescriptors() {
   return count;
 }
 
-constexpr dos::FindReads bothReads[] = {dos::FindReads::few, dos::FindReads::most};
+// A search that reads ahead the first 8 bytes after the first of each file, and one that
+// reads nothing ahead.
+dos::FoundRegion secondToNinth(const dos::FindResult&) { return {1, 8}; }
+constexpr dos::RegionOfFound bothSearches[] = {nullptr, secondToNinth};
 
 TEST_F(DosTest, ReadFoundReadsTheEntryJustReported) {
   for (int i = 0; i < 600; ++i) {
@@ -166,11 +169,11 @@ TEST_F(DosTest, ReadFoundReadsTheEntryJustReported) {
   writeFile(dir() / "RO.TXT", "#RO");
   fs::permissions(dir() / "RO.TXT", fs::perms::owner_read);
   fs::create_directory(dir() / "SUB");
-  for (dos::FindReads reads : bothReads) {
+  for (dos::RegionOfFound readAhead : bothSearches) {
     dos::FindState state;
     dos::FindResult result;
     int read = 0;
-    for (bool found = dosServices.findFirst("C:\\D\\*.*", 0x37, state, result, reads); found;
+    for (bool found = dosServices.findFirst("C:\\D\\*.*", 0x37, state, result, readAhead); found;
          found = dosServices.findNext(state, result)) {
       char bytes[8] = {};
       uint32_t done = 0;
@@ -200,20 +203,19 @@ TEST_F(DosTest, ReadFoundReadsTheEntryJustReported) {
 
 // The reads of a whole batch, made on two threads when the batch begins, give what
 // readFound gives for each entry as it is reported, also where the directory changed
-// between two batches or after the batch was looked at (a file the search holds open is
-// read all the same). A search that holds files lets each go with its batch, and holds
-// no descriptor past the room it made for a batch, however many the process has open.
+// between two batches or after the batch was looked at; so do those read ahead, where
+// the search read them as it looked at the files. No file is held open.
+dos::FoundRegion firstSix(const dos::FindResult&) { return {0, 6}; }
+
 TEST_F(DosTest, ReadFoundManyGivesWhatReadFoundGives) {
-  // Of the 700 files one goes before it is looked at, and three after: those are read
-  // only where they are held. With many descriptors taken, a few of a batch are held.
+  // Of the 700 files one goes before it is looked at, and three after: those are read only
+  // where they were read ahead (as the even ones are, at offset 0).
   struct Case {
-    dos::FindReads reads;
-    int taken;  // descriptors opened before the search
-    int least, most;  // files read
+    dos::RegionOfFound readAhead;
+    int read;  // files read
   };
-  for (Case c : {Case{dos::FindReads::few, 0, 696, 696}, Case{dos::FindReads::most, 0, 699, 699},
-                 Case{dos::FindReads::most, 300, 696, 699}}) {
-    SCOPED_TRACE(c.taken);
+  for (Case c : {Case{nullptr, 700 - 1 - 3}, Case{firstSix, 700 - 1}}) {
+    SCOPED_TRACE(c.read);
     fs::remove_all(dir());
     fs::create_directory(dir());
     for (int i = 0; i < 700; ++i) writeFile(dir() / ("F" + std::to_string(1000 + i) + ".TXT"), "#" + std::to_string(i));
@@ -221,10 +223,6 @@ TEST_F(DosTest, ReadFoundManyGivesWhatReadFoundGives) {
     fs::permissions(dir() / "RO.TXT", fs::perms::owner_read);
     fs::create_directory(dir() / "SUB");
     int before = openDescriptors();
-    std::vector<int> taken;
-    while (static_cast<int>(taken.size()) < c.taken) taken.push_back(dup(0));
-    auto fresh = std::make_unique<dos::Dos>();  // room for a batch is made at a Dos's first search
-    fresh->mount('C', drive.path(), dos::HostDriveKind::fixed);
     dos::FindState state;
     dos::FindResult result;
     int batches = 0;
@@ -233,11 +231,10 @@ TEST_F(DosTest, ReadFoundManyGivesWhatReadFoundGives) {
     std::vector<dos::FoundRead> reads;
     std::vector<int> readOf;  // each match's read; -1 for one left unread, as a scan leaves a screen
     std::vector<std::string> bytes;
-    for (bool found = fresh->findFirst("C:\\D\\*.*", 0x37, state, result, c.reads); found;
-         found = fresh->findNext(state, result)) {
+    for (bool found = dosServices.findFirst("C:\\D\\*.*", 0x37, state, result, c.readAhead); found;
+         found = dosServices.findNext(state, result)) {
       if (state.next == 1) {
-        // What a batch holds is all that is held: the last batch's files were let go.
-        EXPECT_LE(openDescriptors(), before + c.taken + 2 + (c.reads == dos::FindReads::most ? 256 : 0));
+        EXPECT_LE(openDescriptors(), before + 2);  // the directory searched, and the watch's
         ++batches;
         if (batches == 2) {
           writeFile(dir() / "F1600.TXT", "#rewritten");  // in a batch still to come
@@ -253,7 +250,7 @@ TEST_F(DosTest, ReadFoundManyGivesWhatReadFoundGives) {
           readOf[i] = static_cast<int>(reads.size());
           reads.push_back({i, static_cast<uint32_t>(i % 2), 6, reinterpret_cast<uint8_t*>(bytes[i].data())});
         }
-        fresh->readFoundMany(state, reads);
+        dosServices.readFoundMany(state, reads);
       }
       int at = readOf[state.next - 1];
       if (at < 0) {
@@ -261,21 +258,20 @@ TEST_F(DosTest, ReadFoundManyGivesWhatReadFoundGives) {
         continue;
       }
       const dos::FoundRead& many = reads[at];
-      read += many.opened;
-      // A file held open was read once it had gone; by its name it is not read again.
-      if (c.reads == dos::FindReads::most && !fs::exists(dir() / state.hostNames[state.next - 1])) continue;
       char alone[8] = {};
       uint32_t done = 0;
-      bool opened = fresh->readFound(state, many.offset, alone, many.count, done);
+      bool opened = dosServices.readFound(state, many.offset, alone, many.count, done);
       EXPECT_EQ(many.opened, opened) << result.name;
       EXPECT_EQ(bytes[many.match].substr(0, many.done), std::string(alone, done)) << result.name;
+      if (opened && result.name.starts_with('F') && result.name != "F1600.TXT") {
+        std::string whole = "#" + std::to_string(std::stoi(result.name.substr(1)) - 1000);
+        EXPECT_EQ(std::string(alone, done), whole.substr(many.offset, many.count)) << result.name;
+      }
+      read += opened;
     }
     EXPECT_EQ(batches, 3);
-    EXPECT_GE(read + unread, c.least);
-    EXPECT_LE(read + unread, c.most);
+    EXPECT_EQ(read + unread, c.read);
     state = dos::FindState{};
-    fresh.reset();
-    for (int fd : taken) close(fd);
     EXPECT_EQ(openDescriptors(), before);
   }
 }

@@ -67,46 +67,38 @@ struct FindResult {
   uint64_t version = 0;
 };
 
-// A host file descriptor of the search's own, closed with its owner.
-class HostDescriptor {
+// The directory a search has open while it hands out a batch, so that the entries found
+// are read without their path being looked up again; closed with the search.
+class SearchDirectory {
  public:
-  HostDescriptor() = default;
-  explicit HostDescriptor(int fd) : fd_(fd) {}
-  ~HostDescriptor();
-  HostDescriptor(HostDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  HostDescriptor& operator=(HostDescriptor&& other) noexcept;
+  SearchDirectory() = default;
+  ~SearchDirectory();
+  SearchDirectory(SearchDirectory&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  SearchDirectory& operator=(SearchDirectory&& other) noexcept;
   void reset(int fd);
   int fd() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
 
  private:
   int fd_ = -1;
 };
 
-// The files of a batch that the search holds open since it looked at them, by their place
-// in FindState::matches (-1 where none is held); those still held are closed with the
-// batch.
-class HeldFiles {
- public:
-  HeldFiles() = default;
-  ~HeldFiles() { closeAll(); }
-  HeldFiles(HeldFiles&& other) noexcept : fds_(std::exchange(other.fds_, {})) {}
-  HeldFiles& operator=(HeldFiles&& other) noexcept;
-  void hold(size_t match, int fd);
-  int at(size_t match) const { return match < fds_.size() ? fds_[match] : -1; }
-  // The match's file, for the caller to close; -1 where none is held.
-  int take(size_t match) { return match < fds_.size() ? std::exchange(fds_[match], -1) : -1; }
-  void closeAll();
-
- private:
-  std::vector<int> fds_;
+// A region of a file: count bytes from offset.
+struct FoundRegion {
+  uint32_t offset = 0;
+  uint32_t count = 0;
+  bool operator==(const FoundRegion&) const = default;
 };
+// The region a search's caller will read of a file the search found, chosen from its
+// attribute and size (count 0: none); see findFirst.
+using RegionOfFound = FoundRegion (*)(const FindResult& found);
+// The most a search reads ahead of one file.
+constexpr uint32_t largestReadAhead = 512;
 
-// What the caller of a search reads of the files it finds: few of them, or most (a scan
-// that reads every file's header). A search for most opens each regular file as it looks
-// at it, as readFound opens it, and takes its status from the open file, so that looking
-// at a file and reading it look its name up once.
-enum class FindReads : uint8_t { few, most };
+// What a search read of a match as it looked at it.
+struct ReadAhead {
+  FoundRegion region;  // count 0: nothing
+  uint32_t done = 0;   // the bytes that came
+};
 
 // The search in progress between find first and find next. A directory's entries are
 // looked at a batch at a time, so that a search holds a batch, not the whole directory.
@@ -114,12 +106,14 @@ struct FindState {
   std::vector<FindResult> matches;  // the batch being handed out
   std::vector<std::string> hostNames;  // the host name of each match ("" for "." and "..")
   size_t next = 0;
-  // The host directory of the batch, and that directory opened while the batch is handed
-  // out, so that the entries found are read without their path being looked up again.
+  // The host directory of the batch, and that directory opened.
   std::string host;
-  HostDescriptor opened;
-  HeldFiles held;
-  FindReads reads = FindReads::few;
+  SearchDirectory opened;
+  // The regions read ahead (see findFirst), by match, and their bytes, largestReadAhead a
+  // match.
+  RegionOfFound regionOfFound = nullptr;
+  std::vector<ReadAhead> readAhead;
+  std::vector<uint8_t> readAheadBytes;
   // While more of a directory is to be looked at: its host path, the pattern's last
   // component, the attribute mask and the host name of the last entry looked at.
   std::string directory;
@@ -196,14 +190,17 @@ class Dos {
   // wildcard name ("C:\GAMES\*.*"). Entries come in host-name order, "." and ".."
   // first except at a drive's root. Normal files are always reported; hidden, system
   // and directory entries only when their bit is in attrMask. Only regular files and
-  // directories are ever reported.
+  // directories are ever reported. A caller that reads most of the files it finds (a scan
+  // that reads each file's header) gives regionOfFound: the search then reads each regular
+  // file as it looks at it, on one open (as readFound opens it) that gives its status too,
+  // the region regionOfFound chooses for it, and readFound and readFoundMany give that
+  // region from what was read.
   bool findFirst(std::string_view pattern, uint8_t attrMask, FindState& state, FindResult& result,
-                 FindReads reads = FindReads::few);
+                 RegionOfFound regionOfFound = nullptr);
   bool findNext(FindState& state, FindResult& result);
   // Reads count bytes from offset of the file that the search last reported, opened as
   // open(readWrite) would open it (a read-only file and a directory are refused) but
-  // through the search's open directory, or the file the search holds open: done is the
-  // number of bytes that came.
+  // through the search's open directory: done is the number of bytes that came.
   bool readFound(const FindState& state, uint32_t offset, void* buffer, uint32_t count, uint32_t& done);
   // Makes each read as readFound makes it for the entry at its match, spread over two
   // threads when there are enough of them to pay for the second; returns when all are done.

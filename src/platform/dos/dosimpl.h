@@ -59,10 +59,6 @@ struct Dos::Impl {
   char currentLetter = 0;  // 0 until a drive is mounted
   std::map<char, std::vector<std::string>> currentDirectories;  // DOS names below each root
   PresentedFiles* presented = nullptr;  // none: every file is shown as it is
-  // The descriptors below which a search may hold files open (see FindReads): room made
-  // in the process's table of descriptors at the first search that holds any, 0 when it
-  // could not be made. -1 until then.
-  int heldBelow = -1;
 
   const Drive* findDrive(char letter) const;
   // The drive of a DOS drive number (0 = current, 1 = A:).
@@ -78,8 +74,6 @@ struct Dos::Impl {
   OpenFile* file(Handle handle);
   // Looks at the next batch of the directory of a search; false when it cannot be read.
   bool findMore(FindState& state);
-  // heldBelow, made when it is not yet; directory is a descriptor to copy for it.
-  int roomForHeldFiles(int directory);
   // A free place for an open file (nullptr when every one is taken), and the handle of one.
   OpenFile* freeFile();
   Handle handleOf(const OpenFile& file) const;

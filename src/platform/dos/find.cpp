@@ -64,50 +64,68 @@ FindResult resultOf(const std::string& dosName, uint8_t attribute, const struct 
 // was listed is not waited on: its read then fails at once.
 constexpr int foundFileFlags = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 
-// The entries of a batch that a search must look at, statted in one go on two threads, and
-// handed out in their order. An entry opened to be read later is statted through its open
-// file; one that cannot be opened so is statted by name, and read later as it would be.
+// Reads region of an open file into bytes; the bytes that came.
+uint32_t readRegion(int fd, FoundRegion region, uint8_t* bytes) {
+  uint32_t done = 0;
+  while (done < region.count) {
+    ssize_t n = pread(fd, bytes + done, region.count - done, off_t{region.offset} + done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<uint32_t>(n);
+  }
+  return done;
+}
+
+// The entries of a batch that a search must look at, looked at in one go on two threads,
+// and handed out in their order.
 class BatchStatus {
  public:
-  explicit BatchStatus(size_t entries) : status_(entries), found_(entries), held_(entries, -1) {}
-  BatchStatus(BatchStatus&&) noexcept = default;  // a moved vector is left empty
-  BatchStatus& operator=(BatchStatus&&) = delete;
-  ~BatchStatus() {
-    for (int fd : held_)
-      if (fd >= 0) ::close(fd);
-  }
-  // heldBelow: a file opened on a descriptor from there on is not held.
-  void stat(size_t k, int directory, const char* name, bool open, int heldBelow) {
+  BatchStatus(size_t entries, bool readsAhead)
+      : status_(entries), found_(entries), ahead_(readsAhead ? entries : 0),
+        bytes_(readsAhead ? entries * largestReadAhead : 0) {}
+  // Looks at the k-th entry by name; or, where open, through the file opened as readFound
+  // opens it, reading ahead on that open the region regionOfFound chooses for a regular
+  // file (readOnlyFilesystem: the directory's). An entry that cannot be opened so is
+  // looked at by name, and read later as readFound reads it.
+  void look(size_t k, int directory, const char* name, bool open, RegionOfFound regionOfFound,
+            bool readOnlyFilesystem) {
     int fd = open ? ::openat(directory, name, foundFileFlags) : -1;
-    if (fd >= 0 && fd < heldBelow && fstat(fd, &status_[k]) == 0) {
+    if (fd >= 0 && fstat(fd, &status_[k]) == 0) {
       found_[k] = true;
-      held_[k] = fd;
+      if (S_ISREG(status_[k].st_mode)) {
+        FoundRegion region = regionOfFound(resultOf({}, attributeOf(name, status_[k], readOnlyFilesystem), status_[k]));
+        if (region.count > 0 && region.count <= largestReadAhead)
+          ahead_[k] = {region, readRegion(fd, region, &bytes_[k * largestReadAhead])};
+      }
+      ::close(fd);
       return;
     }
     if (fd >= 0) ::close(fd);
     found_[k] = fstatat(directory, name, &status_[k], 0) == 0;
   }
-  // The status of the next entry looked at, nullptr when it went since the listing was
-  // read, and the entry's open file (-1: none), which the caller then owns.
-  const struct stat* next(int& held) {
+  // The status of the next entry looked at (nullptr when it went since the listing was
+  // read), and what was read ahead of it.
+  const struct stat* next(ReadAhead& ahead, const uint8_t*& bytes) {
     size_t k = next_++;
-    held = std::exchange(held_[k], -1);
+    ahead = k < ahead_.size() ? ahead_[k] : ReadAhead{};
+    bytes = ahead.region.count > 0 ? &bytes_[k * largestReadAhead] : nullptr;
     return found_[k] ? &status_[k] : nullptr;
   }
 
  private:
   std::vector<struct stat> status_;
   std::vector<uint8_t> found_;
-  std::vector<int> held_;
+  std::vector<ReadAhead> ahead_;
+  std::vector<uint8_t> bytes_;
   size_t next_ = 0;
 };
 
-// The status of each entry from begin to end of the listing that matches and has none
-// kept. For a search that reads most files, each regular file listed as itself is opened
-// as it is statted, unless the presenter may show it as other bytes.
+// What is looked at of each entry from begin to end of the listing that matches and has
+// no status kept. Where the search reads ahead, each regular file listed as itself is
+// opened, unless the presenter may show it as other bytes.
 template <typename Matches>
 BatchStatus statusOfBatch(FindState& state, int directory, const DirectoryListing& listing, size_t begin,
-                          size_t end, const Matches& matches, PresentedFiles* presented, int heldBelow) {
+                          size_t end, const Matches& matches, PresentedFiles* presented, bool readOnlyFilesystem) {
   struct Looked {
     const char* name;
     bool open;
@@ -116,14 +134,15 @@ BatchStatus statusOfBatch(FindState& state, int directory, const DirectoryListin
   for (size_t i = begin; i < end; ++i) {
     const DirectoryEntry& entry = listing[i];
     if (entry.statusKept || !matches(entry)) continue;
-    bool open = heldBelow > 0 && entry.direct && !entry.isDirectory &&
+    bool open = state.regionOfFound != nullptr && entry.direct && !entry.isDirectory &&
                 (presented == nullptr || !presented->mayPresent(entry.hostName));
     looked.push_back({entry.hostName.c_str(), open});
   }
-  BatchStatus statuses(looked.size());
+  BatchStatus statuses(looked.size(), state.regionOfFound != nullptr);
   if (looked.empty()) return statuses;  // every status kept, as in most searches after the first
   state.threads.run(looked.size(), worthAThread, [&](size_t from, size_t to) {
-    for (size_t k = from; k < to; ++k) statuses.stat(k, directory, looked[k].name, looked[k].open, heldBelow);
+    for (size_t k = from; k < to; ++k)
+      statuses.look(k, directory, looked[k].name, looked[k].open, state.regionOfFound, readOnlyFilesystem);
   });
   return statuses;
 }
@@ -137,6 +156,14 @@ void presentIn(FindResult& found, PresentedFiles* presented, const HostFileRef& 
   if (shown.presented) found.size = shown.size;
 }
 
+void keepReadAhead(FindState& state, size_t match, const ReadAhead& ahead, const uint8_t* bytes) {
+  if (state.readAhead.size() <= match) state.readAhead.resize(match + 1);
+  if (state.readAheadBytes.size() < (match + 1) * largestReadAhead)
+    state.readAheadBytes.resize((match + 1) * largestReadAhead);
+  state.readAhead[match] = ahead;
+  std::copy_n(bytes, ahead.done, &state.readAheadBytes[match * largestReadAhead]);
+}
+
 bool readOnlyFilesystemOf(const std::string& path) {
   struct statvfs info {};
   return statvfs(path.c_str(), &info) == 0 && (info.f_flag & ST_RDONLY) != 0;
@@ -145,9 +172,9 @@ bool readOnlyFilesystemOf(const std::string& path) {
 }  // namespace
 
 bool Dos::findFirst(std::string_view pattern, uint8_t attrMask, FindState& state, FindResult& result,
-                    FindReads reads) {
+                    RegionOfFound regionOfFound) {
   state = FindState{};
-  state.reads = reads;
+  state.regionOfFound = regionOfFound;
   const Drive* drive = nullptr;
   std::vector<std::string> components;
   std::string host;
@@ -192,7 +219,6 @@ bool Dos::findFirst(std::string_view pattern, uint8_t attrMask, FindState& state
     if (!impl_->findMore(state)) {
       state.matches.clear();
       state.hostNames.clear();
-      state.held.closeAll();
       error = errPathNotFound;
     }
   }
@@ -227,8 +253,7 @@ bool Dos::Impl::findMore(FindState& state) {
   auto matches = [&](const DirectoryEntry& entry) {
     return everyName || matchesPattern(state.pattern, entry.dosName);
   };
-  int heldBelow = state.reads == FindReads::most ? roomForHeldFiles(fd) : 0;
-  BatchStatus statuses = statusOfBatch(state, fd, *listing, i, end, matches, presented, heldBelow);
+  BatchStatus statuses = statusOfBatch(state, fd, *listing, i, end, matches, presented, readOnlyDevices[self.st_dev]);
   for (; i < end; ++i) {
     const DirectoryEntry& entry = (*listing)[i];
     if (!matches(entry)) continue;
@@ -240,9 +265,9 @@ bool Dos::Impl::findMore(FindState& state) {
       continue;
     }
     // The entry as it is now; one that went since the listing was read is left out.
-    int heldFd = -1;
-    const struct stat* status = statuses.next(heldFd);
-    HostDescriptor held(heldFd);  // until the batch holds it
+    ReadAhead ahead;
+    const uint8_t* aheadBytes = nullptr;
+    const struct stat* status = statuses.next(ahead, aheadBytes);
     if (status == nullptr) continue;
     const struct stat& entryStatus = *status;
     if (!S_ISREG(entryStatus.st_mode) && !S_ISDIR(entryStatus.st_mode)) continue;
@@ -266,7 +291,11 @@ bool Dos::Impl::findMore(FindState& state) {
       entry.version = found.version;
     }
     if (wanted(attribute, state.attrMask)) {
-      state.held.hold(state.matches.size(), held.release());
+      // What was read ahead stands for readFound where readFound would read that region of
+      // a file it opens.
+      if (ahead.region.count > 0 && !(found.attribute & (attrDirectory | attrReadOnly)) &&
+          state.regionOfFound(found) == ahead.region)
+        keepReadAhead(state, state.matches.size(), ahead, aheadBytes);
       state.matches.push_back(std::move(found));
       state.hostNames.push_back(entry.hostName);
     }
@@ -280,24 +309,11 @@ bool Dos::Impl::findMore(FindState& state) {
   return true;
 }
 
-int Dos::Impl::roomForHeldFiles(int directory) {
-  if (heldBelow >= 0) return heldBelow;
-  // A batch held open, beside the descriptors the program has. The table grows once, here,
-  // while no other thread shares it: grown under a thread that does, it waits for the
-  // kernel's readers of the old one (milliseconds). A search never holds a descriptor
-  // above the room made, so its table never grows under its two threads.
-  constexpr int room = int{findBatch} + 64;
-  int probe = fcntl(directory, F_DUPFD_CLOEXEC, room - 1);
-  heldBelow = probe >= 0 ? room : 0;
-  if (probe >= 0) ::close(probe);
-  return heldBelow;
-}
-
 bool Dos::findNext(FindState& state, FindResult& result) {
   while (state.next >= state.matches.size() && !state.directory.empty()) {
     state.matches.clear();
     state.hostNames.clear();
-    state.held.closeAll();
+    state.readAhead.clear();
     state.next = 0;
     DirectoryCache::Walk reportsTakenAtFindFirst(impl_->directories, DirectoryCache::Reports::wait);
     impl_->findMore(state);
@@ -312,11 +328,18 @@ bool Dos::findNext(FindState& state, FindResult& result) {
 
 namespace {
 
-// readFound of the batch's match-th entry, through the presenter when there is one, or
-// through held, the entry's file as the search opened it (-1: none); error is the DOS
-// error when it fails.
-bool readMatch(PresentedFiles* presented, const FindState& state, size_t match, int held, uint32_t offset,
-               void* buffer, uint32_t count, uint32_t& done, uint16_t& error) {
+// The region of the batch's match-th entry as the search read it ahead, if it did.
+bool fromReadAhead(const FindState& state, size_t match, FoundRegion region, uint8_t* bytes, uint32_t& done) {
+  if (match >= state.readAhead.size() || state.readAhead[match].region != region) return false;
+  done = state.readAhead[match].done;
+  std::copy_n(&state.readAheadBytes[match * largestReadAhead], done, bytes);
+  return true;
+}
+
+// readFound of the batch's match-th entry, through the presenter when there is one;
+// error is the DOS error when it fails.
+bool readMatch(PresentedFiles* presented, const FindState& state, size_t match, uint32_t offset, void* buffer,
+               uint32_t count, uint32_t& done, uint16_t& error) {
   done = 0;
   // "." and ".." have no host name of their own; they are directories.
   const FindResult& found = state.matches[match];
@@ -324,8 +347,9 @@ bool readMatch(PresentedFiles* presented, const FindState& state, size_t match, 
     error = errAccessDenied;
     return false;
   }
+  if (fromReadAhead(state, match, {offset, count}, static_cast<uint8_t*>(buffer), done)) return true;
   const std::string& name = state.hostNames[match];
-  if (held < 0 && presented != nullptr && presented->mayPresent(name)) {
+  if (presented != nullptr && presented->mayPresent(name)) {
     struct stat status {};
     int looked = state.opened.fd() >= 0 ? fstatat(state.opened.fd(), name.c_str(), &status, 0)
                                         : stat(joinHostPath(state.host, name).c_str(), &status);
@@ -336,21 +360,14 @@ bool readMatch(PresentedFiles* presented, const FindState& state, size_t match, 
       return false;
     }
   }
-  int fd = held >= 0                ? held
-           : state.opened.fd() >= 0 ? ::openat(state.opened.fd(), name.c_str(), foundFileFlags)
-                                    : ::open(joinHostPath(state.host, name).c_str(), foundFileFlags);
+  int fd = state.opened.fd() >= 0 ? ::openat(state.opened.fd(), name.c_str(), foundFileFlags)
+                                  : ::open(joinHostPath(state.host, name).c_str(), foundFileFlags);
   if (fd < 0) {
     error = errorFromErrno(errno, errAccessDenied);
     return false;
   }
-  auto* bytes = static_cast<uint8_t*>(buffer);
-  while (done < count) {
-    ssize_t n = pread(fd, bytes + done, count - done, off_t{offset} + done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<uint32_t>(n);
-  }
-  if (fd != held) ::close(fd);
+  done = readRegion(fd, {offset, count}, static_cast<uint8_t*>(buffer));
+  ::close(fd);
   return true;
 }
 
@@ -363,9 +380,7 @@ bool Dos::readFound(const FindState& state, uint32_t offset, void* buffer, uint3
     return false;
   }
   uint16_t error = errNone;
-  size_t match = state.next - 1;
-  if (readMatch(impl_->presented, state, match, state.held.at(match), offset, buffer, count, done, error))
-    return true;
+  if (readMatch(impl_->presented, state, state.next - 1, offset, buffer, count, done, error)) return true;
   lastError_ = error;
   return false;
 }
@@ -376,15 +391,16 @@ void Dos::readFoundMany(FindState& state, std::span<FoundRead> reads) const {
   PresentedFiles* presented = impl_->presented;
   std::vector<FoundRead*> plain;
   std::vector<FoundRead*> shown;
-  for (FoundRead& read : reads)
+  for (FoundRead& read : reads) {
+    if (fromReadAhead(state, read.match, {read.offset, read.count}, read.bytes, read.done)) {
+      read.opened = true;
+      continue;
+    }
     (presented != nullptr && presented->mayPresent(state.hostNames[read.match]) ? shown : plain).push_back(&read);
-  // A file the search holds open is let go once it is read: the two threads close most of
-  // the batch's files.
+  }
   auto make = [&state](PresentedFiles* presenter, FoundRead& read) {
     uint16_t error = errNone;
-    HostDescriptor held(state.held.take(read.match));
-    read.opened =
-        readMatch(presenter, state, read.match, held.fd(), read.offset, read.bytes, read.count, read.done, error);
+    read.opened = readMatch(presenter, state, read.match, read.offset, read.bytes, read.count, read.done, error);
   };
   state.threads.run(plain.size(), worthAThread, [&](size_t begin, size_t end) {
     for (size_t k = begin; k < end; ++k) make(nullptr, *plain[k]);
@@ -392,34 +408,14 @@ void Dos::readFoundMany(FindState& state, std::span<FoundRead> reads) const {
   for (FoundRead* read : shown) make(presented, *read);
 }
 
-HeldFiles& HeldFiles::operator=(HeldFiles&& other) noexcept {
-  if (this != &other) {
-    closeAll();
-    fds_ = std::exchange(other.fds_, {});
-  }
-  return *this;
-}
+SearchDirectory::~SearchDirectory() { reset(-1); }
 
-void HeldFiles::hold(size_t match, int fd) {
-  if (fd < 0) return;
-  if (fds_.size() <= match) fds_.resize(match + 1, -1);
-  fds_[match] = fd;
-}
-
-void HeldFiles::closeAll() {
-  for (int fd : fds_)
-    if (fd >= 0) ::close(fd);
-  fds_.clear();
-}
-
-HostDescriptor::~HostDescriptor() { reset(-1); }
-
-HostDescriptor& HostDescriptor::operator=(HostDescriptor&& other) noexcept {
+SearchDirectory& SearchDirectory::operator=(SearchDirectory&& other) noexcept {
   if (this != &other) reset(std::exchange(other.fd_, -1));
   return *this;
 }
 
-void HostDescriptor::reset(int fd) {
+void SearchDirectory::reset(int fd) {
   if (fd_ >= 0) ::close(fd_);
   fd_ = fd;
 }

@@ -8,7 +8,9 @@
 namespace platform::dos {
 
 // A helper thread kept for one job after another (the batches of one search), so that it
-// is started once; stopped and joined with its owner, which it never outlives.
+// is started once; stopped and joined with its owner, which it never outlives. It starts
+// on another CPU than its owner's, and the two wait awake for a moment before they sleep,
+// where two CPUs are theirs: a sleeping thread wakes only some tens of microseconds later.
 class TwoThreads {
  public:
   TwoThreads();
