@@ -91,8 +91,8 @@ struct FoundRegion {
 // The region a search's caller will read of a file the search found, chosen from its
 // attribute and size (count 0: none); see findFirst.
 using RegionOfFound = FoundRegion (*)(const FindResult& found);
-// The most a search reads ahead of one file.
-constexpr uint32_t largestReadAhead = 512;
+// The most a search reads ahead of one file: a sector.
+constexpr uint32_t largestReadAhead = 256;
 
 // What a search read of a match as it looked at it.
 struct ReadAhead {
