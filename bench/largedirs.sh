@@ -5,14 +5,17 @@
 #   open    the whole start-up and exit in the directory, against ls -l and mc;
 #   memory  the peak resident size of that session, against ls -l and mc;
 #   enter   Enter from the directory above into it, against mc: a session that enters and
-#           leaves, less one that only leaves, each the median of its runs;
+#           leaves, less one that only leaves, each the least of its runs;
 #   calls   the system calls of a scan of the directory, a file.
 # (Writing into such directories is bench_extract.) Times are medians of RUNS runs
-# (default 5), but for enter (see more_than). ENTER_ONLY=1 measures enter and calls alone.
+# (default 5), but for enter: the least of ENTER_RUNS (default 15, or RUNS if more; see
+# more_than). ENTER_ONLY=1 measures enter and calls alone.
 # Usage: bench/largedirs.sh BUILD_DIR
 set -euo pipefail
 build="$(cd "${1:?usage: bench/largedirs.sh BUILD_DIR}" && pwd)"
 runs="${RUNS:-5}"
+# Enter takes the least of its runs, which wants more of them (see more_than).
+enter_runs="${ENTER_RUNS:-$((runs > 15 ? runs : 15))}"
 sizes=(${SIZES:-1000 5000 20000 50000})
 velmora="$build/velmora"
 have_mc=1
@@ -32,12 +35,14 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ms() { [ "$1" = - ] && echo - || awk -v ns="$1" 'BEGIN { printf "%.1f", ns / 1e6 }'; }
 ratio() { [ "$2" = - ] && echo - || awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 
-# A directory of n plain files.
+# A directory of n plain files, written out to the disk before anything is measured in it:
+# the writing back of thousands of new files would otherwise run on the measured cores.
 fill() {
   local dir="$1" n="$2"
   rm -rf "$dir"
   mkdir -p "$dir"
   (cd "$dir" && seq -f 'notes%06g.txt' 1 "$n" | xargs -r sh -c 'for f; do printf "%0100d" 0 >"$f"; done' sh)
+  sync
 }
 
 # One headless session in dir (drive C: one level above it), then the keys.
@@ -89,7 +94,7 @@ mc_keys() {
 # a median of two such kinds of run lands on either.
 more_than() {
   local with="$1" without="$2" i
-  for i in $(seq "$runs"); do
+  for i in $(seq "$enter_runs"); do
     echo "with $($with)"
     echo "without $($without)"
   done | sort -k1,1 -k2n | awk '{ t[$1, ++n[$1]] = $2 }
