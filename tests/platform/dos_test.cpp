@@ -7,7 +7,6 @@
 #include <csignal>
 #include <climits>
 #include <fstream>
-#include <memory>
 #include <span>
 #include <thread>
 #include <vector>
@@ -147,8 +146,6 @@ TEST_F(DosTest, FindNextGoesOnPastChangesInALargeDirectory) {
   EXPECT_EQ(seen, expected);
 }
 
-// The entry a search last reported is read where the search found it, in every batch,
-// on the terms of an open for reading and writing.
 // The descriptors this process has open.
 int openDescriptors() {
   int count = 0;
@@ -161,6 +158,8 @@ int openDescriptors() {
 dos::FoundRegion secondToNinth(const dos::FindResult&) { return {1, 8}; }
 constexpr dos::RegionOfFound bothSearches[] = {nullptr, secondToNinth};
 
+// The entry a search last reported is read where the search found it, in every batch,
+// on the terms of an open for reading and writing, also where the search read it ahead.
 TEST_F(DosTest, ReadFoundReadsTheEntryJustReported) {
   for (int i = 0; i < 600; ++i) {
     std::string name = "F" + std::to_string(1000 + i);
