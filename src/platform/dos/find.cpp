@@ -1,5 +1,6 @@
-// Find first / find next: the directory's kept names, and one stat an entry unless the
-// directory's watch has reported no change to it since the last search.
+// Find first / find next: the directory's kept names, and one look at an entry (a stat,
+// or an open that also reads the file ahead) unless the directory's watch has reported no
+// change to it since the last search.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
