@@ -45,8 +45,14 @@ std::string pathOf(const dos::HostFileRef& file) {
 
 std::string_view nameOf(const std::string& path) { return std::string_view(path).substr(path.find_last_of('/') + 1); }
 
-// Up to count bytes from the file's start, through its directory when that is open.
+// Up to count bytes from the file's start: those the search read ahead, or read through
+// its directory when that is open.
 bool readPrefix(const dos::HostFileRef& file, size_t count, std::vector<uint8_t>& bytes) {
+  size_t wanted = std::min<size_t>(count, static_cast<size_t>(file.status.st_size));
+  if (file.prefix.size() >= wanted) {
+    bytes.assign(file.prefix.begin(), file.prefix.begin() + static_cast<ptrdiff_t>(wanted));
+    return true;
+  }
   int fd = file.directoryFd >= 0 ? ::openat(file.directoryFd, file.name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)
                                  : ::open(pathOf(file).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
@@ -73,6 +79,16 @@ bool readWhole(const dos::HostFileRef& file, const ReadBound& bound, std::vector
 
 bool ContainerPresenter::mayPresent(const std::string& hostName) const {
   return shownKindOf(hostName) != ShownKind::none;
+}
+
+uint32_t ContainerPresenter::prefixWanted(const std::string& hostName, int64_t size) const {
+  switch (shownKindOf(hostName)) {
+    case ShownKind::scl: return sclHeaderBytes;
+    case ShownKind::cutImage: return size >= trdListingBytes && size < imageBytes ? trdListingBytes : 0;
+    case ShownKind::archive:  // read whole
+    case ShownKind::none: break;
+  }
+  return 0;
 }
 
 ContainerPresenter::Key ContainerPresenter::keyOf(const struct stat& st) {

@@ -20,6 +20,7 @@ namespace presented {
 class ContainerPresenter final : public platform::dos::PresentedFiles {
  public:
   bool mayPresent(const std::string& hostName) const override;
+  uint32_t prefixWanted(const std::string& hostName, int64_t size) const override;
   platform::dos::Presentation look(const platform::dos::HostFileRef& file) override;
   bool readAt(const platform::dos::HostFileRef& file, uint32_t offset, std::span<uint8_t> into,
               uint32_t& done) override;

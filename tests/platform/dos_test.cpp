@@ -276,14 +276,23 @@ TEST_F(DosTest, ReadFoundManyGivesWhatReadFoundGives) {
 }
 
 // A presenter is asked on the thread that searches alone, also where a batch's reads are
-// shared by two threads, and its files read as readFound reads them.
+// shared by two threads, and its files read as readFound reads them. A search that reads
+// ahead gives it the first bytes it wants of each file, read on either thread.
 TEST_F(DosTest, ReadFoundManyAsksThePresenterOnTheSearchingThread) {
   struct Shown final : dos::PresentedFiles {
     std::thread::id asker = std::this_thread::get_id();
     bool elsewhere = false;
+    int prefixes = 0;  // looks given the file's first bytes
     bool mayPresent(const std::string& name) const override { return name.ends_with(".P"); }
-    dos::Presentation look(const dos::HostFileRef&) override {
+    uint32_t prefixWanted(const std::string&, int64_t) const override { return 3; }
+    dos::Presentation look(const dos::HostFileRef& file) override {
       elsewhere |= std::this_thread::get_id() != asker;
+      if (!file.prefix.empty()) {
+        EXPECT_EQ(std::string(file.prefix.begin(), file.prefix.end()),
+                  "#" + std::to_string(std::stoi(file.name.substr(1)) - 1000).substr(0, 2))
+            << file.name;
+        ++prefixes;
+      }
       return {true, 4, false};
     }
     bool readAt(const dos::HostFileRef& file, uint32_t offset, std::span<uint8_t> into, uint32_t& done) override {
@@ -300,28 +309,34 @@ TEST_F(DosTest, ReadFoundManyAsksThePresenterOnTheSearchingThread) {
   for (int i = 0; i < 600; ++i)
     writeFile(dir() / ("F" + std::to_string(1000 + i) + (i % 5 != 0 ? ".P" : ".TXT")), "#" + std::to_string(i));
   dosServices.setPresentedFiles(&shown);
-  dos::FindState state;
-  dos::FindResult result;
-  std::vector<dos::FoundRead> reads;
-  std::vector<std::string> bytes;
-  int presented = 0;
-  for (bool found = dosServices.findFirst("C:\\D\\*.*", 0x37, state, result); found;
-       found = dosServices.findNext(state, result)) {
-    if (state.next == 1) {
-      reads.assign(state.matches.size(), {});
-      bytes.assign(state.matches.size(), std::string(8, '\0'));
-      for (size_t i = 0; i < reads.size(); ++i) reads[i] = {i, 1, 8, reinterpret_cast<uint8_t*>(bytes[i].data())};
-      dosServices.readFoundMany(state, reads);
+  for (dos::RegionOfFound readAhead : bothSearches) {
+    SCOPED_TRACE(readAhead != nullptr);
+    shown.prefixes = 0;
+    dos::FindState state;
+    dos::FindResult result;
+    std::vector<dos::FoundRead> reads;
+    std::vector<std::string> bytes;
+    int presented = 0;
+    for (bool found = dosServices.findFirst("C:\\D\\*.*", 0x37, state, result, readAhead); found;
+         found = dosServices.findNext(state, result)) {
+      if (state.next == 1) {
+        reads.assign(state.matches.size(), {});
+        bytes.assign(state.matches.size(), std::string(8, '\0'));
+        for (size_t i = 0; i < reads.size(); ++i) reads[i] = {i, 1, 8, reinterpret_cast<uint8_t*>(bytes[i].data())};
+        dosServices.readFoundMany(state, reads);
+      }
+      const dos::FoundRead& many = reads[state.next - 1];
+      char alone[8] = {};
+      uint32_t done = 0;
+      EXPECT_EQ(many.opened, dosServices.readFound(state, 1, alone, sizeof alone, done)) << result.name;
+      EXPECT_EQ(bytes[state.next - 1].substr(0, many.done), std::string(alone, done)) << result.name;
+      if (result.name.ends_with(".P")) EXPECT_EQ(std::string(alone, done), result.name.substr(0, 4) + ">");
+      presented += result.name.ends_with(".P");
     }
-    const dos::FoundRead& many = reads[state.next - 1];
-    char alone[8] = {};
-    uint32_t done = 0;
-    EXPECT_EQ(many.opened, dosServices.readFound(state, 1, alone, sizeof alone, done)) << result.name;
-    EXPECT_EQ(bytes[state.next - 1].substr(0, many.done), std::string(alone, done)) << result.name;
-    presented += result.name.ends_with(".P");
+    EXPECT_EQ(presented, 480);
+    EXPECT_EQ(shown.prefixes, readAhead != nullptr ? 480 : 0);
   }
   dosServices.setPresentedFiles(nullptr);
-  EXPECT_EQ(presented, 480);
   EXPECT_FALSE(shown.elsewhere);
 }
 

@@ -2,6 +2,8 @@
 // DOS file services over host directories. The system talks to this class the way the
 // DOS program called interrupt 21h: DOS paths ("C:\GAMES\ELITE.TRD"), 8.3 names in
 // capitals, attribute bytes, handles, and a DOS error code after every failed call.
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -114,6 +116,9 @@ struct FindState {
   RegionOfFound regionOfFound = nullptr;
   std::vector<ReadAhead> readAhead;
   std::vector<uint8_t> readAheadBytes;
+  // The status each match that the presenter shows as other bytes was shown by, where the
+  // batch looked at it (by match): its reads go by that status.
+  std::vector<std::optional<struct stat>> shownStatus;
   // While more of a directory is to be looked at: its host path, the pattern's last
   // component, the attribute mask and the host name of the last entry looked at.
   std::string directory;

@@ -83,13 +83,19 @@ class BatchStatus {
  public:
   BatchStatus(size_t entries, bool readsAhead)
       : status_(entries), found_(entries), ahead_(readsAhead ? entries : 0),
-        bytes_(readsAhead ? entries * largestReadAhead : 0) {}
+        bytes_(readsAhead ? entries * largestReadAhead : 0), prefix_(readsAhead ? entries : 0) {}
   // Looks at the k-th entry by name; or, where open, through the file opened as readFound
   // opens it, reading ahead on that open the region regionOfFound chooses for a regular
   // file (readOnlyFilesystem: the directory's). An entry that cannot be opened so is
-  // looked at by name, and read later as readFound reads it.
+  // looked at by name, and read later as readFound reads it. Where presented is given
+  // (a search that reads ahead, of a file it may present), the first bytes the presenter
+  // will want of a regular file are read as it reads them.
   void look(size_t k, int directory, const char* name, bool open, RegionOfFound regionOfFound,
-            bool readOnlyFilesystem) {
+            bool readOnlyFilesystem, const PresentedFiles* presented) {
+    if (presented != nullptr) {
+      lookForPresenter(k, directory, name, *presented);
+      return;
+    }
     int fd = open ? ::openat(directory, name, foundFileFlags) : -1;
     if (fd >= 0 && fstat(fd, &status_[k]) == 0) {
       found_[k] = true;
@@ -105,19 +111,35 @@ class BatchStatus {
     found_[k] = fstatat(directory, name, &status_[k], 0) == 0;
   }
   // The status of the next entry looked at (nullptr when it went since the listing was
-  // read), and what was read ahead of it.
-  const struct stat* next(ReadAhead& ahead, const uint8_t*& bytes) {
+  // read), what was read ahead of it, and its first bytes read for the presenter.
+  const struct stat* next(ReadAhead& ahead, const uint8_t*& bytes, std::span<const uint8_t>& prefix) {
     size_t k = next_++;
     ahead = k < ahead_.size() ? ahead_[k] : ReadAhead{};
     bytes = ahead.region.count > 0 ? &bytes_[k * largestReadAhead] : nullptr;
+    prefix = k < prefix_.size() ? std::span<const uint8_t>(prefix_[k]) : std::span<const uint8_t>();
     return found_[k] ? &status_[k] : nullptr;
   }
 
  private:
+  // The status by name, and the prefix through an open as the presenter opens the file.
+  void lookForPresenter(size_t k, int directory, const char* name, const PresentedFiles& presented) {
+    found_[k] = fstatat(directory, name, &status_[k], 0) == 0;
+    if (!found_[k] || !S_ISREG(status_[k].st_mode)) return;
+    uint32_t wanted = presented.prefixWanted(name, status_[k].st_size);
+    wanted = static_cast<uint32_t>(std::min<int64_t>(wanted, status_[k].st_size));
+    if (wanted == 0 || wanted > largestPrefixReadAhead) return;
+    int fd = ::openat(directory, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return;
+    prefix_[k].resize(wanted);
+    prefix_[k].resize(readRegion(fd, {0, wanted}, prefix_[k].data()));
+    ::close(fd);
+  }
+
   std::vector<struct stat> status_;
   std::vector<uint8_t> found_;
   std::vector<ReadAhead> ahead_;
   std::vector<uint8_t> bytes_;
+  std::vector<std::vector<uint8_t>> prefix_;
   size_t next_ = 0;
 };
 
@@ -130,20 +152,23 @@ BatchStatus statusOfBatch(FindState& state, int directory, const DirectoryListin
   struct Looked {
     const char* name;
     bool open;
+    bool mayBePresented;
   };
   std::vector<Looked> looked;
+  bool readsAhead = state.regionOfFound != nullptr;
   for (size_t i = begin; i < end; ++i) {
     const DirectoryEntry& entry = listing[i];
     if (entry.statusKept || !matches(entry)) continue;
-    bool open = state.regionOfFound != nullptr && entry.direct && !entry.isDirectory &&
-                (presented == nullptr || !presented->mayPresent(entry.hostName));
-    looked.push_back({entry.hostName.c_str(), open});
+    bool file = readsAhead && entry.direct && !entry.isDirectory;
+    bool mayBePresented = file && presented != nullptr && presented->mayPresent(entry.hostName);
+    looked.push_back({entry.hostName.c_str(), file && !mayBePresented, mayBePresented});
   }
-  BatchStatus statuses(looked.size(), state.regionOfFound != nullptr);
+  BatchStatus statuses(looked.size(), readsAhead);
   if (looked.empty()) return statuses;  // every status kept, as in most searches after the first
   state.threads.run(looked.size(), worthAThread, [&](size_t from, size_t to) {
     for (size_t k = from; k < to; ++k)
-      statuses.look(k, directory, looked[k].name, looked[k].open, state.regionOfFound, readOnlyFilesystem);
+      statuses.look(k, directory, looked[k].name, looked[k].open, state.regionOfFound, readOnlyFilesystem,
+                    looked[k].mayBePresented ? presented : nullptr);
   });
   return statuses;
 }
@@ -151,10 +176,11 @@ BatchStatus statusOfBatch(FindState& state, int directory, const DirectoryListin
 // A file the presenter shows as other bytes is listed with their size. One whose bytes may
 // not be written keeps its attributes all the same: the panels open an image for reading
 // and writing, and could not look into one marked read-only; its writes are refused instead.
-void presentIn(FindResult& found, PresentedFiles* presented, const HostFileRef& file) {
-  if (presented == nullptr || (found.attribute & attrDirectory)) return;
+bool presentIn(FindResult& found, PresentedFiles* presented, const HostFileRef& file) {
+  if (presented == nullptr || (found.attribute & attrDirectory)) return false;
   Presentation shown = presented->look(file);
   if (shown.presented) found.size = shown.size;
+  return shown.presented;
 }
 
 void keepReadAhead(FindState& state, size_t match, const ReadAhead& ahead, const uint8_t* bytes) {
@@ -268,7 +294,8 @@ bool Dos::Impl::findMore(FindState& state) {
     // The entry as it is now; one that went since the listing was read is left out.
     ReadAhead ahead;
     const uint8_t* aheadBytes = nullptr;
-    const struct stat* status = statuses.next(ahead, aheadBytes);
+    std::span<const uint8_t> prefix;
+    const struct stat* status = statuses.next(ahead, aheadBytes, prefix);
     if (status == nullptr) continue;
     const struct stat& entryStatus = *status;
     if (!S_ISREG(entryStatus.st_mode) && !S_ISDIR(entryStatus.st_mode)) continue;
@@ -279,7 +306,7 @@ bool Dos::Impl::findMore(FindState& state) {
                    .first;
     uint8_t attribute = attributeOf(entry.hostName, entryStatus, device->second);
     FindResult found = resultOf(entry.dosName, attribute, entryStatus);
-    presentIn(found, presented, HostFileRef{fd, state.directory, entry.hostName, entryStatus});
+    bool shown = presentIn(found, presented, HostFileRef{fd, state.directory, entry.hostName, entryStatus, prefix});
     // Kept for the next search while the watch would report a change: not for a file
     // reached through a link or with other names elsewhere (changes made through those
     // are reported to other directories), nor while its stamps are unsettled.
@@ -297,6 +324,10 @@ bool Dos::Impl::findMore(FindState& state) {
       if (ahead.region.count > 0 && !(found.attribute & (attrDirectory | attrReadOnly)) &&
           state.regionOfFound(found) == ahead.region)
         keepReadAhead(state, state.matches.size(), ahead, aheadBytes);
+      if (shown) {
+        if (state.shownStatus.size() <= state.matches.size()) state.shownStatus.resize(state.matches.size() + 1);
+        state.shownStatus[state.matches.size()] = entryStatus;
+      }
       state.matches.push_back(std::move(found));
       state.hostNames.push_back(entry.hostName);
     }
@@ -315,6 +346,7 @@ bool Dos::findNext(FindState& state, FindResult& result) {
     state.matches.clear();
     state.hostNames.clear();
     state.readAhead.clear();
+    state.shownStatus.clear();
     state.next = 0;
     DirectoryCache::Walk reportsTakenAtFindFirst(impl_->directories, DirectoryCache::Reports::wait);
     impl_->findMore(state);
@@ -351,9 +383,14 @@ bool readMatch(PresentedFiles* presented, const FindState& state, size_t match, 
   if (fromReadAhead(state, match, {offset, count}, static_cast<uint8_t*>(buffer), done)) return true;
   const std::string& name = state.hostNames[match];
   if (presented != nullptr && presented->mayPresent(name)) {
+    // The file as the search showed it, where this batch looked at it.
     struct stat status {};
-    int looked = state.opened.fd() >= 0 ? fstatat(state.opened.fd(), name.c_str(), &status, 0)
-                                        : stat(joinHostPath(state.host, name).c_str(), &status);
+    int looked = 0;
+    if (match < state.shownStatus.size() && state.shownStatus[match])
+      status = *state.shownStatus[match];
+    else
+      looked = state.opened.fd() >= 0 ? fstatat(state.opened.fd(), name.c_str(), &status, 0)
+                                      : stat(joinHostPath(state.host, name).c_str(), &status);
     HostFileRef file{state.opened.fd(), state.host, name, status};
     if (looked == 0 && presented->look(file).presented) {
       if (presented->readAt(file, offset, {static_cast<uint8_t*>(buffer), count}, done)) return true;

@@ -12,13 +12,19 @@
 namespace platform::dos {
 
 // A host file as a search or an open finds it: its directory (open, or -1 when only its
-// path is at hand), the directory's host path, the file's host name and its status.
+// path is at hand), the directory's host path, the file's host name and its status; and
+// the first bytes of the file, where a search read them as it looked at it (see
+// PresentedFiles::prefixWanted).
 struct HostFileRef {
   int directoryFd;
   const std::string& directory;
   const std::string& name;
   const struct stat& status;
+  std::span<const uint8_t> prefix{};
 };
+
+// The most of a file's first bytes that a search reads for the presenter.
+constexpr uint32_t largestPrefixReadAhead = 4096;
 
 struct Presentation {
   bool presented = false;
@@ -31,6 +37,10 @@ class PresentedFiles {
   virtual ~PresentedFiles() = default;
   // Whether a file of this host name may be presented at all: false costs nothing more.
   virtual bool mayPresent(const std::string& hostName) const = 0;
+  // How many of the first bytes of a file of this name and size look reads (0: none, or
+  // more than a search reads ahead), so that a search may read them as it looks at the
+  // file, on either of its threads: asked on either, it must be safe on both.
+  virtual uint32_t prefixWanted(const std::string& hostName, int64_t size) const = 0;
   // Whether the file is shown as other bytes. Decided by its name first, so that any
   // other file costs a look at its name and nothing more.
   virtual Presentation look(const HostFileRef& file) = 0;
