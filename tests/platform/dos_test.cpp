@@ -154,9 +154,10 @@ int openDescriptors() {
 }
 
 // A search that reads ahead the first 8 bytes after the first of each file, and one that
-// reads nothing ahead.
+// reads nothing ahead. The first comes first: a search after another may find the
+// statuses of settled files kept, and look at none of them.
 dos::FoundRegion secondToNinth(const dos::FindResult&) { return {1, 8}; }
-constexpr dos::RegionOfFound bothSearches[] = {nullptr, secondToNinth};
+constexpr dos::RegionOfFound bothSearches[] = {secondToNinth, nullptr};
 
 // The entry a search last reported is read where the search found it, in every batch,
 // on the terms of an open for reading and writing, also where the search read it ahead.
