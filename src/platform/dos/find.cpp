@@ -145,7 +145,8 @@ class BatchStatus {
 
 // What is looked at of each entry from begin to end of the listing that matches and has
 // no status kept. Where the search reads ahead, each regular file listed as itself is
-// opened, unless the presenter may show it as other bytes.
+// opened, or, where the presenter may show it as other bytes, statted by name and read
+// for the presenter.
 template <typename Matches>
 BatchStatus statusOfBatch(FindState& state, int directory, const DirectoryListing& listing, size_t begin,
                           size_t end, const Matches& matches, PresentedFiles* presented, bool readOnlyFilesystem) {
