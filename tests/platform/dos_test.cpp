@@ -331,7 +331,9 @@ TEST_F(DosTest, ReadFoundManyAsksThePresenterOnTheSearchingThread) {
       uint32_t done = 0;
       EXPECT_EQ(many.opened, dosServices.readFound(state, 1, alone, sizeof alone, done)) << result.name;
       EXPECT_EQ(bytes[state.next - 1].substr(0, many.done), std::string(alone, done)) << result.name;
-      if (result.name.ends_with(".P")) EXPECT_EQ(std::string(alone, done), result.name.substr(0, 4) + ">");
+      if (result.name.ends_with(".P")) {
+        EXPECT_EQ(std::string(alone, done), result.name.substr(0, 4) + ">");
+      }
       presented += result.name.ends_with(".P");
     }
     EXPECT_EQ(presented, 480);

@@ -96,5 +96,8 @@ constexpr uint16_t sectorBytes = 512;
 void clusterShape(uint64_t freeBytes, uint16_t& sectorsPerCluster, uint16_t& freeClusters);
 // The DOS error for a host errno of a failed call.
 uint16_t errorFromErrno(int error, uint16_t fallback);
+// Up to count bytes of an open host file from offset into bytes, as many as it holds
+// there; the bytes that came (fewer where a read fails).
+uint32_t readFully(int fd, uint64_t offset, uint8_t* bytes, uint32_t count);
 
 }  // namespace platform::dos

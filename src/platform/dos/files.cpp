@@ -77,20 +77,13 @@ uint16_t writableTarget(PresentedFiles* presented, const HostEntry& entry, std::
 bool fullDiskError(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
 
 // The whole of a host file no larger than limit; false for a larger one or when it cannot be read.
-bool readHostFile(const std::string& path, size_t limit, std::vector<uint8_t>& bytes) {
+bool readHostFile(const std::string& path, uint32_t limit, std::vector<uint8_t>& bytes) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return false;
-  bytes.resize(limit + 1);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
+  bytes.resize(size_t{limit} + 1);
+  bytes.resize(readFully(fd, 0, bytes.data(), limit + 1));
   ::close(fd);
-  bytes.resize(done);
-  return done <= limit;
+  return bytes.size() <= limit;
 }
 
 // The most a presented file grows to when written: a whole disk image.
@@ -123,6 +116,17 @@ uint16_t writePresented(OpenFile& file, const void* buffer, uint32_t count, int6
 }
 
 }  // namespace
+
+uint32_t readFully(int fd, uint64_t offset, uint8_t* bytes, uint32_t count) {
+  uint32_t done = 0;
+  while (done < count) {
+    ssize_t n = pread(fd, bytes + done, count - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<uint32_t>(n);
+  }
+  return done;
+}
 
 uint16_t Dos::Impl::takeBack(PresentedOpen& file) {
   if (!file.dirty) return errNone;

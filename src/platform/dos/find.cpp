@@ -56,26 +56,18 @@ constexpr size_t findBatch = 256;
 // helper, or waking it and waiting for it, costs about as much as a few dozen of them.
 constexpr size_t worthAThread = 128;
 
+// The size find reports: 0 for a directory, capped for a file.
+int32_t sizeOf(uint8_t attribute, const struct stat& status) {
+  return (attribute & attrDirectory) ? 0 : static_cast<int32_t>(std::min<int64_t>(status.st_size, largestFileSize));
+}
+
 FindResult resultOf(const std::string& dosName, uint8_t attribute, const struct stat& status) {
-  int64_t size = (attribute & attrDirectory) ? 0 : std::min<int64_t>(status.st_size, largestFileSize);
-  return FindResult{attribute, static_cast<int32_t>(size), dosName, uint64_t(status.st_ino), versionOf(status)};
+  return FindResult{attribute, sizeOf(attribute, status), dosName, uint64_t(status.st_ino), versionOf(status)};
 }
 
 // How readFound opens a file. Non-blocking, so that an entry that became a FIFO since it
 // was listed is not waited on: its read then fails at once.
 constexpr int foundFileFlags = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-
-// Reads region of an open file into bytes; the bytes that came.
-uint32_t readRegion(int fd, FoundRegion region, uint8_t* bytes) {
-  uint32_t done = 0;
-  while (done < region.count) {
-    ssize_t n = pread(fd, bytes + done, region.count - done, off_t{region.offset} + done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<uint32_t>(n);
-  }
-  return done;
-}
 
 // The entries of a batch that a search must look at, looked at in one go on two threads,
 // and handed out in their order.
@@ -100,9 +92,14 @@ class BatchStatus {
     if (fd >= 0 && fstat(fd, &status_[k]) == 0) {
       found_[k] = true;
       if (S_ISREG(status_[k].st_mode)) {
-        FoundRegion region = regionOfFound(resultOf({}, attributeOf(name, status_[k], readOnlyFilesystem), status_[k]));
-        if (region.count > 0 && region.count <= largestReadAhead)
-          ahead_[k] = {region, readRegion(fd, region, &bytes_[k * largestReadAhead])};
+        FindResult found;  // as far as the region is chosen by it: attribute and size
+        found.attribute = attributeOf(name, status_[k], readOnlyFilesystem);
+        found.size = sizeOf(found.attribute, status_[k]);
+        FoundRegion region = regionOfFound(found);
+        if (region.count > 0 && region.count <= largestReadAhead) {
+          uint32_t done = readFully(fd, region.offset, &bytes_[k * largestReadAhead], region.count);
+          ahead_[k] = {region, done};
+        }
       }
       ::close(fd);
       return;
@@ -131,7 +128,7 @@ class BatchStatus {
     int fd = ::openat(directory, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return;
     prefix_[k].resize(wanted);
-    prefix_[k].resize(readRegion(fd, {0, wanted}, prefix_[k].data()));
+    prefix_[k].resize(readFully(fd, 0, prefix_[k].data(), wanted));
     ::close(fd);
   }
 
@@ -405,7 +402,7 @@ bool readMatch(PresentedFiles* presented, const FindState& state, size_t match, 
     error = errorFromErrno(errno, errAccessDenied);
     return false;
   }
-  done = readRegion(fd, {offset, count}, static_cast<uint8_t*>(buffer));
+  done = readFully(fd, offset, static_cast<uint8_t*>(buffer), count);
   ::close(fd);
   return true;
 }
